@@ -1,0 +1,396 @@
+// The whole program on fuzzed answers and a fuzzed data file. Input: the answers (fed to standard
+// input as they are, with every '/' made '_', so that all files stay in a scratch folder), then
+// optionally "\n===\n" and the contents of the data file "d".
+//
+// Each input runs the program's own main (built from the driver's source under the name
+// q7ana_main, with exit() wrapped) in a forked child, since the reader keeps its state in function
+// statics and ends the process when the data file cannot be opened. The child's coverage counters
+// are handed back to the fuzzer through shared memory.
+//
+// Invariants: the exit status is 0, 1, 2, 247 or 255 and agrees with the answers and the data;
+// every line is the program's own (banner, prompts, name refusals, the echoed data file name, the
+// reader's refusal, the record's error lines, dump tables, the summary); where the data file is
+// the fuzzed one, the output equals what a plain model of the reader and the loop gives; and a
+// histogram file, once one is written, exists and holds a sound ROOT header.
+#include "capture.h"
+#include "cevent.h"
+#include "fuzz_support.h"
+#include "output_forms.h"
+#include "reference_reader.h"
+
+#include <cerrno>
+#include <cmath>
+#include <csignal>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+#ifndef Q7_HISTOGRAMS_WRITTEN
+#define Q7_HISTOGRAMS_WRITTEN 0
+#endif
+
+int q7ana_main(); // the driver's main, renamed for this target
+
+extern "C" {
+[[noreturn]] void __real_exit(int status); // NOLINT: the linker's names for the wrapped calls
+[[noreturn]] void __wrap_exit(int status); // NOLINT
+void __real___sanitizer_cov_8bit_counters_init(std::uint8_t* start, std::uint8_t* stop); // NOLINT
+void __wrap___sanitizer_cov_8bit_counters_init(std::uint8_t* start, std::uint8_t* stop); // NOLINT
+}
+
+namespace {
+
+using q7fuzz::check;
+
+bool in_child = false;
+// The instrumented code's inline 8-bit coverage counters (one region: the program is one module),
+// and their copy in memory shared with the child.
+std::uint8_t* counters = nullptr;
+std::size_t counters_size = 0;
+std::uint8_t* shared_counters = nullptr;
+
+[[noreturn]] void leave_child(int status) {
+  std::cout.flush();
+  std::fflush(stdout);
+  if (shared_counters != nullptr) {
+    std::memcpy(shared_counters, counters, counters_size);
+  }
+  ::_exit(status & 0xff);
+}
+
+const char* const banner[] = {
+    "",
+    " ************************************************************",
+    " *       Willkommen zum F-Praktimumsversuch Q7 !!!          *",
+    nullptr, // the line with name, version and date
+    " ************************************************************",
+    "",
+};
+const char* const prompts[] = {
+    "Bitte Namen des Datenfiles angeben (e.g. 89gev.dat)",
+    "Bitte Namen des Histogrammfiles angeben (e.g. 89gev.root)",
+    "Bitte Zahl der zu verarbeitenden Ereignisse angeben (e.g. 1000)",
+};
+const char* const summary = "Zahl der analysierten Ereignisse = ";
+
+/// The answers as the dialogue takes them.
+struct dialogue {
+  std::string names[2];
+  int refused = -1; ///< index of the name refused, or -1
+  std::string refusal;
+  int nevents = 0;
+};
+
+bool is_space(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+dialogue parse_answers(const std::string& answers) {
+  dialogue d;
+  const char* what[] = {"data file", "histogram file"};
+  std::size_t p = 0;
+  for (int i = 0; i < 2; ++i) {
+    while (p < answers.size() && is_space(answers[p])) {
+      ++p;
+    }
+    const std::size_t start = p;
+    while (p < answers.size() && !is_space(answers[p])) {
+      ++p;
+    }
+    d.names[i] = answers.substr(start, p - start);
+    if (d.names[i].size() > 99) {
+      d.refused = i;
+      d.refusal = std::string("ERROR main: ") + what[i] + " name longer than 99 characters";
+      return d;
+    }
+    if (d.names[i].find('\0') != std::string::npos) {
+      d.refused = i;
+      d.refusal = std::string("ERROR main: ") + what[i] + " name holds a NUL byte";
+      return d;
+    }
+  }
+  std::istringstream rest(answers.substr(p));
+  int n = 0;
+  if (rest >> n) {
+    d.nevents = n;
+  }
+  return d;
+}
+
+/// What the loop writes and counts for the fuzzed data file, from the model of the reader.
+struct loop_model {
+  std::string out;
+  int ngood = 0;
+};
+
+loop_model model_loop(const std::string& data, int nevents) {
+  loop_model m;
+  q7fuzz::reference_reader reader(data);
+  capture_stdout cap;
+  for (int i = 1; i <= nevents; ++i) {
+    const q7fuzz::reference_event r = reader.next();
+    if (r.result == -2) {
+      break;
+    }
+    if (r.result != 0) {
+      continue;
+    }
+    cevent ev;
+    ev.setnce(r.n);
+    for (const auto& f : r.fills) {
+      ev.setce(f.k, f.px, f.py, f.pz, f.mq);
+    }
+    if (++m.ngood <= 5) {
+      ev.print();
+    }
+    const int n = ev.number_particles();
+    for (int j = 1; j <= n; ++j) {
+      if (std::fabs(std::fabs(static_cast<double>(ev.mass(j))) - 0.106) < 0.001) {
+        ev.momentum(j, 1);
+      }
+    }
+  }
+  m.out = cap.str();
+  return m;
+}
+
+void clear_folder(const std::string& dir) {
+  DIR* d = ::opendir(dir.c_str());
+  check(d != nullptr, "cannot list " + dir);
+  std::vector<std::string> names;
+  while (const dirent* e = ::readdir(d)) {
+    if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0) {
+      names.emplace_back(e->d_name);
+    }
+  }
+  ::closedir(d);
+  for (const auto& n : names) {
+    check(::unlink((dir + "/" + n).c_str()) == 0, "cannot remove " + n);
+  }
+}
+
+struct run_result {
+  int status = -1; ///< exit status, or -1 when ended by a signal
+  std::string out;
+};
+
+run_result run_program(const std::string& folder, const std::string& answers_path,
+                       const std::string& out_path) {
+  std::cout.flush();
+  std::fflush(stdout);
+  std::fflush(stderr);
+  const pid_t pid = ::fork();
+  check(pid >= 0, "fork failed");
+  if (pid == 0) {
+    in_child = true;
+    std::signal(SIGALRM, SIG_DFL);
+    ::alarm(30); // a run that hangs is a finding
+    const int in = ::open(answers_path.c_str(), O_RDONLY);
+    const int out = ::open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (in < 0 || out < 0 || ::dup2(in, 0) < 0 || ::dup2(out, 1) < 0 || ::chdir(folder.c_str()) != 0) {
+      ::_exit(99);
+    }
+    ::close(in);
+    ::close(out);
+    leave_child(q7ana_main());
+  }
+  int st = 0;
+  while (::waitpid(pid, &st, 0) < 0) {
+    check(errno == EINTR, "waitpid failed");
+  }
+  run_result r;
+  if (WIFEXITED(st)) {
+    r.status = WEXITSTATUS(st);
+  } else {
+    q7fuzz::fail("the program was ended by signal " + std::to_string(WTERMSIG(st)) +
+                 (WTERMSIG(st) == SIGALRM ? " (it hung)" : ""));
+  }
+  check(r.status != 99, "the child could not be set up");
+  if (shared_counters != nullptr) {
+    for (std::size_t i = 0; i < counters_size; ++i) {
+      if (shared_counters[i] > counters[i]) {
+        counters[i] = shared_counters[i];
+      }
+    }
+  }
+  r.out = q7fuzz::read_file(out_path);
+  return r;
+}
+
+/// Banner and prompts, the line of a refused name, the echo.
+void check_head(const std::vector<std::string>& lines, std::size_t& at, const dialogue& d,
+                const run_result& r) {
+  for (const char* b : banner) {
+    check(at < lines.size(), "output ends inside the banner");
+    if (b != nullptr) {
+      check(lines[at] == b, "banner line '" + lines[at] + "'");
+    } else {
+      const std::string& l = lines[at];
+      check(l.size() == 61 && q7fuzz::starts_with(l, " *") && l.back() == '*' &&
+                l.find("3.0") != std::string::npos && l.find("02/2007") != std::string::npos,
+            "banner line 3 '" + l + "'");
+    }
+    ++at;
+  }
+  for (int i = 0; i < 3; ++i) {
+    check(at < lines.size() && lines[at] == prompts[i], "prompt " + std::to_string(i + 1) + " missing");
+    ++at;
+    if (d.refused == i) {
+      check(at + 1 == lines.size() && lines[at] == d.refusal, "refused name not reported as such");
+      check(r.status == 2, "refused name, status " + std::to_string(r.status));
+      ++at;
+      return;
+    }
+  }
+}
+
+void check_events_forms(const std::vector<std::string>& lines, std::size_t& at, int& dumps) {
+  std::vector<std::vector<std::string>> rows;
+  std::string why;
+  while (at < lines.size() && !q7fuzz::starts_with(lines[at], summary)) {
+    if (lines[at].empty()) {
+      check(q7fuzz::parse_dump_block(lines, at, -1, rows, why), why);
+      ++dumps;
+      continue;
+    }
+    check(q7fuzz::is_record_error_line(lines[at]), "stray line '" + lines[at] + "'");
+    if (lines[at] == "ERROR cevent::print:  event not (fully) initialized ") {
+      ++dumps;
+    }
+    ++at;
+  }
+}
+
+bool plain_name(const std::string& n) { return !n.empty() && n != "." && n != ".."; }
+
+void check_histogram_file(const std::string& path) {
+  const std::string bytes = q7fuzz::read_file(path);
+  check(bytes.size() >= 100 && bytes.compare(0, 4, "root") == 0, "histogram file is no ROOT file");
+  const auto be32 = [&](std::size_t at) {
+    return static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at]) << 24 |
+                                      static_cast<unsigned char>(bytes[at + 1]) << 16 |
+                                      static_cast<unsigned char>(bytes[at + 2]) << 8 |
+                                      static_cast<unsigned char>(bytes[at + 3]));
+  };
+  // 4..7 version | 8..11 begin | 12..15 end (small files)
+  if (be32(4) < 1000000) {
+    check(be32(12) == bytes.size(), "histogram file's end is not its size");
+  }
+}
+
+} // namespace
+
+#ifdef Q7_FUZZ_SHARE_COVERAGE
+extern "C" void __wrap___sanitizer_cov_8bit_counters_init(std::uint8_t* start, // NOLINT
+                                                           std::uint8_t* stop) {
+  if (counters == nullptr && start < stop) {
+    counters = start;
+    counters_size = static_cast<std::size_t>(stop - start);
+  }
+  __real___sanitizer_cov_8bit_counters_init(start, stop);
+}
+#endif
+
+extern "C" [[noreturn]] void __wrap_exit(int status) { // NOLINT
+  if (in_child) {
+    leave_child(status);
+  }
+  __real_exit(status);
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
+  static const std::string folder = q7fuzz::scratch_dir() + "/run";
+  static const std::string answers_path = q7fuzz::scratch_dir() + "/answers";
+  static const std::string out_path = q7fuzz::scratch_dir() + "/stdout";
+  static const bool ready = [] {
+    ::mkdir(folder.c_str(), 0700);
+    if (counters_size > 0) {
+      void* p = ::mmap(nullptr, counters_size, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS,
+                       -1, 0);
+      check(p != MAP_FAILED, "mmap failed");
+      shared_counters = static_cast<std::uint8_t*>(p);
+    }
+    return true;
+  }();
+  (void)ready;
+
+  const std::string input(reinterpret_cast<const char*>(bytes), size);
+  const std::size_t sep = input.find("\n===\n");
+  std::string answers = input.substr(0, sep);
+  const std::string data = sep == std::string::npos ? std::string() : input.substr(sep + 5);
+  for (char& c : answers) {
+    if (c == '/') {
+      c = '_';
+    }
+  }
+  clear_folder(folder);
+  q7fuzz::write_file(folder + "/d", data);
+  q7fuzz::write_file(answers_path, answers);
+
+  const dialogue d = parse_answers(answers);
+  const run_result r = run_program(folder, answers_path, out_path);
+  check(r.status == 0 || r.status == 1 || r.status == 2 || r.status == 247 || r.status == 255,
+        "exit status " + std::to_string(r.status));
+
+  bool nl = true;
+  const auto lines = q7fuzz::split_lines(r.out, &nl);
+  check(nl, "output does not end a line");
+  std::size_t at = 0;
+  check_head(lines, at, d, r);
+  if (d.refused >= 0) {
+    return 0;
+  }
+  const std::string& dat = d.names[0];
+  const std::string& hist = d.names[1];
+  if (d.nevents > 0) {
+    check(at < lines.size() && lines[at] == dat, "data file name not echoed");
+    ++at;
+    const bool readable = dat == "d" || (Q7_HISTOGRAMS_WRITTEN && dat == hist && plain_name(hist));
+    if (!readable || r.status == 255) {
+      check(!readable, "the fuzzed data file was not read");
+      check(at + 1 == lines.size() && lines[at] == "ERROR read_event: " + dat + " cannot be read !",
+            "unreadable data file not reported");
+      check(r.status == 255, "unreadable data file, status " + std::to_string(r.status));
+      return 0;
+    }
+  }
+  const std::size_t events_at = at;
+  int dumps = 0;
+  check_events_forms(lines, at, dumps);
+  check(at + 1 == lines.size() && q7fuzz::starts_with(lines[at], summary), "summary missing");
+  const std::string count = lines[at].substr(std::strlen(summary));
+  check(q7fuzz::is_int_text(count), "summary count '" + count + "'");
+  const int ngood = std::stoi(count);
+  check(ngood >= 0 && ngood <= (d.nevents > 0 ? d.nevents : 0), "count beyond the passes");
+  check(dumps == (ngood < 5 ? ngood : 5), "dumps do not match the count");
+  if (ngood < 1) {
+    check(r.status == 247, "no event, status " + std::to_string(r.status));
+  } else {
+    check(r.status == 0 || (r.status == 1 && Q7_HISTOGRAMS_WRITTEN && !plain_name(hist)),
+          "events counted, status " + std::to_string(r.status));
+  }
+
+  // The fuzzed data file, not overwritten by the histogram file: the model says it all.
+  if (d.nevents > 0 && dat == "d" && !(Q7_HISTOGRAMS_WRITTEN && hist == "d")) {
+    const loop_model m = model_loop(data, d.nevents);
+    std::string got;
+    for (std::size_t i = events_at; i + 1 < lines.size(); ++i) {
+      got += lines[i] + "\n";
+    }
+    check(got == m.out, "loop output differs from the model:\n" + got + "---\n" + m.out);
+    check(ngood == m.ngood, "count differs from the model");
+  }
+  if (Q7_HISTOGRAMS_WRITTEN && plain_name(hist) && r.status != 255) {
+    check_histogram_file(folder + "/" + hist);
+  }
+  return 0;
+}
