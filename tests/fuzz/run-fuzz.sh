@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Builds the fuzz preset (clang, libFuzzer, ASan + UBSan) and runs each fuzz target for a bounded
+# time, starting from the committed corpus. Fails on any finding; the input that found it is kept
+# in build-fuzz/findings/ (minimise it with the target's -minimize_crash=1 and add it under
+# tests/fuzz/corpus/<target>/, where the test suite replays it).
+#   tests/fuzz/run-fuzz.sh [seconds per target, default 60]
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+seconds=${1:-60}
+
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz --target reader_fuzz program_fuzz
+
+findings=build-fuzz/findings
+mkdir -p "$findings"
+status=0
+for target in reader program; do
+  work=$(mktemp -d)
+  cp tests/fuzz/corpus/$target/* "$work"/
+  echo "== ${target}_fuzz for ${seconds} s"
+  # A small quarantine keeps the memory that each run of the program target forks small.
+  if ASAN_OPTIONS=quarantine_size_mb=16:malloc_context_size=10 \
+    build-fuzz/${target}_fuzz -max_total_time="$seconds" -timeout=30 -max_len=4096 \
+      -print_final_stats=1 -artifact_prefix="$findings/$target-" "$work" \
+      >"$findings/$target.log" 2>&1; then
+    grep -E '^(Done|stat::number_of_executed_units|stat::average_exec_per_sec)' \
+      "$findings/$target.log" || true
+  else
+    status=1
+    echo "${target}_fuzz FOUND A FAULT:"
+    grep -E -A12 'invariant broken|ERROR: (AddressSanitizer|UndefinedBehavior|libFuzzer)|runtime error' \
+      "$findings/$target.log" | head -40 || tail -30 "$findings/$target.log"
+    ls "$findings"/$target-* 2>/dev/null || true
+  fi
+  rm -rf "$work"
+done
+exit $status
