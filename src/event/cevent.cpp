@@ -1,6 +1,7 @@
 // The record's announce/fill operations and its accessors with their refusals.
 #include "cevent.h"
 
+#include <cmath>
 #include <iostream>
 
 namespace {
@@ -49,7 +50,7 @@ int cevent::setce(int k, float px, float py, float pz, float mq) {
   _momentum[k][1] = px;
   _momentum[k][2] = py;
   _momentum[k][3] = pz;
-  const float m = mq < 0.0F ? -mq : mq;
+  const float m = std::fabs(mq); // |mq|: a mass of -0 is stored as 0, without its sign
   _mass[k] = m;
   _charge[k] = 0.0F;
   if (m > 0.0F) {

@@ -115,7 +115,7 @@ void check_forms(const use_result &u, std::size_t call) {
             "dump cell '" + rows[static_cast<std::size_t>(j)][static_cast<std::size_t>(c)] +
                 "' vs printf '" + cell(v[c]) + "'" + where);
     }
-    check(std::isfinite(v[3]) && v[3] >= 0.0F, "mass not finite or negative" + where);
+    check(std::isfinite(v[3]) && !std::signbit(v[3]), "mass not finite or signed" + where);
     check(v[4] == -1.0F || v[4] == 0.0F || v[4] == 1.0F, "charge " + cell(v[4]) + where);
     check((v[4] == 0.0F) == (v[3] == 0.0F), "charge 0 iff mass 0" + where);
   }

@@ -342,6 +342,13 @@ TEST(Hostile, Floats) {
                       " TOTAL     0.000    0.000    0.000    0.106    0.000    0.106") +
                  two_dump + lines{summary(2)}),
        0, "h.root", hist_state::valid},
+      // A mass of -0 has no sign: the mass column shows 0.000, the charge is 0.
+      {"NegativeZeroMass", answers("d.dat h.root 10\n"),
+       data_of([] { return std::string("1\n1 0.5 0 0 -0\n"); }),
+       run_lines(dump({"    1      0.500    0.000    0.000    0.000    0.500    0.500"},
+                      " TOTAL     0.500    0.000    0.000    0.000    0.500    0.500") +
+                 lines{summary(1)}),
+       0, "h.root", hist_state::valid},
   };
   for (const auto &c : cases) {
     run_case(c);
