@@ -55,7 +55,13 @@ inline void remove_tree(const std::string &dir) {
 }
 
 inline const std::string &scratch_dir();
-inline void remove_scratch() { remove_tree(scratch_dir()); }
+inline pid_t scratch_owner = 0;
+/// Only in the process that made it: a forked child leaves it alone.
+inline void remove_scratch() {
+  if (::getpid() == scratch_owner) {
+    remove_tree(scratch_dir());
+  }
+}
 
 /// A private folder for this process, made on first use (under TMPDIR, else /tmp) and removed at
 /// exit. Its name lives on the heap, so that it outlasts the static objects for the exit handler.
@@ -67,6 +73,7 @@ inline const std::string &scratch_dir() {
     if (::mkdtemp(&(*templ)[0]) == nullptr) {
       fail("cannot make a scratch folder");
     }
+    scratch_owner = ::getpid();
     std::atexit(remove_scratch);
     return templ;
   }();

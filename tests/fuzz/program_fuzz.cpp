@@ -3,9 +3,9 @@
 // optionally "\n===\n" and the contents of the data file "d".
 //
 // Each input runs the program's own main (built from the driver's source under the name
-// q7ana_main, with exit() wrapped) in a forked child, since the reader keeps its state in function
-// statics and ends the process when the data file cannot be opened. The child's coverage counters
-// are handed back to the fuzzer through shared memory.
+// q7ana_main, with exit() wrapped to learn its status) in a forked child, since the reader keeps
+// its state in function statics and ends the process when the data file cannot be opened. The
+// child's coverage counters are handed back to the fuzzer through shared memory.
 //
 // Invariants: the exit status is 0, 1, 2, 247 or 255 and agrees with the answers and the data;
 // every line is the program's own (banner, prompts, name refusals, the echoed data file name, the
@@ -60,13 +60,19 @@ std::uint8_t *counters = nullptr;
 std::size_t counters_size = 0;
 std::uint8_t *shared_counters = nullptr;
 
-[[noreturn]] void leave_child(int status) {
+int child_status = 0;
+
+// The child ends as the program would: exit() runs the handlers that the program's own code
+// registered (the histogram library closes its files there, the reader's stream is destroyed).
+// This handler, registered before the program starts, runs after those and ends the child before
+// the fuzzer's own handlers, which would take the exit for a fault of the target.
+void leave_child() {
   std::cout.flush();
   std::fflush(stdout);
   if (shared_counters != nullptr) {
     std::memcpy(shared_counters, counters, counters_size);
   }
-  ::_exit(status & 0xff);
+  ::_exit(child_status & 0xff);
 }
 
 const char *const banner[] = {
@@ -202,7 +208,9 @@ run_result run_program(const std::string &folder, const std::string &answers_pat
     }
     ::close(in);
     ::close(out);
-    leave_child(q7ana_main());
+    std::atexit(leave_child);
+    child_status = q7ana_main();
+    __real_exit(child_status);
   }
   int st = 0;
   while (::waitpid(pid, &st, 0) < 0) {
@@ -274,18 +282,31 @@ void check_events_forms(const std::vector<std::string> &lines, std::size_t &at, 
 
 bool plain_name(const std::string &n) { return !n.empty() && n != "." && n != ".."; }
 
-void check_histogram_file(const std::string &path) {
+/// A sound ROOT file: header, positions inside the file and, once written, both histograms.
+void check_histogram_file(const std::string &path, bool written) {
   const std::string bytes = q7fuzz::read_file(path);
-  check(bytes.size() >= 100 && bytes.compare(0, 4, "root") == 0, "histogram file is no ROOT file");
+  check(bytes.size() >= 100 && bytes.compare(0, 4, "root") == 0,
+        "histogram file is no ROOT file (" + std::to_string(bytes.size()) + " bytes)");
   const auto be32 = [&](std::size_t at) {
-    return static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at]) << 24 |
-                                      static_cast<unsigned char>(bytes[at + 1]) << 16 |
-                                      static_cast<unsigned char>(bytes[at + 2]) << 8 |
-                                      static_cast<unsigned char>(bytes[at + 3]));
+    return static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at])) << 24 |
+           static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at + 1])) << 16 |
+           static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at + 2])) << 8 |
+           static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at + 3]));
   };
-  // 4..7 version | 8..11 begin | 12..15 end (small files)
+  // 0..3 "root" | 4..7 version | 8..11 begin | 12..15 end | 16..19 seek free | 20..23 bytes free
+  // | 24..27 free segments | 28..31 bytes name | 32 units | 33..36 compress | 37..40 seek info
+  // | 41..44 bytes info (4-byte positions while the version is below 1000000)
   if (be32(4) < 1000000) {
-    check(be32(12) == bytes.size(), "histogram file's end is not its size");
+    const std::uint64_t size = bytes.size();
+    check(be32(8) == 100, "histogram file does not begin at 100");
+    check(be32(12) == size, "histogram file's end is not its size");
+    check(std::uint64_t{be32(16)} + be32(20) <= size, "free list beyond the end");
+    check(be32(37) >= 100 && std::uint64_t{be32(37)} + be32(41) <= size,
+          "class descriptions beyond the end");
+  }
+  if (written) {
+    check(bytes.find("N_cls") != std::string::npos && bytes.find("mu_px") != std::string::npos,
+          "histograms missing from the file");
   }
 }
 
@@ -304,7 +325,7 @@ extern "C" void __wrap___sanitizer_cov_8bit_counters_init(std::uint8_t *start, /
 
 extern "C" [[noreturn]] void __wrap_exit(int status) { // NOLINT
   if (in_child) {
-    leave_child(status);
+    child_status = status;
   }
   __real_exit(status);
 }
@@ -362,6 +383,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *bytes, std::size_t siz
       check(at + 1 == lines.size() && lines[at] == "ERROR read_event: " + dat + " cannot be read !",
             "unreadable data file not reported");
       check(r.status == 255, "unreadable data file, status " + std::to_string(r.status));
+      if (Q7_HISTOGRAMS_WRITTEN && plain_name(hist) && hist != dat) {
+        check_histogram_file(folder + "/" + hist, false); // made, never written
+      }
       return 0;
     }
   }
@@ -391,8 +415,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *bytes, std::size_t siz
     check(got == m.out, "loop output differs from the model:\n" + got + "---\n" + m.out);
     check(ngood == m.ngood, "count differs from the model");
   }
-  if (Q7_HISTOGRAMS_WRITTEN && plain_name(hist) && r.status != 255) {
-    check_histogram_file(folder + "/" + hist);
+  // The file is made after the answers; a data file of the same name is then that file.
+  if (Q7_HISTOGRAMS_WRITTEN && plain_name(hist) && hist != dat) {
+    check_histogram_file(folder + "/" + hist, true);
   }
   return 0;
 }
