@@ -44,7 +44,8 @@ TFile::TFile(const char* fname, Option_t* option, const char* ftitle, Int_t comp
     current_file = nullptr;
     return;
   }
-  _file = std::make_unique<rootio::file>(name, ftitle == nullptr ? "" : ftitle, compress);
+  _file = std::make_unique<rootio::file>(name, ftitle == nullptr ? "" : ftitle, compress,
+                                         rootio::default_file_options());
   Report();
   // like ROOT: a file that could not be made leaves no current file behind
   current_file = _file->zombie() ? nullptr : this;

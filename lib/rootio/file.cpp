@@ -66,6 +66,11 @@ uuid make_uuid_v1() {
   return u;
 }
 
+file_options& default_file_options() {
+  static file_options options;
+  return options;
+}
+
 namespace {
 
 std::int32_t directory_record_size(const directory& d) {

@@ -32,6 +32,10 @@ struct file_options {
   std::function<uuid()> make_uuid = make_uuid_v1;
 };
 
+/// The options TFile uses for the files it makes: the real clock and UUIDs unless a test pins
+/// them.
+file_options& default_file_options();
+
 /// A file opened for writing. Once constructed it is already a valid, empty ROOT file; write()
 /// adds objects, close() finishes it. A failure is kept (the first one only) and stops all
 /// further writing: the file then reports zombie() (it could not be made) or write_error().
