@@ -16,6 +16,9 @@ namespace {
 // histograms) reachable until the process has ended.
 std::vector<TFile*>* all_files = nullptr;
 TFile* current_file = nullptr;
+// Histograms made while no file was open, which ROOT keeps in its top memory directory. Never
+// destroyed either, for the same reason.
+std::vector<TH1F*>* unowned_histograms = nullptr;
 
 void close_at_exit() { TFile::CloseAll(); }
 
@@ -53,8 +56,12 @@ TFile::TFile(const char* fname, Option_t* option, const char* ftitle, Int_t comp
 
 TFile::~TFile() {
   Close();
+  if (!_list.empty() && unowned_histograms == nullptr) {
+    unowned_histograms = new std::vector<TH1F*>;
+  }
   for (TH1F* h : _list) {
     h->_directory = nullptr;
+    unowned_histograms->push_back(h);
   }
   if (all_files != nullptr) {
     all_files->erase(std::remove(all_files->begin(), all_files->end(), this), all_files->end());
@@ -128,13 +135,18 @@ TH1F::TH1F(const char* name, const char* title, Int_t nbinsx, Double_t xlow, Dou
   if (TFile* f = TFile::CurrentFile()) {
     _directory = f;
     f->Append(this);
+    return;
   }
+  if (unowned_histograms == nullptr) {
+    unowned_histograms = new std::vector<TH1F*>;
+  }
+  unowned_histograms->push_back(this);
 }
 
 TH1F::~TH1F() {
-  if (_directory != nullptr) {
-    auto& list = _directory->_list;
-    list.erase(std::remove(list.begin(), list.end(), this), list.end());
+  auto* list = _directory != nullptr ? &_directory->_list : unowned_histograms;
+  if (list != nullptr) {
+    list->erase(std::remove(list->begin(), list->end(), this), list->end());
   }
 }
 
