@@ -77,7 +77,7 @@ protected:
 
 } // namespace
 
-TEST_F(FileTest, FreshFileIsValidAndCloseFinishesIt) {
+TEST_F(FileTest, FreshFileHoldsTheDirectoryAndCloseFinishesIt) {
   const std::string p = path("empty.root");
   rootio::file f(p, "", 1, pinned());
   bytes b = slurp(p);
@@ -123,6 +123,39 @@ TEST_F(FileTest, WriteOrderAndCloseAfterWriteChangesNothing) {
       EXPECT_EQ(written, first); // pinned clock and UUID: the same bytes every time
     }
   }
+}
+
+// The bytes of a small file with the clock and UUID pinned, against tests/rootio/golden/demo.root
+// (UPDATE_GOLDEN=1 rewrites it). Names the first byte that differs.
+TEST_F(FileTest, GoldenBytes) {
+  const std::string golden = std::string(Q7_SOURCE_DIR) + "/tests/rootio/golden/demo.root";
+  char here[4096];
+  ASSERT_NE(getcwd(here, sizeof here), nullptr);
+  ASSERT_EQ(chdir(_dir.c_str()), 0);
+  {
+    rootio::th1f h("h", "demo", 4, 0, 4);
+    for (const double x : {0.5, 1.5, 1.5, -1.0, 7.0}) {
+      h.fill(x);
+    }
+    rootio::file f("demo.root", "", 1, pinned()); // a relative name: it is stored in the file
+    f.write({&h});
+    f.close();
+  }
+  ASSERT_EQ(chdir(here), 0);
+  const bytes got = slurp(path("demo.root"));
+  if (std::getenv("UPDATE_GOLDEN") != nullptr) {
+    std::ofstream(golden, std::ios::binary)
+        .write(reinterpret_cast<const char*>(got.data()), static_cast<long>(got.size()));
+  }
+  const bytes want = slurp(golden);
+  ASSERT_FALSE(want.empty()) << golden << " is missing";
+  std::size_t at = 0;
+  while (at < got.size() && at < want.size() && got[at] == want[at]) {
+    ++at;
+  }
+  EXPECT_TRUE(at == got.size() && at == want.size())
+      << "first difference at byte " << at << " (sizes " << got.size() << ", " << want.size()
+      << ")";
 }
 
 TEST_F(FileTest, SecondWriteAddsCyclesAndListsHoles) {
