@@ -9,7 +9,7 @@ namespace rootio {
 
 namespace {
 
-void put_le24(std::vector<std::uint8_t>& out, std::size_t v) {
+void put_le24(std::vector<std::uint8_t> &out, std::size_t v) {
   out.push_back(static_cast<std::uint8_t>(v));
   out.push_back(static_cast<std::uint8_t>(v >> 8));
   out.push_back(static_cast<std::uint8_t>(v >> 16));
@@ -17,7 +17,7 @@ void put_le24(std::vector<std::uint8_t>& out, std::size_t v) {
 
 } // namespace
 
-std::vector<std::uint8_t> compress_payload(const std::vector<std::uint8_t>& payload, int setting) {
+std::vector<std::uint8_t> compress_payload(const std::vector<std::uint8_t> &payload, int setting) {
   int level = setting % 100;
   if (level > 9) {
     level = 9;
@@ -30,8 +30,8 @@ std::vector<std::uint8_t> compress_payload(const std::vector<std::uint8_t>& payl
     const std::size_t plain = std::min(max_block, payload.size() - at);
     uLongf room = compressBound(static_cast<uLong>(plain));
     std::vector<std::uint8_t> block(room);
-    const int rc = compress2(block.data(), &room, payload.data() + at, static_cast<uLong>(plain),
-                             level);
+    const int rc =
+        compress2(block.data(), &room, payload.data() + at, static_cast<uLong>(plain), level);
     // A block that does not come out smaller than the whole payload is not worth it
     if (rc != Z_OK || block_header_size + room >= payload.size() || room > max_block) {
       return payload;

@@ -16,8 +16,8 @@ TEST(Wbuffer, PrimitivesAreBigEndian) {
   out.f32(0.005F);
   out.f64(-1111.0);
   out.boolean(true);
-  EXPECT_EQ(out.data(), (bytes{0xFF, 0xFE, 1, 2, 3, 4, 0x3B, 0xA3, 0xD7, 0x0A, 0xC0, 0x91, 0x5C,
-                               0, 0, 0, 0, 0, 1}));
+  EXPECT_EQ(out.data(), (bytes{0xFF, 0xFE, 1, 2, 3, 4, 0x3B, 0xA3, 0xD7, 0x0A, 0xC0, 0x91, 0x5C, 0,
+                               0, 0, 0, 0, 1}));
 }
 
 TEST(Wbuffer, LongStringSwitchesAt255) {
@@ -31,7 +31,7 @@ TEST(Wbuffer, LongStringSwitchesAt255) {
                                {255, {255, 0, 0, 0, 255}},
                                {256, {255, 0, 0, 1, 0}},
                                {70000, {255, 0, 1, 0x11, 0x70}}};
-  for (const auto& c : cases) {
+  for (const auto &c : cases) {
     SCOPED_TRACE(c.len);
     const std::string s(c.len, 'x');
     wbuffer out;
