@@ -14,17 +14,17 @@ namespace {
 
 // Every file made by this process, never destroyed: it keeps the files (and through them their
 // histograms) reachable until the process has ended.
-std::vector<TFile *> *all_files = nullptr;
-TFile *current_file = nullptr;
+std::vector<TFile*>* all_files = nullptr;
+TFile* current_file = nullptr;
 // Histograms made while no file was open, which ROOT keeps in its top memory directory. Never
 // destroyed either, for the same reason.
-std::vector<TH1F *> *unowned_histograms = nullptr;
+std::vector<TH1F*>* unowned_histograms = nullptr;
 
 void close_at_exit() { TFile::CloseAll(); }
 
-std::string upper(const char *s) {
+std::string upper(const char* s) {
   std::string out = s == nullptr ? "" : s;
-  for (auto &c : out) {
+  for (auto& c : out) {
     c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   }
   return out;
@@ -32,9 +32,9 @@ std::string upper(const char *s) {
 
 } // namespace
 
-TFile::TFile(const char *fname, Option_t *option, const char *ftitle, Int_t compress) {
+TFile::TFile(const char* fname, Option_t* option, const char* ftitle, Int_t compress) {
   if (all_files == nullptr) {
-    all_files = new std::vector<TFile *>;
+    all_files = new std::vector<TFile*>;
     std::atexit(close_at_exit);
   }
   all_files->push_back(this);
@@ -57,9 +57,9 @@ TFile::TFile(const char *fname, Option_t *option, const char *ftitle, Int_t comp
 TFile::~TFile() {
   Close();
   if (!_list.empty() && unowned_histograms == nullptr) {
-    unowned_histograms = new std::vector<TH1F *>;
+    unowned_histograms = new std::vector<TH1F*>;
   }
-  for (TH1F *h : _list) {
+  for (TH1F* h : _list) {
     h->_directory = nullptr;
     unowned_histograms->push_back(h);
   }
@@ -68,13 +68,13 @@ TFile::~TFile() {
   }
 }
 
-Int_t TFile::Write(const char *, Int_t, Int_t) {
+Int_t TFile::Write(const char*, Int_t, Int_t) {
   if (!IsOpen()) {
     return 0;
   }
-  std::vector<const rootio::th1f *> objects;
+  std::vector<const rootio::th1f*> objects;
   objects.reserve(_list.size());
-  for (const TH1F *h : _list) {
+  for (const TH1F* h : _list) {
     objects.push_back(&h->_hist);
   }
   const int nbytes = _file->write(objects);
@@ -82,7 +82,7 @@ Int_t TFile::Write(const char *, Int_t, Int_t) {
   return nbytes;
 }
 
-void TFile::Close(Option_t *) {
+void TFile::Close(Option_t*) {
   if (current_file == this) {
     current_file = nullptr;
   }
@@ -106,20 +106,20 @@ Bool_t TFile::TestBit(UInt_t f) const {
   return (bits & f) != 0;
 }
 
-const char *TFile::GetName() const { return _file == nullptr ? "" : _file->path().c_str(); }
+const char* TFile::GetName() const { return _file == nullptr ? "" : _file->path().c_str(); }
 
-TFile *TFile::CurrentFile() { return current_file; }
+TFile* TFile::CurrentFile() { return current_file; }
 
 void TFile::CloseAll() {
   if (all_files == nullptr) {
     return;
   }
-  for (TFile *f : *all_files) {
+  for (TFile* f : *all_files) {
     f->Close();
   }
 }
 
-void TFile::Append(TH1F *h) { _list.push_back(h); }
+void TFile::Append(TH1F* h) { _list.push_back(h); }
 
 // One line on standard error for the first failure of this file.
 void TFile::Report() {
@@ -130,21 +130,21 @@ void TFile::Report() {
   std::cerr << _file->error() << std::endl;
 }
 
-TH1F::TH1F(const char *name, const char *title, Int_t nbinsx, Double_t xlow, Double_t xup)
+TH1F::TH1F(const char* name, const char* title, Int_t nbinsx, Double_t xlow, Double_t xup)
     : _hist(name == nullptr ? "" : name, title == nullptr ? "" : title, nbinsx, xlow, xup) {
-  if (TFile *f = TFile::CurrentFile()) {
+  if (TFile* f = TFile::CurrentFile()) {
     _directory = f;
     f->Append(this);
     return;
   }
   if (unowned_histograms == nullptr) {
-    unowned_histograms = new std::vector<TH1F *>;
+    unowned_histograms = new std::vector<TH1F*>;
   }
   unowned_histograms->push_back(this);
 }
 
 TH1F::~TH1F() {
-  auto *list = _directory != nullptr ? &_directory->_list : unowned_histograms;
+  auto* list = _directory != nullptr ? &_directory->_list : unowned_histograms;
   if (list != nullptr) {
     list->erase(std::remove(list->begin(), list->end(), this), list->end());
   }
@@ -174,7 +174,7 @@ Double_t TH1F::GetSumOfWeights() const {
   return sum;
 }
 
-void TH1F::GetStats(Double_t *stats) const {
+void TH1F::GetStats(Double_t* stats) const {
   stats[0] = _hist.tsumw();
   stats[1] = _hist.tsumw2();
   stats[2] = _hist.tsumwx();

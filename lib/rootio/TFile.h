@@ -22,35 +22,35 @@ public:
   /// Makes the file. Only "RECREATE" (any case, the default when empty) is supported: it
   /// replaces a file of that name. Compression 1 is zlib at level 1. A failure is reported on
   /// standard error and leaves the object a zombie.
-  TFile(const char *fname, Option_t *option = "", const char *ftitle = "", Int_t compress = 1);
+  TFile(const char* fname, Option_t* option = "", const char* ftitle = "", Int_t compress = 1);
   ~TFile();
-  TFile(const TFile &) = delete;
-  TFile &operator=(const TFile &) = delete;
+  TFile(const TFile&) = delete;
+  TFile& operator=(const TFile&) = delete;
 
   /// Writes every histogram of the file, the keys list, the class descriptions, the free list and
   /// the header, so that the file on disk is complete. Returns the bytes the histograms take.
   /// The name, option and buffer size are accepted as in ROOT and not used.
-  Int_t Write(const char *name = nullptr, Int_t opt = 0, Int_t bufsize = 0);
+  Int_t Write(const char* name = nullptr, Int_t opt = 0, Int_t bufsize = 0);
   /// Finishes and closes the file. Histograms not written by Write are not stored, as in ROOT.
-  void Close(Option_t *option = "");
+  void Close(Option_t* option = "");
 
   Bool_t IsZombie() const { return TestBit(kZombie); }
   Bool_t IsOpen() const;
   Bool_t TestBit(UInt_t f) const;
-  const char *GetName() const;
+  const char* GetName() const;
 
   /// The file new histograms go to: the one made last, while it is open.
-  static TFile *CurrentFile();
+  static TFile* CurrentFile();
   /// Closes every file still open (run at process end).
   static void CloseAll();
 
 private:
   friend class TH1F;
-  void Append(TH1F *h);
+  void Append(TH1F* h);
   void Report();
 
   std::unique_ptr<rootio::file> _file;
-  std::vector<TH1F *> _list; ///< histograms of this file, in the order they were made
+  std::vector<TH1F*> _list; ///< histograms of this file, in the order they were made
   bool _reported = false;
   bool _bad_option = false;
 };

@@ -9,7 +9,7 @@ namespace rootio {
 
 namespace {
 
-void put_le24(std::vector<std::uint8_t> &out, std::size_t v) {
+void put_le24(std::vector<std::uint8_t>& out, std::size_t v) {
   out.push_back(static_cast<std::uint8_t>(v));
   out.push_back(static_cast<std::uint8_t>(v >> 8));
   out.push_back(static_cast<std::uint8_t>(v >> 16));
@@ -17,7 +17,7 @@ void put_le24(std::vector<std::uint8_t> &out, std::size_t v) {
 
 } // namespace
 
-std::vector<std::uint8_t> compress_payload(const std::vector<std::uint8_t> &payload, int setting) {
+std::vector<std::uint8_t> compress_payload(const std::vector<std::uint8_t>& payload, int setting) {
   int level = setting % 100;
   if (level > 9) {
     level = 9;

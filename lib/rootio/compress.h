@@ -16,6 +16,6 @@ constexpr std::size_t block_header_size = 9;
 /// compressing gains nothing; else a sequence of blocks
 ///   0..1 "ZL" | 2 method 8 (deflate) | 3..5 compressed size | 6..8 plain size | zlib stream
 /// with the two sizes little-endian, unlike the rest of the file.
-std::vector<std::uint8_t> compress_payload(const std::vector<std::uint8_t> &payload, int setting);
+std::vector<std::uint8_t> compress_payload(const std::vector<std::uint8_t>& payload, int setting);
 
 } // namespace rootio

@@ -5,7 +5,7 @@
 
 namespace rootio {
 
-void write_uuid(wbuffer &out, const uuid &u) {
+void write_uuid(wbuffer& out, const uuid& u) {
   out.i16(1);
   out.bytes(u.bytes.data(), u.bytes.size());
 }
@@ -28,7 +28,7 @@ std::vector<std::uint8_t> directory_fields::bytes() const {
 }
 
 directory::directory(std::string name, std::string title, std::int32_t seek_dir,
-                     std::uint32_t datime, const uuid &id)
+                     std::uint32_t datime, const uuid& id)
     : _name(std::move(name)), _title(std::move(title)) {
   _fields.datime_c = datime;
   _fields.datime_m = datime;
@@ -62,9 +62,9 @@ record directory::make_directory_record(std::uint32_t datime) const {
   return make_record(std::move(k), out.data(), 0);
 }
 
-std::int16_t directory::next_cycle(const std::string &name) const {
+std::int16_t directory::next_cycle(const std::string& name) const {
   std::int16_t cycle = 0;
-  for (const auto &k : _keys) {
+  for (const auto& k : _keys) {
     if (k.name == name) {
       cycle = std::max(cycle, k.cycle);
     }
@@ -72,9 +72,9 @@ std::int16_t directory::next_cycle(const std::string &name) const {
   return static_cast<std::int16_t>(cycle + 1);
 }
 
-void directory::add_key(const key_header &k) {
+void directory::add_key(const key_header& k) {
   const auto older = std::find_if(_keys.begin(), _keys.end(),
-                                  [&](const key_header &o) { return o.name == k.name; });
+                                  [&](const key_header& o) { return o.name == k.name; });
   _keys.insert(older, k);
 }
 
@@ -82,7 +82,7 @@ record directory::make_keys_record(std::uint32_t datime) const {
   key_header k = own_key(_fields.seek_dir, datime);
   wbuffer out(static_cast<std::uint32_t>(k.keylen()));
   out.i32(static_cast<std::int32_t>(_keys.size()));
-  for (const auto &entry : _keys) {
+  for (const auto& entry : _keys) {
     entry.write(out);
   }
   return make_record(std::move(k), out.data(), 0);

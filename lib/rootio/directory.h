@@ -18,7 +18,7 @@ constexpr std::int32_t directory_fields_size = 60;
 struct uuid {
   std::array<std::uint8_t, 16> bytes{};
 };
-void write_uuid(wbuffer &out, const uuid &u);
+void write_uuid(wbuffer& out, const uuid& u);
 
 /// The TDirectory part of the directory record, rewritten in place on every save.
 ///   0..1 version | 2..5 fDatimeC | 6..9 fDatimeM | 10..13 fNbytesKeys | 14..17 fNbytesName |
@@ -40,12 +40,12 @@ struct directory_fields {
 class directory {
 public:
   directory(std::string name, std::string title, std::int32_t seek_dir, std::uint32_t datime,
-            const uuid &id);
+            const uuid& id);
 
-  const std::string &name() const { return _name; }
-  const std::string &title() const { return _title; }
-  directory_fields &fields() { return _fields; }
-  const directory_fields &fields() const { return _fields; }
+  const std::string& name() const { return _name; }
+  const std::string& title() const { return _title; }
+  directory_fields& fields() { return _fields; }
+  const directory_fields& fields() const { return _fields; }
 
   /// A key header of this directory's own records (class TFile, the directory's name and title).
   key_header own_key(std::int32_t seek_pdir, std::uint32_t datime) const;
@@ -55,10 +55,10 @@ public:
   record make_directory_record(std::uint32_t datime) const;
 
   /// The cycle the next key of this name takes.
-  std::int16_t next_cycle(const std::string &name) const;
+  std::int16_t next_cycle(const std::string& name) const;
   /// Lists a written key: in creation order, a newer cycle just before the older one.
-  void add_key(const key_header &k);
-  const std::vector<key_header> &keys() const { return _keys; }
+  void add_key(const key_header& k);
+  const std::vector<key_header>& keys() const { return _keys; }
   /// The keys list record: the number of keys and a copy of every key header.
   record make_keys_record(std::uint32_t datime) const;
 

@@ -15,7 +15,7 @@
 
 namespace rootio {
 
-std::uint32_t to_datime(const std::tm &t) {
+std::uint32_t to_datime(const std::tm& t) {
   const auto year = static_cast<std::uint32_t>(t.tm_year + 1900 - 1995);
   return year << 26 | static_cast<std::uint32_t>(t.tm_mon + 1) << 22 |
          static_cast<std::uint32_t>(t.tm_mday) << 17 | static_cast<std::uint32_t>(t.tm_hour) << 12 |
@@ -42,7 +42,7 @@ uuid make_uuid_v1() {
   const std::uint32_t r1 = rd();
   const std::uint32_t r2 = rd();
   uuid u;
-  auto &b = u.bytes;
+  auto& b = u.bytes;
   const auto time_low = static_cast<std::uint32_t>(ticks);
   const auto time_mid = static_cast<std::uint16_t>(ticks >> 32);
   const auto time_hi = static_cast<std::uint16_t>(((ticks >> 48) & 0x0FFF) | 0x1000); // version 1
@@ -67,14 +67,14 @@ uuid make_uuid_v1() {
   return u;
 }
 
-file_options &default_file_options() {
+file_options& default_file_options() {
   static file_options options;
   return options;
 }
 
 namespace {
 
-std::int32_t directory_record_size(const directory &d) {
+std::int32_t directory_record_size(const directory& d) {
   return d.nbytes_name() + directory_fields_size;
 }
 
@@ -121,7 +121,7 @@ file::~file() {
 
 std::int64_t file::end() const { return _free.empty() ? 0 : _free.back().first; }
 
-void file::fail(const std::string &where, const std::string &what, bool system) {
+void file::fail(const std::string& where, const std::string& what, bool system) {
   if (_error.empty()) {
     _error = (system ? "SysError in <" : "Error in <") + where + ">: " + what;
   }
@@ -130,7 +130,7 @@ void file::fail(const std::string &where, const std::string &what, bool system) 
   }
 }
 
-bool file::put(const std::vector<std::uint8_t> &bytes, std::int64_t at) {
+bool file::put(const std::vector<std::uint8_t>& bytes, std::int64_t at) {
   if (_fd < 0 || _write_error) {
     return false;
   }
@@ -209,7 +209,7 @@ void file::release(std::int32_t at, std::int32_t nbytes) {
   }
 }
 
-bool file::put_record(record &r) {
+bool file::put_record(record& r) {
   const std::int32_t at = allocate(r.key.nbytes);
   if (at < 0) {
     return false;
@@ -218,12 +218,12 @@ bool file::put_record(record &r) {
   return put(r.bytes(), at);
 }
 
-int file::write(const std::vector<const th1f *> &objects) {
+int file::write(const std::vector<const th1f*>& objects) {
   if (_fd < 0 || _write_error) {
     return 0;
   }
   int nbytes = 0;
-  for (const th1f *h : objects) {
+  for (const th1f* h : objects) {
     key_header k;
     k.datime = _opt.clock();
     k.cycle = _dir.next_cycle(h->name());
@@ -239,7 +239,7 @@ int file::write(const std::vector<const th1f *> &objects) {
     }
     _dir.add_key(r.key);
     nbytes += r.key.nbytes;
-    for (const auto &c : th1f_classes()) {
+    for (const auto& c : th1f_classes()) {
       if (std::find(_classes.begin(), _classes.end(), c) == _classes.end()) {
         _classes.push_back(c);
       }
@@ -280,7 +280,7 @@ void file::save_keys() {
     return;
   }
   _keys = {r.key.seek_key, r.key.nbytes};
-  auto &f = _dir.fields();
+  auto& f = _dir.fields();
   f.datime_m = _opt.clock();
   f.nbytes_keys = r.key.nbytes;
   f.seek_keys = r.key.seek_key;
@@ -331,7 +331,7 @@ void file::write_free_segments() {
   _free.back().first += k.nbytes;
   wbuffer out;
   k.write(out);
-  for (const auto &seg : _free) {
+  for (const auto& seg : _free) {
     out.i16(1);
     out.i32(static_cast<std::int32_t>(seg.first));
     out.i32(static_cast<std::int32_t>(seg.second));

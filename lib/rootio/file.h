@@ -20,7 +20,7 @@ constexpr std::int64_t big_file = 2000000000; ///< beyond this, seeks need 64 bi
 constexpr std::int32_t root_version = 63206;  ///< the ROOT release the files claim (6.32/06)
 
 /// A TDatime: (year-1995)<<26 | month<<22 | day<<17 | hour<<12 | minute<<6 | second.
-std::uint32_t to_datime(const std::tm &t);
+std::uint32_t to_datime(const std::tm& t);
 /// The local time now, as a TDatime.
 std::uint32_t datime_now();
 /// A new time-based (version 1) UUID with a random clock sequence and node.
@@ -34,7 +34,7 @@ struct file_options {
 
 /// The options TFile uses for the files it makes: the real clock and UUIDs unless a test pins
 /// them.
-file_options &default_file_options();
+file_options& default_file_options();
 
 /// A file opened for writing. Once constructed it is already a valid, empty ROOT file; write()
 /// adds objects, close() finishes it. A failure is kept (the first one only) and stops all
@@ -43,13 +43,13 @@ class file {
 public:
   file(std::string path, std::string title, int compression, file_options opt = {});
   ~file();
-  file(const file &) = delete;
-  file &operator=(const file &) = delete;
+  file(const file&) = delete;
+  file& operator=(const file&) = delete;
 
   /// Writes each histogram as a new key (cycle 1, or the next one of its name), then the keys
   /// list, the directory, the class descriptions, the free segments and the header. Returns the
   /// bytes the histograms' records take, 0 when nothing could be written.
-  int write(const std::vector<const th1f *> &objects);
+  int write(const std::vector<const th1f*>& objects);
   /// Finishes the file if it has changed since the last write, and closes the OS file.
   void close();
 
@@ -57,17 +57,17 @@ public:
   bool zombie() const { return _zombie; }
   bool write_error() const { return _write_error; }
   /// The first failure as one line, "" when there was none.
-  const std::string &error() const { return _error; }
-  const std::string &path() const { return _path; }
-  const directory &top() const { return _dir; }
+  const std::string& error() const { return _error; }
+  const std::string& path() const { return _path; }
+  const directory& top() const { return _dir; }
   std::int64_t end() const;
 
 private:
-  void fail(const std::string &where, const std::string &what, bool system = true);
-  bool put(const std::vector<std::uint8_t> &bytes, std::int64_t at);
+  void fail(const std::string& where, const std::string& what, bool system = true);
+  bool put(const std::vector<std::uint8_t>& bytes, std::int64_t at);
   std::int32_t allocate(std::int32_t nbytes);
   void release(std::int32_t at, std::int32_t nbytes);
-  bool put_record(record &r);
+  bool put_record(record& r);
   void save_keys();
   void write_streamers();
   void write_free_segments();

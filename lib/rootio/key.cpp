@@ -14,7 +14,7 @@ std::int32_t key_header::keylen() const {
   return static_cast<std::int32_t>(n);
 }
 
-void key_header::write(wbuffer &out) const {
+void key_header::write(wbuffer& out) const {
   out.i32(nbytes);
   out.i16(key_version);
   out.i32(objlen);
@@ -35,7 +35,7 @@ std::vector<std::uint8_t> record::bytes() const {
   return out.take();
 }
 
-record make_record(key_header key, const std::vector<std::uint8_t> &payload, int compression) {
+record make_record(key_header key, const std::vector<std::uint8_t>& payload, int compression) {
   record r{std::move(key), compress_payload(payload, compression)};
   r.key.objlen = static_cast<std::int32_t>(payload.size());
   r.key.nbytes = r.key.keylen() + static_cast<std::int32_t>(r.stored.size());

@@ -27,7 +27,7 @@ struct key_header {
 
   /// Length of the header, strings included.
   std::int32_t keylen() const;
-  void write(wbuffer &out) const;
+  void write(wbuffer& out) const;
 };
 
 /// A record ready for the disk: its header and the payload as stored.
@@ -41,6 +41,6 @@ struct record {
 
 /// Makes a record of a serialised payload, compressed under the setting when that pays. The
 /// payload must have been written into a buffer whose origin is the header's keylen().
-record make_record(key_header key, const std::vector<std::uint8_t> &payload, int compression);
+record make_record(key_header key, const std::vector<std::uint8_t>& payload, int compression);
 
 } // namespace rootio

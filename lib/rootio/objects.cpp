@@ -5,7 +5,7 @@
 
 namespace rootio {
 
-void write_tobject(wbuffer &out, std::uint32_t bits) {
+void write_tobject(wbuffer& out, std::uint32_t bits) {
   // 0..1 version | 2..5 fUniqueID | 6..9 fBits; bit 0x10 (referenced) would add a pid index
   assert((bits & 0x10) == 0);
   out.i16(tobject_version);
@@ -13,7 +13,7 @@ void write_tobject(wbuffer &out, std::uint32_t bits) {
   out.u32(bits);
 }
 
-void write_tnamed(wbuffer &out, const std::string &name, const std::string &title,
+void write_tnamed(wbuffer& out, const std::string& name, const std::string& title,
                   std::uint32_t bits) {
   const auto frame = out.begin_object(tnamed_version);
   write_tobject(out, bits);
@@ -22,21 +22,21 @@ void write_tnamed(wbuffer &out, const std::string &name, const std::string &titl
   out.end_object(frame);
 }
 
-void write_array_f(wbuffer &out, const std::vector<float> &values) {
+void write_array_f(wbuffer& out, const std::vector<float>& values) {
   out.i32(static_cast<std::int32_t>(values.size()));
   for (const float v : values) {
     out.f32(v);
   }
 }
 
-void write_array_d(wbuffer &out, const std::vector<double> &values) {
+void write_array_d(wbuffer& out, const std::vector<double>& values) {
   out.i32(static_cast<std::int32_t>(values.size()));
   for (const double v : values) {
     out.f64(v);
   }
 }
 
-void write_empty_tlist(wbuffer &out, std::uint32_t bits) {
+void write_empty_tlist(wbuffer& out, std::uint32_t bits) {
   // framed, TObject, fName "", number of entries 0
   const auto frame = out.begin_object(tlist_version);
   write_tobject(out, bits);
@@ -45,7 +45,7 @@ void write_empty_tlist(wbuffer &out, std::uint32_t bits) {
   out.end_object(frame);
 }
 
-void write_att_line(wbuffer &out, const att_line &a) {
+void write_att_line(wbuffer& out, const att_line& a) {
   const auto frame = out.begin_object(tattline_version);
   out.i16(a.color);
   out.i16(a.style);
@@ -53,14 +53,14 @@ void write_att_line(wbuffer &out, const att_line &a) {
   out.end_object(frame);
 }
 
-void write_att_fill(wbuffer &out, const att_fill &a) {
+void write_att_fill(wbuffer& out, const att_fill& a) {
   const auto frame = out.begin_object(tattfill_version);
   out.i16(a.color);
   out.i16(a.style);
   out.end_object(frame);
 }
 
-void write_att_marker(wbuffer &out, const att_marker &a) {
+void write_att_marker(wbuffer& out, const att_marker& a) {
   const auto frame = out.begin_object(tattmarker_version);
   out.i16(a.color);
   out.i16(a.style);
@@ -68,7 +68,7 @@ void write_att_marker(wbuffer &out, const att_marker &a) {
   out.end_object(frame);
 }
 
-void write_att_axis(wbuffer &out, const att_axis &a) {
+void write_att_axis(wbuffer& out, const att_axis& a) {
   const auto frame = out.begin_object(tattaxis_version);
   out.i32(a.ndivisions);
   out.i16(a.axis_color);
@@ -84,7 +84,7 @@ void write_att_axis(wbuffer &out, const att_axis &a) {
   out.end_object(frame);
 }
 
-void write_taxis(wbuffer &out, const axis_layout &a) {
+void write_taxis(wbuffer& out, const axis_layout& a) {
   const auto frame = out.begin_object(taxis_version);
   write_tnamed(out, a.name, a.title, a.bits);
   write_att_axis(out, a.att);
@@ -104,7 +104,7 @@ void write_taxis(wbuffer &out, const axis_layout &a) {
 
 namespace {
 
-void write_th1(wbuffer &out, const th1_layout &h) {
+void write_th1(wbuffer& out, const th1_layout& h) {
   const auto frame = out.begin_object(th1_version);
   write_tnamed(out, h.name, h.title, h.bits);
   write_att_line(out, h.line);
@@ -138,7 +138,7 @@ void write_th1(wbuffer &out, const th1_layout &h) {
 
 } // namespace
 
-void write_th1f(wbuffer &out, const th1_layout &h) {
+void write_th1f(wbuffer& out, const th1_layout& h) {
   const auto frame = out.begin_object(th1f_version);
   write_th1(out, h);
   write_array_f(out, h.contents); // the TArrayF base, inside the TH1F count

@@ -30,15 +30,15 @@ constexpr std::uint32_t bit_use_rwlock = 0x00010000;   ///< a histogram's functi
 constexpr std::uint32_t bit_is_compiled = 0x00010000;  ///< a TStreamerInfo
 
 /// TObject: version 1 (no byte count), fUniqueID 0, fBits.
-void write_tobject(wbuffer &out, std::uint32_t bits);
+void write_tobject(wbuffer& out, std::uint32_t bits);
 /// TNamed: framed TObject, fName, fTitle.
-void write_tnamed(wbuffer &out, const std::string &name, const std::string &title,
+void write_tnamed(wbuffer& out, const std::string& name, const std::string& title,
                   std::uint32_t bits);
 /// TArrayF / TArrayD: the count and the values, unframed.
-void write_array_f(wbuffer &out, const std::vector<float> &values);
-void write_array_d(wbuffer &out, const std::vector<double> &values);
+void write_array_f(wbuffer& out, const std::vector<float>& values);
+void write_array_d(wbuffer& out, const std::vector<double>& values);
 /// A TList without entries.
-void write_empty_tlist(wbuffer &out, std::uint32_t bits);
+void write_empty_tlist(wbuffer& out, std::uint32_t bits);
 
 struct att_line {
   std::int16_t color = 602; // kBlue+2
@@ -69,10 +69,10 @@ struct att_axis {
   std::int16_t title_font = 42;
 };
 
-void write_att_line(wbuffer &out, const att_line &a);
-void write_att_fill(wbuffer &out, const att_fill &a);
-void write_att_marker(wbuffer &out, const att_marker &a);
-void write_att_axis(wbuffer &out, const att_axis &a);
+void write_att_line(wbuffer& out, const att_line& a);
+void write_att_fill(wbuffer& out, const att_fill& a);
+void write_att_marker(wbuffer& out, const att_marker& a);
+void write_att_axis(wbuffer& out, const att_axis& a);
 
 /// TAxis with equal-width bins.
 struct axis_layout {
@@ -84,7 +84,7 @@ struct axis_layout {
   double xmax = 1.0;
   std::uint32_t bits = 0;
 };
-void write_taxis(wbuffer &out, const axis_layout &a);
+void write_taxis(wbuffer& out, const axis_layout& a);
 
 /// Everything a TH1F carries on disk.
 struct th1_layout {
@@ -114,6 +114,6 @@ struct th1_layout {
   std::vector<float> contents;       ///< nbins + 2 cells, underflow first
 };
 /// TH1F: the TH1 block, then the bin contents as its TArrayF base.
-void write_th1f(wbuffer &out, const th1_layout &h);
+void write_th1f(wbuffer& out, const th1_layout& h);
 
 } // namespace rootio

@@ -34,23 +34,23 @@ constexpr std::int32_t t_tstring = 65;
 constexpr std::int32_t t_tobject = 66;
 constexpr std::int32_t t_tnamed = 67;
 
-element_desc base(const char *name, const char *title, std::int32_t type, std::int32_t version,
+element_desc base(const char* name, const char* title, std::int32_t type, std::int32_t version,
                   std::uint32_t checksum) {
   return {element_kind::base, name, title, type, 0, "BASE", version, checksum, "", ""};
 }
-element_desc basic(const char *name, const char *title, std::int32_t type, std::int32_t size,
-                   const char *type_name) {
+element_desc basic(const char* name, const char* title, std::int32_t type, std::int32_t size,
+                   const char* type_name) {
   return {element_kind::basic, name, title, type, size, type_name, 0, 0, "", ""};
 }
-element_desc tstring(const char *name, const char *title) {
+element_desc tstring(const char* name, const char* title) {
   return {element_kind::string, name, title, t_tstring, 24, "TString", 0, 0, "", ""};
 }
-element_desc member(element_kind kind, const char *name, const char *title, std::int32_t type,
-                    std::int32_t size, const char *type_name) {
+element_desc member(element_kind kind, const char* name, const char* title, std::int32_t type,
+                    std::int32_t size, const char* type_name) {
   return {kind, name, title, type, size, type_name, 0, 0, "", ""};
 }
 
-constexpr const char *named_title = "The basis for a named object (name, title)";
+constexpr const char* named_title = "The basis for a named object (name, title)";
 
 std::vector<class_desc> make_table() {
   using k = element_kind;
@@ -170,7 +170,7 @@ std::vector<class_desc> make_table() {
   };
 }
 
-const char *element_class(element_kind kind) {
+const char* element_class(element_kind kind) {
   switch (kind) {
   case element_kind::base:
     return "TStreamerBase";
@@ -192,7 +192,7 @@ const char *element_class(element_kind kind) {
 
 // TStreamerElement v4: TNamed | fType | fSize | fArrayLength | fArrayDim | fMaxIndex[5] |
 // fTypeName; a base class keeps its checksum in fMaxIndex[1]
-void write_element_common(wbuffer &out, const element_desc &e) {
+void write_element_common(wbuffer& out, const element_desc& e) {
   const auto frame = out.begin_object(streamer_element_version);
   write_tnamed(out, e.name, e.title, 0);
   out.i32(e.type);
@@ -208,7 +208,7 @@ void write_element_common(wbuffer &out, const element_desc &e) {
   out.end_object(frame);
 }
 
-void write_element(wbuffer &out, const element_desc &e) {
+void write_element(wbuffer& out, const element_desc& e) {
   const auto pointer = out.begin_count();
   out.class_tag(element_class(e.kind));
   const auto frame = out.begin_object(e.kind == element_kind::base ? streamer_base_version
@@ -227,7 +227,7 @@ void write_element(wbuffer &out, const element_desc &e) {
 
 // TStreamerInfo v9: TNamed (class name, "") | fCheckSum | fClassVersion | fElements, a TObjArray
 // written through a pointer
-void write_streamer_info(wbuffer &out, const class_desc &c) {
+void write_streamer_info(wbuffer& out, const class_desc& c) {
   const auto pointer = out.begin_count();
   out.class_tag("TStreamerInfo");
   const auto frame = out.begin_object(streamer_info_version);
@@ -242,7 +242,7 @@ void write_streamer_info(wbuffer &out, const class_desc &c) {
   out.string("");
   out.i32(static_cast<std::int32_t>(c.elements.size()));
   out.i32(0); // fLowerBound
-  for (const auto &e : c.elements) {
+  for (const auto& e : c.elements) {
     write_element(out, e);
   }
   out.end_object(array);
@@ -254,13 +254,13 @@ void write_streamer_info(wbuffer &out, const class_desc &c) {
 
 } // namespace
 
-const std::vector<class_desc> &class_table() {
+const std::vector<class_desc>& class_table() {
   static const std::vector<class_desc> table = make_table();
   return table;
 }
 
-const class_desc *find_class(const std::string &name) {
-  for (const auto &c : class_table()) {
+const class_desc* find_class(const std::string& name) {
+  for (const auto& c : class_table()) {
     if (name == c.name) {
       return &c;
     }
@@ -268,7 +268,7 @@ const class_desc *find_class(const std::string &name) {
   return nullptr;
 }
 
-const std::vector<std::string> &th1f_classes() {
+const std::vector<std::string>& th1f_classes() {
   // TH1F and what it pulls in: its bases and member classes, and the list classes behind the
   // axis label pointers
   static const std::vector<std::string> names = {
@@ -277,14 +277,14 @@ const std::vector<std::string> &th1f_classes() {
   return names;
 }
 
-void write_streamer_list(wbuffer &out, const std::vector<std::string> &classes) {
+void write_streamer_list(wbuffer& out, const std::vector<std::string>& classes) {
   // TList v5: TObject | fName "" | n | n times (object pointer, option string "")
   const auto frame = out.begin_object(tlist_version);
   write_tobject(out, 0);
   out.string("");
   out.i32(static_cast<std::int32_t>(classes.size()));
-  for (const auto &name : classes) {
-    const class_desc *c = find_class(name);
+  for (const auto& name : classes) {
+    const class_desc* c = find_class(name);
     assert(c != nullptr);
     write_streamer_info(out, *c);
     out.u8(0);

@@ -6,7 +6,7 @@ namespace rootio {
 namespace {
 
 // Splits "t;x;y;z" at the semicolons that are not written "#;", and turns "#;" into ';'.
-std::vector<std::string> split_title(const std::string &title) {
+std::vector<std::string> split_title(const std::string& title) {
   std::vector<std::string> parts(1);
   for (std::size_t i = 0; i < title.size(); ++i) {
     if (title[i] == '#' && i + 1 < title.size() && title[i + 1] == ';') {
@@ -23,7 +23,7 @@ std::vector<std::string> split_title(const std::string &title) {
 
 } // namespace
 
-th1f::th1f(const std::string &name, const std::string &title, int nbins, double xlow, double xup)
+th1f::th1f(const std::string& name, const std::string& title, int nbins, double xlow, double xup)
     : _name(name), _nbins(nbins < 1 ? 1 : nbins), _xmin(xlow), _xmax(xup),
       _contents(static_cast<std::size_t>(_nbins) + 2, 0.0F) {
   const auto parts = split_title(title);

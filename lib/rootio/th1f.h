@@ -13,7 +13,7 @@ class th1f {
 public:
   /// nbins below 1 is taken as 1. A title "t;x;y;z" names the histogram t and its axes x, y, z
   /// ("#;" stands for a literal ';').
-  th1f(const std::string &name, const std::string &title, int nbins, double xlow, double xup);
+  th1f(const std::string& name, const std::string& title, int nbins, double xlow, double xup);
 
   /// Adds one entry at x. Returns its bin, or -1 when it lands in the underflow or overflow cell
   /// (NaN lands in the overflow); those count in the entries but not in the sums.
@@ -21,12 +21,12 @@ public:
   /// The bin x falls in: 0 below xmin, nbins + 1 at or above xmax and for NaN.
   int find_bin(double x) const;
 
-  const std::string &name() const { return _name; }
-  const std::string &title() const { return _title; }
+  const std::string& name() const { return _name; }
+  const std::string& title() const { return _title; }
   int nbins() const { return _nbins; }
   double xmin() const { return _xmin; }
   double xmax() const { return _xmax; }
-  const std::vector<float> &contents() const { return _contents; }
+  const std::vector<float>& contents() const { return _contents; }
   double entries() const { return _entries; }
   double tsumw() const { return _tsumw; }
   double tsumw2() const { return _tsumw2; }

@@ -33,8 +33,8 @@ void wbuffer::f64(double v) {
   u64(bits);
 }
 
-void wbuffer::bytes(const void *data, std::size_t n) {
-  const auto *p = static_cast<const std::uint8_t *>(data);
+void wbuffer::bytes(const void* data, std::size_t n) {
+  const auto* p = static_cast<const std::uint8_t*>(data);
   _bytes.insert(_bytes.end(), p, p + n);
 }
 
@@ -73,7 +73,7 @@ wbuffer::frame wbuffer::begin_object(std::int16_t version) {
   return f;
 }
 
-void wbuffer::class_tag(const std::string &name) {
+void wbuffer::class_tag(const std::string& name) {
   const auto it = _tags.find(name);
   if (it != _tags.end()) {
     u32(class_mask | it->second);

@@ -36,8 +36,8 @@ public:
   void u64(std::uint64_t v);
   void f32(float v);
   void f64(double v);
-  void bytes(const void *data, std::size_t n);
-  void bytes(const std::vector<std::uint8_t> &b) { bytes(b.data(), b.size()); }
+  void bytes(const void* data, std::size_t n);
+  void bytes(const std::vector<std::uint8_t>& b) { bytes(b.data(), b.size()); }
 
   /// TString: one length byte up to 254 characters, else 255 and a 4-byte length; no terminator.
   void string(std::string_view s);
@@ -53,13 +53,13 @@ public:
 
   /// Class tag of an object written through a pointer: the name the first time in this record,
   /// a back-reference to that first tag afterwards.
-  void class_tag(const std::string &name);
+  void class_tag(const std::string& name);
 
   void patch_u32(std::size_t at, std::uint32_t v);
 
   std::size_t size() const { return _bytes.size(); }
   std::uint32_t origin() const { return _origin; }
-  const std::vector<std::uint8_t> &data() const { return _bytes; }
+  const std::vector<std::uint8_t>& data() const { return _bytes; }
   std::vector<std::uint8_t> take() { return std::move(_bytes); }
 
 private:

@@ -22,19 +22,19 @@ bytes text(std::size_t n) {
 bytes noise(std::size_t n) {
   std::mt19937 gen(7);
   bytes b(n);
-  for (auto &c : b) {
+  for (auto& c : b) {
     c = static_cast<std::uint8_t>(gen());
   }
   return b;
 }
 
-std::size_t le24(const bytes &b, std::size_t at) {
+std::size_t le24(const bytes& b, std::size_t at) {
   return b[at] | static_cast<std::size_t>(b[at + 1]) << 8 |
          static_cast<std::size_t>(b[at + 2]) << 16;
 }
 
 // Walks the blocks, checks each frame and inflates it with zlib's own uncompress.
-bytes inflate_blocks(const bytes &stored) {
+bytes inflate_blocks(const bytes& stored) {
   bytes out;
   std::size_t at = 0;
   while (at < stored.size()) {
@@ -61,7 +61,7 @@ bytes inflate_blocks(const bytes &stored) {
 
 TEST(Compress, StaysRawWhenSmallOffOrUseless) {
   struct raw_case {
-    const char *name;
+    const char* name;
     bytes payload;
     int setting;
   };
@@ -70,7 +70,7 @@ TEST(Compress, StaysRawWhenSmallOffOrUseless) {
                             {"Level 0", text(5000), 0},
                             {"Algorithm only", text(5000), 100},
                             {"Incompressible", noise(5000), 1}};
-  for (const auto &c : cases) {
+  for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(rootio::compress_payload(c.payload, c.setting), c.payload);
   }

@@ -19,18 +19,18 @@ namespace {
 
 using bytes = std::vector<std::uint8_t>;
 
-bytes slurp(const std::string &path) {
+bytes slurp(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return bytes(std::istreambuf_iterator<char>(in), {});
 }
 
-std::int32_t be32(const bytes &b, std::size_t at) {
+std::int32_t be32(const bytes& b, std::size_t at) {
   return static_cast<std::int32_t>(std::uint32_t{b.at(at)} << 24 |
                                    std::uint32_t{b.at(at + 1)} << 16 |
                                    std::uint32_t{b.at(at + 2)} << 8 | b.at(at + 3));
 }
 
-std::string tstring_at(const bytes &b, std::size_t &at) {
+std::string tstring_at(const bytes& b, std::size_t& at) {
   const std::size_t n = b.at(at++);
   std::string s(b.begin() + static_cast<long>(at), b.begin() + static_cast<long>(at + n));
   at += n;
@@ -38,7 +38,7 @@ std::string tstring_at(const bytes &b, std::size_t &at) {
 }
 
 // The records from the first one to fEND: "class name;cycle" each, holes as "hole N".
-std::vector<std::string> records(const bytes &b) {
+std::vector<std::string> records(const bytes& b) {
   std::vector<std::string> out;
   std::size_t at = 100;
   const auto end = static_cast<std::size_t>(be32(b, 12));
@@ -69,11 +69,11 @@ rootio::file_options pinned() {
 class FileTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    const auto *info = ::testing::UnitTest::GetInstance()->current_test_info();
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     _dir = std::string(Q7_BINARY_DIR) + "/tests/rootio/work/" + info->name();
     std::system(("rm -rf '" + _dir + "' && mkdir -p '" + _dir + "'").c_str());
   }
-  std::string path(const char *name) const { return _dir + "/" + name; }
+  std::string path(const char* name) const { return _dir + "/" + name; }
   std::string _dir;
 };
 
@@ -147,7 +147,7 @@ TEST_F(FileTest, GoldenBytes) {
   const bytes got = slurp(path("demo.root"));
   if (std::getenv("UPDATE_GOLDEN") != nullptr) {
     std::ofstream(golden, std::ios::binary)
-        .write(reinterpret_cast<const char *>(got.data()), static_cast<long>(got.size()));
+        .write(reinterpret_cast<const char*>(got.data()), static_cast<long>(got.size()));
   }
   const bytes want = slurp(golden);
   ASSERT_FALSE(want.empty()) << golden << " is missing";
@@ -194,7 +194,7 @@ TEST_F(FileTest, SecondWriteAddsCyclesAndListsHoles) {
 
 TEST_F(FileTest, FailuresSetTheFlagsAndSayWhy) {
   struct failure_case {
-    const char *name;
+    const char* name;
     std::string path;
     bool zombie;
     std::string line;
@@ -213,11 +213,11 @@ TEST_F(FileTest, FailuresSetTheFlagsAndSayWhy) {
        "SysError in <TFile::WriteBuffer>: error writing to file /dev/full (No space left on "
        "device)\n"},
   };
-  for (const auto &c : cases) {
+  for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     ::testing::internal::CaptureStderr();
-    auto *f = new TFile(c.path.c_str(), "RECREATE", "", 1);
-    auto *h = new TH1F("N_cls", "t", 100, 0., 100.);
+    auto* f = new TFile(c.path.c_str(), "RECREATE", "", 1);
+    auto* h = new TH1F("N_cls", "t", 100, 0., 100.);
     EXPECT_EQ(h->GetDirectory(), c.zombie ? nullptr : f);
     h->Fill(1);
     EXPECT_EQ(f->Write(), 0);
@@ -251,7 +251,7 @@ TEST_F(FileTest, ProgramEndsWithOneWhenHistogramsAreLost) {
     data << "1\n1 1.5 0 0 0.106\n";
   }
   struct program_case {
-    const char *name;
+    const char* name;
     std::string histfile;
     int status;
     std::string err;
@@ -265,7 +265,7 @@ TEST_F(FileTest, ProgramEndsWithOneWhenHistogramsAreLost) {
        "SysError in <TFile::TFile>: file no/x.root can not be opened for writing (No such file "
        "or directory)\n"},
   };
-  for (const auto &c : cases) {
+  for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const std::string cmd = "cd '" + _dir + "' && echo 'ev.dat " + c.histfile + " 5' | '" + Q7ANA +
                             "' > out.txt 2> err.txt";

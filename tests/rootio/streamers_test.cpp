@@ -14,7 +14,7 @@ namespace {
 // a comment's [..]; an enum member first adds 1.
 struct checksum {
   std::uint32_t h = 0;
-  void add(const std::string &s) {
+  void add(const std::string& s) {
     for (const char c : s) {
       h = h * 3 + static_cast<unsigned char>(c);
     }
@@ -24,23 +24,23 @@ struct checksum {
 
 // Members the checksum counts although they are not streamed.
 struct extra_member {
-  const char *cls;
-  const char *name;
-  const char *type;
+  const char* cls;
+  const char* name;
+  const char* type;
 };
 const extra_member extras[] = {{"TSeqCollection", "fSorted", "bool"},
                                {"THashList", "fTable", "THashTable*"}};
 
-std::uint32_t recompute(const rootio::class_desc &c) {
+std::uint32_t recompute(const rootio::class_desc& c) {
   checksum sum;
   sum.add(c.name);
-  for (const auto &e : c.elements) {
+  for (const auto& e : c.elements) {
     if (e.kind == rootio::element_kind::base) {
       sum.add(e.name);
       sum.add(e.base_checksum);
     }
   }
-  for (const auto &e : c.elements) {
+  for (const auto& e : c.elements) {
     if (e.kind == rootio::element_kind::base) {
       continue;
     }
@@ -56,7 +56,7 @@ std::uint32_t recompute(const rootio::class_desc &c) {
       sum.add(title.substr(open + 1, close - open - 1));
     }
   }
-  for (const auto &x : extras) {
+  for (const auto& x : extras) {
     if (std::string(x.cls) == c.name) {
       sum.add(x.name);
       sum.add(x.type);
@@ -68,16 +68,16 @@ std::uint32_t recompute(const rootio::class_desc &c) {
 } // namespace
 
 TEST(Streamers, TableChecksumsFollowTheirElements) {
-  for (const auto &c : rootio::class_table()) {
+  for (const auto& c : rootio::class_table()) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(recompute(c), c.checksum);
-    for (const auto &e : c.elements) {
+    for (const auto& e : c.elements) {
       if (e.kind != rootio::element_kind::base) {
         continue;
       }
       SCOPED_TRACE(e.name);
       // a base's version and checksum are those of its own entry
-      if (const auto *b = rootio::find_class(e.name)) {
+      if (const auto* b = rootio::find_class(e.name)) {
         EXPECT_EQ(e.base_checksum, b->checksum);
         EXPECT_EQ(e.version, b->version);
       }
@@ -87,7 +87,7 @@ TEST(Streamers, TableChecksumsFollowTheirElements) {
 
 TEST(Streamers, TableMatchesTheVersionsWritten) {
   struct version_case {
-    const char *name;
+    const char* name;
     std::int16_t version;
     std::size_t elements;
   };
@@ -100,14 +100,14 @@ TEST(Streamers, TableMatchesTheVersionsWritten) {
                                 {"TAttMarker", rootio::tattmarker_version, 3},
                                 {"TNamed", rootio::tnamed_version, 3},
                                 {"TList", rootio::tlist_version, 1}};
-  for (const auto &c : cases) {
+  for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const auto *d = rootio::find_class(c.name);
+    const auto* d = rootio::find_class(c.name);
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(d->version, c.version);
     EXPECT_EQ(d->elements.size(), c.elements);
   }
-  for (const auto &name : rootio::th1f_classes()) {
+  for (const auto& name : rootio::th1f_classes()) {
     EXPECT_NE(rootio::find_class(name), nullptr) << name;
   }
 }
@@ -125,19 +125,19 @@ TEST(Streamers, ListSizesWithClassNamesSpelledOnce) {
 
 TEST(Objects, Th1fPayloadSizeAndCounts) {
   struct size_case {
-    const char *name;
-    const char *title;
+    const char* name;
+    const char* title;
     int nbins;
   };
   const size_case cases[] = {{"h", "demo", 4}, {"N_cls", "Anzahl Teilchen im Calo", 100}};
-  for (const auto &c : cases) {
+  for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     rootio::wbuffer out;
     write_th1f(out, rootio::th1f(c.name, c.title, c.nbins, 0, 4).layout());
     const std::size_t cells = 4 * static_cast<std::size_t>(c.nbins + 2);
     const std::size_t want = 524 + std::string(c.name).size() + std::string(c.title).size() + cells;
     ASSERT_EQ(out.size(), want);
-    const auto &b = out.data();
+    const auto& b = out.data();
     auto u32 = [&](std::size_t at) {
       return std::uint32_t{b[at]} << 24 | std::uint32_t{b[at + 1]} << 16 |
              std::uint32_t{b[at + 2]} << 8 | b[at + 3];

@@ -12,7 +12,7 @@
 TEST(Th1fFill, BinRuleTable) {
   const double inf = std::numeric_limits<double>::infinity();
   struct fill_case {
-    const char *name;
+    const char* name;
     double xlow, xup, x;
     int result; // what Fill returns
     int cell;   // where the entry lands
@@ -35,7 +35,7 @@ TEST(Th1fFill, BinRuleTable) {
       // x - xlow rounds up to the full width, so the bin expression reaches the overflow cell
       {"Rounds into the overflow", -50, 50, std::nextafter(50.0, 0.0), -1, 101},
   };
-  for (const auto &c : cases) {
+  for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     rootio::th1f h("h", "t", 100, c.xlow, c.xup);
     EXPECT_EQ(h.fill(c.x), c.result);

@@ -31,7 +31,7 @@ TEST(Wbuffer, LongStringSwitchesAt255) {
                                {255, {255, 0, 0, 0, 255}},
                                {256, {255, 0, 0, 1, 0}},
                                {70000, {255, 0, 1, 0x11, 0x70}}};
-  for (const auto &c : cases) {
+  for (const auto& c : cases) {
     SCOPED_TRACE(c.len);
     const std::string s(c.len, 'x');
     wbuffer out;
