@@ -38,9 +38,17 @@ uuid make_uuid_v1() {
           std::chrono::duration_cast<std::chrono::nanoseconds>(since_epoch).count()) /
           100 +
       gregorian_offset;
-  std::random_device rd;
-  const std::uint32_t r1 = rd();
-  const std::uint32_t r2 = rd();
+  std::uint32_t r1 = 0;
+  std::uint32_t r2 = 0;
+  try {
+    std::random_device rd;
+    r1 = rd();
+    r2 = rd();
+  } catch (...) {
+    // no entropy source: fall back on the clock, which still gives distinct files per run
+    r1 = static_cast<std::uint32_t>(ticks * 2654435761U);
+    r2 = static_cast<std::uint32_t>(ticks >> 20) ^ static_cast<std::uint32_t>(getpid());
+  }
   uuid u;
   auto& b = u.bytes;
   const auto time_low = static_cast<std::uint32_t>(ticks);
@@ -230,7 +238,11 @@ int file::write(const std::vector<const th1f*>& objects) {
     k.seek_pdir = file_begin;
     k.class_name = "TH1F";
     k.name = h->name();
-    k.title = h->title();
+    k.title = h->title().substr(0, max_key_title);
+    if (k.keylen() > 0x7FFF) {
+      fail("TFile::WriteBuffer", "name of histogram in file " + _path + " too long", false);
+      return 0;
+    }
     wbuffer out(static_cast<std::uint32_t>(k.keylen()));
     write_th1f(out, h->layout());
     record r = make_record(std::move(k), out.data(), _compression);
@@ -249,6 +261,7 @@ int file::write(const std::vector<const th1f*>& objects) {
   write_streamers();
   write_free_segments();
   write_header();
+  sync();
   _dirty = false;
   return _write_error ? 0 : nbytes;
 }
@@ -262,12 +275,31 @@ void file::close() {
     save_keys();
     write_free_segments();
     write_header();
+    sync();
     _dirty = false;
   }
   if (::close(_fd) != 0 && !_write_error) {
     fail("TFile::Close", "error closing file " + _path + " (" + std::strerror(errno) + ")");
   }
   _fd = -1;
+}
+
+// Waits until the data are on the device, so that a failure the system reports late (a full disk
+// or quota on some file systems) still shows now. Devices and pipes that cannot sync are fine.
+void file::sync() {
+  if (_fd < 0 || _write_error) {
+    return;
+  }
+  while (::fdatasync(_fd) != 0) {
+    if (errno == EINTR) {
+      continue;
+    }
+    if (errno != EINVAL && errno != EROFS && errno != ENOTSUP) {
+      fail("TFile::WriteBuffer",
+           "error writing to file " + _path + " (" + std::strerror(errno) + ")");
+    }
+    return;
+  }
 }
 
 // The keys list (the old one freed first) and the directory fields that point at it.

@@ -18,6 +18,7 @@ namespace rootio {
 constexpr std::int32_t file_begin = 100;      ///< first record; the header fits before it
 constexpr std::int64_t big_file = 2000000000; ///< beyond this, seeks need 64 bits
 constexpr std::int32_t root_version = 63206;  ///< the ROOT release the files claim (6.32/06)
+constexpr std::size_t max_key_title = 32000;  ///< longer titles are cut in the key, as in ROOT
 
 /// A TDatime: (year-1995)<<26 | month<<22 | day<<17 | hour<<12 | minute<<6 | second.
 std::uint32_t to_datime(const std::tm& t);
@@ -72,6 +73,7 @@ private:
   void write_streamers();
   void write_free_segments();
   void write_header();
+  void sync();
 
   std::string _path;
   int _compression;
