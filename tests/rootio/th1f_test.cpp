@@ -89,12 +89,12 @@ TEST(Th1fFill, FloatCellsStopGrowingAt2To24) {
 }
 
 TEST(Th1fBooking, TitleSplitsIntoAxisTitlesAndBinsAtLeastOne) {
-  rootio::th1f h("h", "mass#; spectrum;m [GeV];events", 0, 0, 1);
-  EXPECT_EQ(h.title(), "mass; spectrum");
+  rootio::th1f h("h", "mass#; peak;m [GeV];events", 0, 0, 1);
+  EXPECT_EQ(h.title(), "mass; peak");
   EXPECT_EQ(h.nbins(), 1);
   EXPECT_EQ(h.contents().size(), 3U);
   const auto layout = h.layout();
-  EXPECT_EQ(layout.title, "mass; spectrum");
+  EXPECT_EQ(layout.title, "mass; peak");
   EXPECT_EQ(layout.xaxis.title, "m [GeV]");
   EXPECT_EQ(layout.yaxis.title, "events");
   EXPECT_EQ(layout.zaxis.title, "");
