@@ -112,7 +112,8 @@ file::file(std::string path, std::string title, int compression, file_options op
     return;
   }
 
-  // Already a valid empty file: the header, then the directory record at file_begin.
+  // As ROOT does on creation: the header, then the directory record at file_begin. A write or
+  // the close completes the file; until then readers would refuse it.
   const std::int32_t at = allocate(directory_record_size(_dir));
   assert(at == file_begin);
   (void)at;

@@ -37,9 +37,10 @@ struct file_options {
 /// them.
 file_options& default_file_options();
 
-/// A file opened for writing. Once constructed it is already a valid, empty ROOT file; write()
-/// adds objects, close() finishes it. A failure is kept (the first one only) and stops all
-/// further writing: the file then reports zombie() (it could not be made) or write_error().
+/// A file opened for writing. Construction writes the header and the directory record; write()
+/// adds objects and leaves a complete file, close() completes it if nothing was written since. A
+/// failure is kept (the first one only) and stops all further writing: the file then reports
+/// zombie() (it could not be made) or write_error().
 class file {
 public:
   file(std::string path, std::string title, int compression, file_options opt = {});
