@@ -160,19 +160,22 @@ TEST_F(FileTest, GoldenBytes) {
       << ")";
 }
 
+// Writes N_cls twice into the file and closes it.
+void write_twice(const std::string& p) {
+  rootio::th1f a("N_cls", "t", 100, 0, 100);
+  rootio::file f(p, "", 1, pinned());
+  f.write({&a});
+  a.fill(5);
+  f.write({&a});
+  ASSERT_EQ(f.top().keys().size(), 2U);
+  EXPECT_EQ(f.top().keys()[0].cycle, 2); // the newer cycle first
+  EXPECT_EQ(f.top().keys()[1].cycle, 1);
+  f.close();
+}
+
 TEST_F(FileTest, SecondWriteAddsCyclesAndListsHoles) {
   const std::string p = path("twice.root");
-  rootio::th1f a("N_cls", "t", 100, 0, 100);
-  {
-    rootio::file f(p, "", 1, pinned());
-    f.write({&a});
-    a.fill(5);
-    f.write({&a});
-    EXPECT_EQ(f.top().keys().size(), 2U);
-    EXPECT_EQ(f.top().keys()[0].cycle, 2); // the newer cycle first
-    EXPECT_EQ(f.top().keys()[1].cycle, 1);
-    f.close();
-  }
+  write_twice(p);
   const bytes b = slurp(p);
   const auto r = records(b);
   // the superseded keys list (one key of 39 bytes) and free segments (one entry) leave holes
@@ -184,11 +187,15 @@ TEST_F(FileTest, SecondWriteAddsCyclesAndListsHoles) {
   EXPECT_EQ(r[4], "hole " + std::to_string(keylen + 10));
   EXPECT_EQ(r[5], "TH1F N_cls;2");
   EXPECT_EQ(be32(b, 24), 3); // nfree: two holes and the open end
+}
 
+TEST_F(FileTest, RewrittenFileIsConsistentForRootdump) {
   const std::string dump = std::string(Q7_SOURCE_DIR) + "/../shared/rootio/rootdump.py";
   if (access(dump.c_str(), R_OK) != 0) {
     GTEST_SKIP() << "rootdump.py not found at " << dump;
   }
+  const std::string p = path("twice.root");
+  write_twice(p);
   EXPECT_EQ(std::system(("python3 '" + dump + "' -q '" + p + "' > /dev/null").c_str()), 0);
 }
 
