@@ -9,14 +9,16 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
 
 std::string temp_file(const std::string& contents) {
   static int count = 0;
-  const std::string path =
-      std::string(Q7_BINARY_DIR) + "/reader_test_" + std::to_string(++count) + ".dat";
+  // Each test runs in a process of its own, possibly in parallel: the pid keeps names apart.
+  const std::string path = std::string(Q7_BINARY_DIR) + "/reader_test_" +
+                           std::to_string(::getpid()) + "_" + std::to_string(++count) + ".dat";
   std::ofstream(path, std::ios::binary) << contents;
   return path;
 }
