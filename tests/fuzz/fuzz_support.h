@@ -22,30 +22,30 @@
 
 namespace q7fuzz {
 
-[[noreturn]] inline void fail(const std::string &why) {
+[[noreturn]] inline void fail(const std::string& why) {
   std::fprintf(stderr, "\nq7fuzz: invariant broken: %s\n", why.c_str());
   std::fflush(stderr);
   std::abort();
 }
 
-inline void check(bool ok, const std::string &why) {
+inline void check(bool ok, const std::string& why) {
   if (!ok) {
     fail(why);
   }
 }
 
 /// Removes a folder and everything in it.
-inline void remove_tree(const std::string &dir) {
-  if (DIR *d = ::opendir(dir.c_str())) {
+inline void remove_tree(const std::string& dir) {
+  if (DIR* d = ::opendir(dir.c_str())) {
     std::vector<std::string> names;
-    while (const dirent *e = ::readdir(d)) {
+    while (const dirent* e = ::readdir(d)) {
       const std::string n = e->d_name;
       if (n != "." && n != "..") {
         names.push_back(dir + "/" + n);
       }
     }
     ::closedir(d);
-    for (const auto &n : names) {
+    for (const auto& n : names) {
       if (::unlink(n.c_str()) != 0) {
         remove_tree(n);
       }
@@ -54,7 +54,7 @@ inline void remove_tree(const std::string &dir) {
   ::rmdir(dir.c_str());
 }
 
-inline const std::string &scratch_dir();
+inline const std::string& scratch_dir();
 inline pid_t scratch_owner = 0;
 /// Only in the process that made it: a forked child leaves it alone.
 inline void remove_scratch() {
@@ -65,10 +65,10 @@ inline void remove_scratch() {
 
 /// A private folder for this process, made on first use (under TMPDIR, else /tmp) and removed at
 /// exit. Its name lives on the heap, so that it outlasts the static objects for the exit handler.
-inline const std::string &scratch_dir() {
-  static const std::string *const dir = [] {
-    const char *tmp = std::getenv("TMPDIR");
-    auto *templ = new std::string(std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") +
+inline const std::string& scratch_dir() {
+  static const std::string* const dir = [] {
+    const char* tmp = std::getenv("TMPDIR");
+    auto* templ = new std::string(std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") +
                                   "/q7fuzz-XXXXXX");
     if (::mkdtemp(&(*templ)[0]) == nullptr) {
       fail("cannot make a scratch folder");
@@ -80,13 +80,13 @@ inline const std::string &scratch_dir() {
   return *dir;
 }
 
-inline void write_file(const std::string &path, const std::string &bytes) {
+inline void write_file(const std::string& path, const std::string& bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   check(static_cast<bool>(out), "cannot write " + path);
 }
 
-inline std::string read_file(const std::string &path) {
+inline std::string read_file(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }

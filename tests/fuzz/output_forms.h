@@ -9,7 +9,7 @@
 
 namespace q7fuzz {
 
-inline std::vector<std::string> split_lines(const std::string &text, bool *ends_with_newline) {
+inline std::vector<std::string> split_lines(const std::string& text, bool* ends_with_newline) {
   std::vector<std::string> lines;
   std::size_t start = 0;
   while (start < text.size()) {
@@ -26,12 +26,12 @@ inline std::vector<std::string> split_lines(const std::string &text, bool *ends_
   return lines;
 }
 
-inline bool starts_with(const std::string &s, const char *prefix) {
+inline bool starts_with(const std::string& s, const char* prefix) {
   return s.compare(0, std::char_traits<char>::length(prefix), prefix) == 0;
 }
 
 /// A decimal integer as operator<< writes an int: optional '-', no leading zeros.
-inline bool is_int_text(const std::string &s) {
+inline bool is_int_text(const std::string& s) {
   std::size_t i = s.size() > 0 && s[0] == '-' ? 1 : 0;
   if (i >= s.size() || (s[i] == '0' && s.size() > i + 1) || (s[i] == '0' && i == 1)) {
     return false;
@@ -46,8 +46,8 @@ inline bool is_int_text(const std::string &s) {
 }
 
 /// "<prefix><int><suffix>"
-inline bool is_prefix_int_suffix(const std::string &line, const std::string &prefix,
-                                 const std::string &suffix) {
+inline bool is_prefix_int_suffix(const std::string& line, const std::string& prefix,
+                                 const std::string& suffix) {
   if (line.size() < prefix.size() + suffix.size() + 1 ||
       line.compare(0, prefix.size(), prefix) != 0 ||
       line.compare(line.size() - suffix.size(), suffix.size(), suffix) != 0) {
@@ -57,15 +57,15 @@ inline bool is_prefix_int_suffix(const std::string &line, const std::string &pre
 }
 
 /// One of the error lines of the record (announce, fill, accessors, dump refusal).
-inline bool is_record_error_line(const std::string &line) {
-  static const char *const fixed[] = {
+inline bool is_record_error_line(const std::string& line) {
+  static const char* const fixed[] = {
       "ERROR cevent::number_particles: event not (fully) initialized ",
       "ERROR cevent::momentum:  event not (fully) initialized ",
       "ERROR cevent::mass:  event not (fully) initialized ",
       "ERROR cevent::charge:  event not (fully) initialized ",
       "ERROR cevent::print:  event not (fully) initialized ",
   };
-  for (const char *f : fixed) {
+  for (const char* f : fixed) {
     if (line == f) {
       return true;
     }
@@ -79,7 +79,7 @@ inline bool is_record_error_line(const std::string &line) {
 
 /// Splits a dump row's six cells: each right-aligned in 9 columns, fixed with 3 decimals
 /// (wider when the value needs it, then without padding), or inf/nan as printf writes them.
-inline bool split_cells(const std::string &s, std::size_t pos, std::vector<std::string> &cells) {
+inline bool split_cells(const std::string& s, std::size_t pos, std::vector<std::string>& cells) {
   cells.clear();
   while (pos < s.size()) {
     const std::size_t start = pos;
@@ -116,15 +116,15 @@ inline bool split_cells(const std::string &s, std::size_t pos, std::vector<std::
 }
 
 /// The dump heading, rows and TOTAL row.
-constexpr const char *dump_title = "Dump von cevent + weitere Groessen: ";
-constexpr const char *dump_heads = "particle  px/GeV   py/GeV   pz/GeV  mass/GeV ptot/GeV etot/GeV";
+constexpr const char* dump_title = "Dump von cevent + weitere Groessen: ";
+constexpr const char* dump_heads = "particle  px/GeV   py/GeV   pz/GeV  mass/GeV ptot/GeV etot/GeV";
 
 /// Checks lines[at..] for one dump block of a record of n particles; on success at is moved past
 /// it and rows receives the cells of every particle row (rows[i-1] for particle i) and the TOTAL
 /// row last.
 /// A negative n takes the rows up to the first empty line.
-inline bool parse_dump_block(const std::vector<std::string> &lines, std::size_t &at, int n,
-                             std::vector<std::vector<std::string>> &rows, std::string &why) {
+inline bool parse_dump_block(const std::vector<std::string>& lines, std::size_t& at, int n,
+                             std::vector<std::vector<std::string>>& rows, std::string& why) {
   if (n < 0) {
     std::size_t l = at + 5;
     while (l < lines.size() && !lines[l].empty()) {
@@ -150,7 +150,7 @@ inline bool parse_dump_block(const std::vector<std::string> &lines, std::size_t 
   rows.clear();
   std::vector<std::string> cells;
   for (int i = 1; i <= n; ++i, ++l) {
-    const std::string &row = lines[l];
+    const std::string& row = lines[l];
     std::string index = std::to_string(i);
     index.insert(0, index.size() < 5 ? 5 - index.size() : 0, ' ');
     if (row.compare(0, index.size(), index) != 0 || row.compare(index.size(), 2, "  ") != 0 ||

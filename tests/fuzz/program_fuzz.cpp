@@ -45,8 +45,8 @@ int q7ana_main(); // the driver's main, renamed for this target
 extern "C" {
 [[noreturn]] void __real_exit(int status); // NOLINT: the linker's names for the wrapped calls
 [[noreturn]] void __wrap_exit(int status); // NOLINT
-void __real___sanitizer_cov_8bit_counters_init(std::uint8_t *start, std::uint8_t *stop); // NOLINT
-void __wrap___sanitizer_cov_8bit_counters_init(std::uint8_t *start, std::uint8_t *stop); // NOLINT
+void __real___sanitizer_cov_8bit_counters_init(std::uint8_t* start, std::uint8_t* stop); // NOLINT
+void __wrap___sanitizer_cov_8bit_counters_init(std::uint8_t* start, std::uint8_t* stop); // NOLINT
 }
 
 namespace {
@@ -56,9 +56,9 @@ using q7fuzz::check;
 bool in_child = false;
 // The instrumented code's inline 8-bit coverage counters (one region: the program is one module),
 // and their copy in memory shared with the child.
-std::uint8_t *counters = nullptr;
+std::uint8_t* counters = nullptr;
 std::size_t counters_size = 0;
-std::uint8_t *shared_counters = nullptr;
+std::uint8_t* shared_counters = nullptr;
 
 int child_status = 0;
 
@@ -75,7 +75,7 @@ void leave_child() {
   ::_exit(child_status & 0xff);
 }
 
-const char *const banner[] = {
+const char* const banner[] = {
     "",
     " ************************************************************",
     " *       Willkommen zum F-Praktimumsversuch Q7 !!!          *",
@@ -83,12 +83,12 @@ const char *const banner[] = {
     " ************************************************************",
     "",
 };
-const char *const prompts[] = {
+const char* const prompts[] = {
     "Bitte Namen des Datenfiles angeben (e.g. 89gev.dat)",
     "Bitte Namen des Histogrammfiles angeben (e.g. 89gev.root)",
     "Bitte Zahl der zu verarbeitenden Ereignisse angeben (e.g. 1000)",
 };
-const char *const summary = "Zahl der analysierten Ereignisse = ";
+const char* const summary = "Zahl der analysierten Ereignisse = ";
 
 /// The answers as the dialogue takes them.
 struct dialogue {
@@ -100,9 +100,9 @@ struct dialogue {
 
 bool is_space(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
-dialogue parse_answers(const std::string &answers) {
+dialogue parse_answers(const std::string& answers) {
   dialogue d;
-  const char *what[] = {"data file", "histogram file"};
+  const char* what[] = {"data file", "histogram file"};
   std::size_t p = 0;
   for (int i = 0; i < 2; ++i) {
     while (p < answers.size() && is_space(answers[p])) {
@@ -138,7 +138,7 @@ struct loop_model {
   int ngood = 0;
 };
 
-loop_model model_loop(const std::string &data, int nevents) {
+loop_model model_loop(const std::string& data, int nevents) {
   loop_model m;
   q7fuzz::reference_reader reader(data);
   capture_stdout cap;
@@ -152,7 +152,7 @@ loop_model model_loop(const std::string &data, int nevents) {
     }
     cevent ev;
     ev.setnce(r.n);
-    for (const auto &f : r.fills) {
+    for (const auto& f : r.fills) {
       ev.setce(f.k, f.px, f.py, f.pz, f.mq);
     }
     if (++m.ngood <= 5) {
@@ -169,17 +169,17 @@ loop_model model_loop(const std::string &data, int nevents) {
   return m;
 }
 
-void clear_folder(const std::string &dir) {
-  DIR *d = ::opendir(dir.c_str());
+void clear_folder(const std::string& dir) {
+  DIR* d = ::opendir(dir.c_str());
   check(d != nullptr, "cannot list " + dir);
   std::vector<std::string> names;
-  while (const dirent *e = ::readdir(d)) {
+  while (const dirent* e = ::readdir(d)) {
     if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0) {
       names.emplace_back(e->d_name);
     }
   }
   ::closedir(d);
-  for (const auto &n : names) {
+  for (const auto& n : names) {
     check(::unlink((dir + "/" + n).c_str()) == 0, "cannot remove " + n);
   }
 }
@@ -189,8 +189,8 @@ struct run_result {
   std::string out;
 };
 
-run_result run_program(const std::string &folder, const std::string &answers_path,
-                       const std::string &out_path) {
+run_result run_program(const std::string& folder, const std::string& answers_path,
+                       const std::string& out_path) {
   std::cout.flush();
   std::fflush(stdout);
   std::fflush(stderr);
@@ -236,14 +236,14 @@ run_result run_program(const std::string &folder, const std::string &answers_pat
 }
 
 /// Banner and prompts, the line of a refused name, the echo.
-void check_head(const std::vector<std::string> &lines, std::size_t &at, const dialogue &d,
-                const run_result &r) {
-  for (const char *b : banner) {
+void check_head(const std::vector<std::string>& lines, std::size_t& at, const dialogue& d,
+                const run_result& r) {
+  for (const char* b : banner) {
     check(at < lines.size(), "output ends inside the banner");
     if (b != nullptr) {
       check(lines[at] == b, "banner line '" + lines[at] + "'");
     } else {
-      const std::string &l = lines[at];
+      const std::string& l = lines[at];
       check(l.size() == 61 && q7fuzz::starts_with(l, " *") && l.back() == '*' &&
                 l.find("3.0") != std::string::npos && l.find("02/2007") != std::string::npos,
             "banner line 3 '" + l + "'");
@@ -263,7 +263,7 @@ void check_head(const std::vector<std::string> &lines, std::size_t &at, const di
   }
 }
 
-void check_events_forms(const std::vector<std::string> &lines, std::size_t &at, int &dumps) {
+void check_events_forms(const std::vector<std::string>& lines, std::size_t& at, int& dumps) {
   std::vector<std::vector<std::string>> rows;
   std::string why;
   while (at < lines.size() && !q7fuzz::starts_with(lines[at], summary)) {
@@ -280,10 +280,10 @@ void check_events_forms(const std::vector<std::string> &lines, std::size_t &at, 
   }
 }
 
-bool plain_name(const std::string &n) { return !n.empty() && n != "." && n != ".."; }
+bool plain_name(const std::string& n) { return !n.empty() && n != "." && n != ".."; }
 
 /// A sound ROOT file: header, positions inside the file and, once written, both histograms.
-void check_histogram_file(const std::string &path, bool written) {
+void check_histogram_file(const std::string& path, bool written) {
   const std::string bytes = q7fuzz::read_file(path);
   check(bytes.size() >= 100 && bytes.compare(0, 4, "root") == 0,
         "histogram file is no ROOT file (" + std::to_string(bytes.size()) + " bytes)");
@@ -313,8 +313,8 @@ void check_histogram_file(const std::string &path, bool written) {
 } // namespace
 
 #ifdef Q7_FUZZ_SHARE_COVERAGE
-extern "C" void __wrap___sanitizer_cov_8bit_counters_init(std::uint8_t *start, // NOLINT
-                                                          std::uint8_t *stop) {
+extern "C" void __wrap___sanitizer_cov_8bit_counters_init(std::uint8_t* start, // NOLINT
+                                                          std::uint8_t* stop) {
   if (counters == nullptr && start < stop) {
     counters = start;
     counters_size = static_cast<std::size_t>(stop - start);
@@ -330,27 +330,27 @@ extern "C" [[noreturn]] void __wrap_exit(int status) { // NOLINT
   __real_exit(status);
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *bytes, std::size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
   static const std::string folder = q7fuzz::scratch_dir() + "/run";
   static const std::string answers_path = q7fuzz::scratch_dir() + "/answers";
   static const std::string out_path = q7fuzz::scratch_dir() + "/stdout";
   static const bool ready = [] {
     ::mkdir(folder.c_str(), 0700);
     if (counters_size > 0) {
-      void *p =
+      void* p =
           ::mmap(nullptr, counters_size, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
       check(p != MAP_FAILED, "mmap failed");
-      shared_counters = static_cast<std::uint8_t *>(p);
+      shared_counters = static_cast<std::uint8_t*>(p);
     }
     return true;
   }();
   (void)ready;
 
-  const std::string input(reinterpret_cast<const char *>(bytes), size);
+  const std::string input(reinterpret_cast<const char*>(bytes), size);
   const std::size_t sep = input.find("\n===\n");
   std::string answers = input.substr(0, sep);
   const std::string data = sep == std::string::npos ? std::string() : input.substr(sep + 5);
-  for (char &c : answers) {
+  for (char& c : answers) {
     if (c == '/') {
       c = '_';
     }
@@ -372,8 +372,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *bytes, std::size_t siz
   if (d.refused >= 0) {
     return 0;
   }
-  const std::string &dat = d.names[0];
-  const std::string &hist = d.names[1];
+  const std::string& dat = d.names[0];
+  const std::string& hist = d.names[1];
   if (d.nevents > 0) {
     check(at < lines.size() && lines[at] == dat, "data file name not echoed");
     ++at;

@@ -29,7 +29,7 @@ struct use_result {
 
 // The program's use of a record that came back with 0: dump, count, masses, x momenta; then the
 // accessors that the program does not call, over the same range.
-void use_event(cevent &ev, use_result &u) {
+void use_event(cevent& ev, use_result& u) {
   capture_stdout cap;
   ev.print();
   u.n = ev.number_particles();
@@ -43,7 +43,7 @@ void use_event(cevent &ev, use_result &u) {
   u.use_out = cap.str();
 }
 
-template <class Source> use_result real_call(basic_event_reader<Source> &reader) {
+template <class Source> use_result real_call(basic_event_reader<Source>& reader) {
   use_result u;
   cevent ev;
   {
@@ -57,7 +57,7 @@ template <class Source> use_result real_call(basic_event_reader<Source> &reader)
   return u;
 }
 
-use_result model_call(q7fuzz::reference_reader &model) {
+use_result model_call(q7fuzz::reference_reader& model) {
   use_result u;
   cevent ev;
   const q7fuzz::reference_event r = model.next();
@@ -65,7 +65,7 @@ use_result model_call(q7fuzz::reference_reader &model) {
   if (r.result == 0) {
     capture_stdout cap;
     ev.setnce(r.n);
-    for (const auto &f : r.fills) {
+    for (const auto& f : r.fills) {
       ev.setce(f.k, f.px, f.py, f.pz, f.mq);
     }
     u.read_out = cap.str();
@@ -82,10 +82,10 @@ std::string cell(float v) {
   return buf;
 }
 
-void check_forms(const use_result &u, std::size_t call) {
+void check_forms(const use_result& u, std::size_t call) {
   const std::string where = " (call " + std::to_string(call) + ")";
   bool nl = true;
-  for (const auto &line : q7fuzz::split_lines(u.read_out, &nl)) {
+  for (const auto& line : q7fuzz::split_lines(u.read_out, &nl)) {
     check(q7fuzz::starts_with(line, "ERROR cevent::set") && q7fuzz::is_record_error_line(line),
           "reading wrote '" + line + "'" + where);
   }
@@ -109,7 +109,7 @@ void check_forms(const use_result &u, std::size_t call) {
   check(q7fuzz::parse_dump_block(lines, at, u.n, rows, why), why + where);
   check(at == lines.size(), "lines after the dump" + where);
   for (int j = 0; j < u.n; ++j) {
-    const float *v = &u.values[static_cast<std::size_t>(j) * 5];
+    const float* v = &u.values[static_cast<std::size_t>(j) * 5];
     for (int c = 0; c < 4; ++c) {
       check(rows[static_cast<std::size_t>(j)][static_cast<std::size_t>(c)] == cell(v[c]),
             "dump cell '" + rows[static_cast<std::size_t>(j)][static_cast<std::size_t>(c)] +
@@ -122,11 +122,11 @@ void check_forms(const use_result &u, std::size_t call) {
 }
 
 /// The complete event written back in the data format.
-void append_event(std::string &data, const use_result &u) {
+void append_event(std::string& data, const use_result& u) {
   data += std::to_string(u.n) + "\n";
   char buf[160];
   for (int j = 0; j < u.n; ++j) {
-    const float *v = &u.values[static_cast<std::size_t>(j) * 5];
+    const float* v = &u.values[static_cast<std::size_t>(j) * 5];
     const float mq = v[4] < 0.0F ? -v[3] : v[3];
     std::snprintf(buf, sizeof buf, "%d %.9g %.9g %.9g %.9g\n", j + 1, static_cast<double>(v[0]),
                   static_cast<double>(v[1]), static_cast<double>(v[2]), static_cast<double>(mq));
@@ -135,7 +135,7 @@ void append_event(std::string &data, const use_result &u) {
 }
 
 template <class Source>
-std::vector<use_result> run_reader(const std::string &path, std::size_t limit) {
+std::vector<use_result> run_reader(const std::string& path, std::size_t limit) {
   basic_event_reader<Source> reader;
   check(reader.open(path.c_str()), "cannot open " + path);
   std::vector<use_result> calls;
@@ -153,7 +153,7 @@ std::vector<use_result> run_reader(const std::string &path, std::size_t limit) {
   return calls;
 }
 
-void same(const use_result &a, const use_result &b, std::size_t call, const char *what) {
+void same(const use_result& a, const use_result& b, std::size_t call, const char* what) {
   const std::string where = std::string(" (") + what + ", call " + std::to_string(call) + ")";
   check(a.result == b.result,
         "result " + std::to_string(a.result) + " vs " + std::to_string(b.result) + where);
@@ -168,13 +168,13 @@ void same(const use_result &a, const use_result &b, std::size_t call, const char
 }
 
 template <class Source>
-void check_source(const std::string &data, const std::string &path, const char *what) {
+void check_source(const std::string& data, const std::string& path, const char* what) {
   const std::size_t limit = data.size() + 2; // each call that does not end eats a byte or more
   const auto calls = run_reader<Source>(path, limit);
   q7fuzz::reference_reader model(data);
   std::size_t fill_lines = 0;
   std::string reread;
-  std::vector<const use_result *> complete;
+  std::vector<const use_result*> complete;
   for (std::size_t i = 0; i < calls.size(); ++i) {
     same(calls[i], model_call(model), i + 1, what);
     check_forms(calls[i], i + 1);
@@ -205,8 +205,8 @@ void check_source(const std::string &data, const std::string &path, const char *
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *bytes, std::size_t size) {
-  const std::string data(reinterpret_cast<const char *>(bytes), size);
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
+  const std::string data(reinterpret_cast<const char*>(bytes), size);
   static const std::string path = q7fuzz::scratch_dir() + "/data.dat";
   q7fuzz::write_file(path, data);
   check_source<istream_source>(data, path, "istream_source");

@@ -23,7 +23,7 @@ struct reference_event {
 /// every later reading fails too. An event's fills stop at its first failed reading.
 class reference_reader {
 public:
-  explicit reference_reader(const std::string &data) : _in(data) {}
+  explicit reference_reader(const std::string& data) : _in(data) {}
 
   reference_event next() {
     reference_event ev;
@@ -52,8 +52,8 @@ public:
         break;
       }
       f.k = t;
-      float *fields[] = {&f.px, &f.py, &f.pz, &f.mq};
-      for (float *v : fields) {
+      float* fields[] = {&f.px, &f.py, &f.pz, &f.mq};
+      for (float* v : fields) {
         float x = 0.0F;
         if (_in >> x) {
           *v = x;

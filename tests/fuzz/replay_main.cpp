@@ -10,11 +10,11 @@
 #include <sys/stat.h>
 #include <vector>
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *bytes, std::size_t size);
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size);
 
 namespace {
 
-int replay(const std::string &path) {
+int replay(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     std::fprintf(stderr, "cannot read %s\n", path.c_str());
@@ -24,19 +24,19 @@ int replay(const std::string &path) {
                                 std::istreambuf_iterator<char>());
   std::printf("replaying %s (%zu bytes)\n", path.c_str(), bytes.size());
   std::fflush(stdout);
-  LLVMFuzzerTestOneInput(reinterpret_cast<const std::uint8_t *>(bytes.data()), bytes.size());
+  LLVMFuzzerTestOneInput(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
   return 0;
 }
 
 } // namespace
 
-int main(int argc, char **argv) {
+int main(int argc, char** argv) {
   int failures = 0;
   for (int i = 1; i < argc; ++i) {
     struct stat st {};
     if (::stat(argv[i], &st) == 0 && S_ISDIR(st.st_mode)) {
-      if (DIR *d = ::opendir(argv[i])) {
-        while (const dirent *e = ::readdir(d)) {
+      if (DIR* d = ::opendir(argv[i])) {
+        while (const dirent* e = ::readdir(d)) {
           if (e->d_name[0] != '.') {
             failures += replay(std::string(argv[i]) + "/" + e->d_name);
           }

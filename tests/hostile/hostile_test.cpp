@@ -22,11 +22,11 @@ using hostile::run_result;
 using hostile::scratch_folder;
 using lines = std::vector<std::string>;
 
-const char *const p1 = "Bitte Namen des Datenfiles angeben (e.g. 89gev.dat)";
-const char *const p2 = "Bitte Namen des Histogrammfiles angeben (e.g. 89gev.root)";
-const char *const p3 = "Bitte Zahl der zu verarbeitenden Ereignisse angeben (e.g. 1000)";
-const char *const not_complete_print = "ERROR cevent::print:  event not (fully) initialized ";
-const char *const not_complete_count =
+const char* const p1 = "Bitte Namen des Datenfiles angeben (e.g. 89gev.dat)";
+const char* const p2 = "Bitte Namen des Histogrammfiles angeben (e.g. 89gev.root)";
+const char* const p3 = "Bitte Zahl der zu verarbeitenden Ereignisse angeben (e.g. 1000)";
+const char* const not_complete_print = "ERROR cevent::print:  event not (fully) initialized ";
+const char* const not_complete_count =
     "ERROR cevent::number_particles: event not (fully) initialized ";
 
 // The two-particle event and its dump.
@@ -47,7 +47,7 @@ const lines two_dump = {
 std::string summary(int n) { return "Zahl der analysierten Ereignisse = " + std::to_string(n); }
 
 /// A dump of one-particle-row events, given its rows and TOTAL row.
-lines dump(const lines &rows, const std::string &total) {
+lines dump(const lines& rows, const std::string& total) {
   lines l(two_dump.begin(), two_dump.begin() + 5);
   l.insert(l.end(), rows.begin(), rows.end());
   l.push_back("");
@@ -56,7 +56,7 @@ lines dump(const lines &rows, const std::string &total) {
   return l;
 }
 
-lines operator+(lines a, const lines &b) {
+lines operator+(lines a, const lines& b) {
   a.insert(a.end(), b.begin(), b.end());
   return a;
 }
@@ -64,7 +64,7 @@ lines operator+(lines a, const lines &b) {
 std::string random_bytes(std::size_t n, unsigned seed) {
   std::mt19937 gen(seed);
   std::string s(n, '\0');
-  for (char &c : s) {
+  for (char& c : s) {
     c = static_cast<char>(gen() & 0xff);
   }
   s[0] = '\xfe'; // no number can start here
@@ -91,22 +91,22 @@ bool writes_histograms() {
 }
 
 struct hostile_case {
-  const char *name;
+  const char* name;
   std::function<std::string()> answers;
-  std::function<void(const scratch_folder &)> setup; ///< the files the run meets
-  std::function<lines()> want;                       ///< every line after the banner
+  std::function<void(const scratch_folder&)> setup; ///< the files the run meets
+  std::function<lines()> want;                      ///< every line after the banner
   int status;
   std::string hist; ///< the histogram file's name as answered, in the run's folder
   hist_state state;
   bool needs_writer = false; ///< about the histogram file itself: nothing to see without one
 };
 
-void data(const scratch_folder &dir, const std::string &bytes) {
+void data(const scratch_folder& dir, const std::string& bytes) {
   hostile::write_file(dir / "d.dat", bytes);
 }
 
-std::function<void(const scratch_folder &)> data_of(std::function<std::string()> make) {
-  return [make](const scratch_folder &dir) { data(dir, make()); };
+std::function<void(const scratch_folder&)> data_of(std::function<std::string()> make) {
+  return [make](const scratch_folder& dir) { data(dir, make()); };
 }
 
 std::function<std::string()> answers(std::string a) {
@@ -118,7 +118,7 @@ std::function<lines()> run_lines(lines rest) {
   return [rest] { return lines{p1, p2, p3, "d.dat"} + rest; };
 }
 
-void first_difference(const lines &got, const lines &want) {
+void first_difference(const lines& got, const lines& want) {
   for (std::size_t i = 0; i < got.size() || i < want.size(); ++i) {
     const std::string g = i < got.size() ? got[i] : "<none>";
     const std::string w = i < want.size() ? want[i] : "<none>";
@@ -130,7 +130,7 @@ void first_difference(const lines &got, const lines &want) {
   }
 }
 
-void run_case(const hostile_case &c) {
+void run_case(const hostile_case& c) {
   SCOPED_TRACE(c.name);
   if (c.needs_writer && !writes_histograms()) {
     std::printf("[ SKIPPED  ] %s: this build writes no histogram file\n", c.name);
@@ -220,7 +220,7 @@ TEST(Hostile, DataContents) {
        run_lines(two_dump + lines{summary(1)}), 0, "h.root", hist_state::valid},
       {"FiftyMegabyteLine", answers("d.dat h.root 10\n"), data_of([&] {
          std::string one = two;
-         for (char &c : one) {
+         for (char& c : one) {
            c = c == '\n' ? ' ' : c;
          }
          std::string filler(25 * mb, ' ');
@@ -231,14 +231,14 @@ TEST(Hostile, DataContents) {
        }),
        run_lines(two_dump + two_dump + lines{summary(2)}), 0, "h.root", hist_state::valid},
   };
-  for (const auto &c : cases) {
+  for (const auto& c : cases) {
     run_case(c);
   }
 }
 
 // -- counts, indices and floats at their limits ----------------------------------------------
 
-std::string records(int n, const char *fields) {
+std::string records(int n, const char* fields) {
   std::string s;
   for (int i = 1; i <= n; ++i) {
     s += std::to_string(i) + " " + fields + "\n";
@@ -296,7 +296,7 @@ TEST(Hostile, Counts) {
       {"Int32Min", answers("d.dat h.root 10\n"), data_of([] { return "-2147483648\n" + two; }),
        run_lines({summary(0)}), 247, "h.root", hist_state::valid},
   };
-  for (const auto &c : cases) {
+  for (const auto& c : cases) {
     run_case(c);
   }
 }
@@ -304,7 +304,7 @@ TEST(Hostile, Counts) {
 TEST(Hostile, Indices) {
   // An event of two whose first record carries the index under test and whose second fills
   // particle 1, so particle 2 stays unfilled; then a good event.
-  const auto event_with = [](const char *k) {
+  const auto event_with = [](const char* k) {
     return [k] { return std::string("2\n") + k + " 5 5 5 5\n1 1.5 -2.25 0.5 0.106\n" + two; };
   };
   const auto rest = [](lines errors) {
@@ -321,7 +321,7 @@ TEST(Hostile, Indices) {
       {"Int32Max", answers("d.dat h.root 10\n"), data_of(event_with("2147483647")),
        rest({"ERROR cevent::setce: _ktotce > k = 2147483647"}), 0, "h.root", hist_state::valid},
   };
-  for (const auto &c : cases) {
+  for (const auto& c : cases) {
     run_case(c);
   }
 }
@@ -350,7 +350,7 @@ TEST(Hostile, Floats) {
                  lines{summary(1)}),
        0, "h.root", hist_state::valid},
   };
-  for (const auto &c : cases) {
+  for (const auto& c : cases) {
     run_case(c);
   }
 }
@@ -361,12 +361,12 @@ TEST(Hostile, DataFiles) {
   const lines refused = {"ERROR read_event: d.dat cannot be read !"};
   const hostile_case cases[] = {
       {"Directory", answers("d.dat h.root 10\n"),
-       [](const scratch_folder &dir) { ::mkdir((dir / "d.dat").c_str(), 0700); },
+       [](const scratch_folder& dir) { ::mkdir((dir / "d.dat").c_str(), 0700); },
        run_lines(refused), 255, "h.root", hist_state::valid},
       {"Missing", answers("d.dat h.root 10\n"), nullptr, run_lines(refused), 255, "h.root",
        hist_state::valid},
   };
-  for (const auto &c : cases) {
+  for (const auto& c : cases) {
     run_case(c);
   }
 }
@@ -405,8 +405,8 @@ TEST(Hostile, FifoWithAWriter) {
 
 TEST(Hostile, HistogramPaths) {
   const auto good = data_of([] { return two; });
-  const auto folder_named = [](const char *name) {
-    return [name](const scratch_folder &dir) {
+  const auto folder_named = [](const char* name) {
+    return [name](const scratch_folder& dir) {
       data(dir, two);
       ::mkdir((dir / name).c_str(), 0700);
     };
@@ -428,7 +428,7 @@ TEST(Hostile, HistogramPaths) {
        run_lines({"ERROR read_event: d.dat cannot be read !"}), 255, "nofolder", hist_state::absent,
        true},
   };
-  for (const auto &c : cases) {
+  for (const auto& c : cases) {
     run_case(c);
   }
 }
@@ -440,7 +440,7 @@ TEST(Hostile, Names) {
   const std::string hist99 = std::string(94, 'h') + ".root";
   const std::string long_data = "data file name longer than 99 characters";
   const std::string long_hist = "histogram file name longer than 99 characters";
-  const auto refused = [](int prompts, const std::string &what) {
+  const auto refused = [](int prompts, const std::string& what) {
     return [=] {
       lines l{p1, p2, p3};
       l.resize(static_cast<std::size_t>(prompts));
@@ -451,7 +451,7 @@ TEST(Hostile, Names) {
   const auto good = data_of([] { return two; });
   const hostile_case cases[] = {
       {"DataName99", answers(data99 + " h.root 10\n"),
-       [=](const scratch_folder &dir) { hostile::write_file(dir / data99, two); },
+       [=](const scratch_folder& dir) { hostile::write_file(dir / data99, two); },
        [=] {
          return lines{p1, p2, p3, data99} + two_dump + lines{summary(1)};
        },
@@ -471,7 +471,7 @@ TEST(Hostile, Names) {
       {"HistogramNameWithNul", answers(std::string("d.dat h.root\0x 10\n", 18)), good,
        refused(2, "histogram file name holds a NUL byte"), 2, "h.root", hist_state::absent},
   };
-  for (const auto &c : cases) {
+  for (const auto& c : cases) {
     run_case(c);
   }
 }
@@ -502,7 +502,7 @@ TEST(Hostile, Answers) {
       {"ThirdAnswerNegative", answers("d.dat h.root -5\n"), good, no_pass, 247, "h.root",
        hist_state::valid},
   };
-  for (const auto &c : cases) {
+  for (const auto& c : cases) {
     run_case(c);
   }
 }

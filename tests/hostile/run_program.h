@@ -23,17 +23,17 @@ struct run_result {
   std::string err;
 };
 
-inline std::string read_file(const std::string &path) {
+inline std::string read_file(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-inline void write_file(const std::string &path, const std::string &bytes) {
+inline void write_file(const std::string& path, const std::string& bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
-inline bool exists(const std::string &path) {
+inline bool exists(const std::string& path) {
   struct stat st {};
   return ::lstat(path.c_str(), &st) == 0;
 }
@@ -42,7 +42,7 @@ inline bool exists(const std::string &path) {
 class scratch_folder {
 public:
   scratch_folder() {
-    const char *tmp = std::getenv("TMPDIR");
+    const char* tmp = std::getenv("TMPDIR");
     _path = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/q7hostile-XXXXXX";
     if (::mkdtemp(&_path[0]) == nullptr) {
       _path.clear();
@@ -56,10 +56,10 @@ public:
       }
     }
   }
-  scratch_folder(const scratch_folder &) = delete;
-  scratch_folder &operator=(const scratch_folder &) = delete;
-  const std::string &path() const { return _path; }
-  std::string operator/(const std::string &name) const { return _path + "/" + name; }
+  scratch_folder(const scratch_folder&) = delete;
+  scratch_folder& operator=(const scratch_folder&) = delete;
+  const std::string& path() const { return _path; }
+  std::string operator/(const std::string& name) const { return _path + "/" + name; }
 
 private:
   std::string _path;
@@ -67,8 +67,8 @@ private:
 
 /// Runs program in folder with the answers on standard input; a run longer than limit seconds
 /// is ended by SIGALRM (the timer survives the exec).
-inline run_result run_program(const std::string &program, const std::string &folder,
-                              const std::string &answers, unsigned limit = 120) {
+inline run_result run_program(const std::string& program, const std::string& folder,
+                              const std::string& answers, unsigned limit = 120) {
   const std::string in_path = folder + "/.answers";
   const std::string out_path = folder + "/.stdout";
   const std::string err_path = folder + "/.stderr";
@@ -84,7 +84,7 @@ inline run_result run_program(const std::string &program, const std::string &fol
       ::_exit(126);
     }
     ::alarm(limit);
-    ::execl(program.c_str(), program.c_str(), static_cast<char *>(nullptr));
+    ::execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
     ::_exit(127);
   }
   run_result r;
@@ -104,7 +104,7 @@ inline run_result run_program(const std::string &program, const std::string &fol
   return r;
 }
 
-inline std::vector<std::string> lines_of(const std::string &text) {
+inline std::vector<std::string> lines_of(const std::string& text) {
   std::vector<std::string> lines;
   std::size_t start = 0;
   while (start < text.size()) {
