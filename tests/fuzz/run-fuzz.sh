@@ -15,6 +15,7 @@ findings=build-fuzz/findings
 mkdir -p "$findings"
 status=0
 for target in reader program; do
+  rm -f "$findings"/$target-*
   work=$(mktemp -d)
   cp tests/fuzz/corpus/$target/* "$work"/
   echo "== ${target}_fuzz for ${seconds} s"
