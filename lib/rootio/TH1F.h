@@ -3,6 +3,6 @@
 
 class TH1F {
 public:
-  TH1F(const char*, const char*, int, double, double) {}
+  TH1F(const char *, const char *, int, double, double) {}
   int Fill(double) { return 0; }
 };

@@ -19,12 +19,12 @@ public:
   int print();
 
 private:
-  bool in_range(const char* op, int k) const;
+  bool in_range(const char *op, int k) const;
 
-  int _ktotce;                        ///< number of particles, -1 until announced
-  float _momentum[array_size][4];     ///< GeV; [k][1..3] = x, y, z; [k][0] never written
-  float _mass[array_size];            ///< GeV, |mq|
-  float _charge[array_size];          ///< -1, 0, +1; -9 marks an announced, unfilled particle
-  bool _initialized;                  ///< every particle 1.._ktotce filled
-  int _unfilled;                      ///< announced particles still at -9; set by setnce
+  int _ktotce;                    ///< number of particles, -1 until announced
+  float _momentum[array_size][4]; ///< GeV; [k][1..3] = x, y, z; [k][0] never written
+  float _mass[array_size];        ///< GeV, |mq|
+  float _charge[array_size];      ///< -1, 0, +1; -9 marks an announced, unfilled particle
+  bool _initialized;              ///< every particle 1.._ktotce filled
+  int _unfilled;                  ///< announced particles still at -9; set by setnce
 };

@@ -7,18 +7,24 @@
 
 namespace {
 // A width holds for one value only, so it is set before each.
-void cell(std::ostream& out, float v) { out << std::setw(9) << static_cast<double>(v); }
+void cell(std::ostream &out, float v) { out << std::setw(9) << static_cast<double>(v); }
 } // namespace
 
 int cevent::print() {
-  std::ostream& out = std::cout;
+  std::ostream &out = std::cout;
   if (!_initialized) {
     out << "ERROR cevent::print:  event not (fully) initialized " << std::endl;
     return -9;
   }
   out << "\nDump von cevent + weitere Groessen: \n\n"
-      << "particle" << "  px/GeV " << "  py/GeV " << "  pz/GeV " << " mass/GeV" << " ptot/GeV"
-      << " etot/GeV" << "\n\n";
+      << "particle"
+      << "  px/GeV "
+      << "  py/GeV "
+      << "  pz/GeV "
+      << " mass/GeV"
+      << " ptot/GeV"
+      << " etot/GeV"
+      << "\n\n";
   const std::ios_base::fmtflags flags = out.flags();
   const std::streamsize precision = out.precision();
   out << std::fixed << std::setprecision(3);
@@ -33,8 +39,7 @@ int cevent::print() {
     const float pz = _momentum[i][3];
     const float m = _mass[i];
     // p² in double, rounded to float; both roots taken in double, rounded to float
-    const auto p2 = static_cast<float>(static_cast<double>(px) * px +
-                                       static_cast<double>(py) * py +
+    const auto p2 = static_cast<float>(static_cast<double>(px) * px + static_cast<double>(py) * py +
                                        static_cast<double>(pz) * pz);
     const auto ptot = static_cast<float>(std::sqrt(static_cast<double>(p2)));
     const auto etot =
@@ -50,11 +55,11 @@ int cevent::print() {
     out << '\n';
   }
   // P from the unrounded sum of squares; M unguarded, so it can come out as not-a-number.
-  const auto p = static_cast<float>(
-      std::sqrt(static_cast<double>(sum_px) * sum_px + static_cast<double>(sum_py) * sum_py +
-                static_cast<double>(sum_pz) * sum_pz));
-  const auto m =
-      static_cast<float>(std::sqrt(static_cast<double>(sum_e) * sum_e - static_cast<double>(p) * p));
+  const auto p = static_cast<float>(std::sqrt(static_cast<double>(sum_px) * sum_px +
+                                              static_cast<double>(sum_py) * sum_py +
+                                              static_cast<double>(sum_pz) * sum_pz));
+  const auto m = static_cast<float>(
+      std::sqrt(static_cast<double>(sum_e) * sum_e - static_cast<double>(p) * p));
   out << "\n" << std::setw(7) << " TOTAL ";
   for (const float v : {sum_px, sum_py, sum_pz, m, p, sum_e}) {
     cell(out, v);

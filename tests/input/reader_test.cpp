@@ -1,0 +1,160 @@
+// The reader over small files: its results, the record it leaves and the lines it makes.
+#include "capture.h"
+#include "event_reader.h"
+#include "istream_source.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string temp_file(const std::string &contents) {
+  static int count = 0;
+  const std::string path =
+      std::string(Q7_BINARY_DIR) + "/reader_test_" + std::to_string(++count) + ".dat";
+  std::ofstream(path, std::ios::binary) << contents;
+  return path;
+}
+
+struct event_seen {
+  int result;
+  int n; // number_particles, -9 for an incomplete record
+};
+
+template <class Source> class Reader : public testing::Test {
+protected:
+  // Reads until -2 (and once more), noting each result and the record's particle count.
+  std::vector<event_seen> read_all(const std::string &contents, std::string *lines = nullptr) {
+    basic_event_reader<Source> reader;
+    EXPECT_TRUE(reader.open(temp_file(contents).c_str()));
+    std::vector<event_seen> seen;
+    capture_stdout out;
+    for (int guard = 0; guard < 100; ++guard) {
+      auto ev = std::make_unique<cevent>();
+      const int r = reader.next(*ev);
+      seen.push_back({r, r == 0 ? ev->number_particles() : 0});
+      if (r == -2) {
+        auto again = std::make_unique<cevent>();
+        EXPECT_EQ(reader.next(*again), -2) << "the end is sticky";
+        break;
+      }
+    }
+    if (lines != nullptr) {
+      *lines = out.str();
+    }
+    return seen;
+  }
+};
+
+using Sources = testing::Types<istream_source>;
+TYPED_TEST_SUITE(Reader, Sources);
+
+bool operator==(const event_seen &a, const event_seen &b) {
+  return a.result == b.result && a.n == b.n;
+}
+void PrintTo(const event_seen &e, std::ostream *os) {
+  *os << "{" << e.result << ", " << e.n << "}";
+}
+
+const std::string two = "2\n1  1.5 -2.25  0.5  0.106\n2 -1.5  2.25 -0.5 -0.106\n";
+const std::string np_error = "ERROR cevent::number_particles: event not (fully) initialized \n";
+
+TYPED_TEST(Reader, ResultSequences) {
+  struct sequence_case {
+    const char *name;
+    std::string data;
+    std::vector<event_seen> want;
+    std::string lines;
+  };
+  const sequence_case cases[] = {
+      {"TwoParticles", two, {{0, 2}, {-2, 0}}, ""},
+      {"NoFinalLineEnd", two.substr(0, two.size() - 1), {{0, 2}, {-2, 0}}, ""},
+      {"CarriageReturnsAndTabs", "2\r\n1\t1 1 1 1\r\n2\v1\f1 1 1\r\n", {{0, 2}, {-2, 0}}, ""},
+      {"EmptyFile", "", {{-2, 0}}, ""},
+      {"OnlyWhiteSpace", " \n\t\n", {{-2, 0}}, ""},
+      {"ZeroThenOne", "0\n1\n1 1 2 3 0.5\n", {{-1, 0}, {0, 1}, {-2, 0}}, ""},
+      {"NegativeCountEndsTheData", "1\n1 1 1 1 1\n-3\n" + two, {{0, 1}, {-2, 0}}, ""},
+      {"UnreadableCountEndsTheData", "1\n1 1 1 1 1\nx2\n" + two, {{0, 1}, {-2, 0}}, ""},
+      {"CountBeyond32Bits", "2147483648\n" + two, {{-2, 0}}, ""},
+      {"LastEventShortOfARecord",
+       two + "3\n1 1 1 1 1\n2 2 2 2 2\n",
+       {{0, 2}, {0, -9}, {-2, 0}},
+       np_error},
+      {"EndsInsideARecord", two + "2\n1 1 1 1 1\n2 2 2", {{0, 2}, {0, 2}, {-2, 0}}, ""},
+      {"EndsAfterAnIndex", two + "2\n1 1 1 1 1\n2", {{0, 2}, {0, 2}, {-2, 0}}, ""},
+      {"EndsAfterACount", two + "2\n", {{0, 2}, {0, -9}, {-2, 0}}, np_error},
+      {"BadNumberInsideAnEvent", "2\n1 1 1 1 1\n2 1 x 1 1\n" + two, {{0, 2}, {-2, 0}}, ""},
+      {"IndexAboveCount",
+       "2\n3 1 1 1 1\n1 1 1 1 1\n" + two,
+       {{0, -9}, {0, 2}, {-2, 0}},
+       "ERROR cevent::setce: _ktotce > k = 3\n" + np_error},
+      {"NegativeIndex",
+       "1\n-1 1 1 1 1\n" + two,
+       {{0, -9}, {0, 2}, {-2, 0}},
+       "ERROR cevent::setce: k = -1 negative\n" + np_error},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string lines;
+    EXPECT_EQ(this->read_all(c.data, &lines), c.want);
+    EXPECT_EQ(lines, c.lines);
+  }
+}
+
+TYPED_TEST(Reader, RefusedAnnouncementConsumesItsRecords) {
+  std::string data = "1000\n";
+  for (int k = 1; k <= 1000; ++k) {
+    data += std::to_string(k) + " 0.5 0.5 0.5 0.106\n";
+  }
+  std::string lines;
+  EXPECT_EQ(this->read_all(data + two, &lines),
+            (std::vector<event_seen>{{0, -9}, {0, 2}, {-2, 0}}));
+  std::string want = "ERROR cevent::setnce: 1000too large\n";
+  for (int k = 1; k <= 1000; ++k) {
+    want += "ERROR cevent::setce: _ktotce = -1\n";
+  }
+  EXPECT_EQ(lines, want + np_error);
+}
+
+// A huge count with few records behind it stops at the first failed reading: one line per
+// record that is there, not one per announced particle.
+TYPED_TEST(Reader, HugeCountStopsAtTheEndOfTheRecords) {
+  std::string lines;
+  EXPECT_EQ(this->read_all("2147483647\n1 1 1 1 1\n", &lines),
+            (std::vector<event_seen>{{0, -9}, {-2, 0}}));
+  EXPECT_EQ(lines, "ERROR cevent::setnce: 2147483647too large\n"
+                   "ERROR cevent::setce: _ktotce = -1\n" +
+                       np_error);
+  EXPECT_EQ(this->read_all("999\n5 1 1 1 1\n", &lines),
+            (std::vector<event_seen>{{0, -9}, {-2, 0}}));
+  EXPECT_EQ(lines, np_error);
+}
+
+// A record cut short after its index keeps the previous record's values for the fields missing.
+TYPED_TEST(Reader, RecordCutShortTakesThePreviousValues) {
+  basic_event_reader<TypeParam> reader;
+  ASSERT_TRUE(reader.open(temp_file("2\n1 1.5 2.5 3.5 -0.106\n2 -7.25").c_str()));
+  auto ev = std::make_unique<cevent>();
+  ASSERT_EQ(reader.next(*ev), 0);
+  capture_stdout out;
+  ASSERT_EQ(ev->number_particles(), 2);
+  EXPECT_EQ(ev->momentum(2, 1), -7.25F);
+  EXPECT_EQ(ev->momentum(2, 2), 2.5F);
+  EXPECT_EQ(ev->momentum(2, 3), 3.5F);
+  EXPECT_EQ(ev->charge(2), -1.0F);
+  EXPECT_EQ(out.str(), "");
+}
+
+TYPED_TEST(Reader, MissingFileOrDirectoryDoesNotOpen) {
+  basic_event_reader<TypeParam> missing;
+  EXPECT_FALSE(missing.open((std::string(Q7_BINARY_DIR) + "/no-such-file.dat").c_str()));
+  basic_event_reader<TypeParam> dir;
+  EXPECT_FALSE(dir.open(Q7_BINARY_DIR));
+}
+
+} // namespace
