@@ -505,6 +505,16 @@ TEST_F(Plot, BadFilesFailWithAMessageAndWriteNothing) {
       renamed[at + 4] = 'X';
     }
     spit(path("renamed.root"), renamed);
+    // Scrambled bytes near the end of N_cls's compressed payload, just before the next key.
+    std::string scrambled = good;
+    const std::size_t next_key = good.find("TH1F", good.find("Anzahl Teilchen im Calo"));
+    ASSERT_NE(next_key, std::string::npos);
+    for (std::size_t at = next_key - 80; at < next_key - 40; ++at) {
+      scrambled[at] = static_cast<char>(scrambled[at] ^ 0x5a);
+    }
+    spit(path("scrambled.root"), scrambled);
+    cases.push_back({path("scrambled.root"),
+                     "'" + path("scrambled.root") + "' holds a damaged histogram N_cls"});
     cases.push_back(
         {path("renamed.root"), "'" + path("renamed.root") + "' holds no histogram N_cls"});
   }
