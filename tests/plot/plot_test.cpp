@@ -11,7 +11,6 @@
 #include <cstdlib>
 #include <fstream>
 #include <map>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -122,16 +121,26 @@ struct frame {
   std::string path;
 };
 
-frame find_frame(const std::string &svg) {
-  static const std::regex re(
-      R"re(<svg x="0" y="0" overflow="hidden" width="([0-9.]+)" height="([0-9.]+)"[^>]*><g><path d="([^"]+)")re");
-  std::smatch m;
-  frame f;
-  if (std::regex_search(svg, m, re)) {
-    f.width = std::stod(m[1]);
-    f.height = std::stod(m[2]);
-    f.path = m[3];
+/// The value of attribute name in the tag that starts at from, or empty.
+std::string attribute(const std::string &svg, std::size_t from, const std::string &name) {
+  const std::size_t close = svg.find('>', from);
+  const std::size_t at = svg.find(" " + name + "=\"", from);
+  if (at == std::string::npos || at > close) {
+    return "";
   }
+  const std::size_t begin = at + name.size() + 3;
+  return svg.substr(begin, svg.find('"', begin) - begin);
+}
+
+frame find_frame(const std::string &svg) {
+  frame f;
+  const std::size_t at = svg.find("<svg x=\"0\" y=\"0\" overflow=\"hidden\"");
+  if (at == std::string::npos || svg.compare(svg.find('>', at), 12, "><g><path d=") != 0) {
+    return f;
+  }
+  f.width = std::stod(attribute(svg, at, "width"));
+  f.height = std::stod(attribute(svg, at, "height"));
+  f.path = attribute(svg, svg.find("<path ", at), "d");
   return f;
 }
 
@@ -215,11 +224,21 @@ std::pair<double, double> x_range(const std::string &svg, double width) {
   const std::size_t axis = svg.find("<g transform=\"translate(0,", svg.find("overflow=\"hidden\""));
   const std::size_t end = svg.find("</g></g>", axis);
   const std::string part = svg.substr(axis, end - axis);
-  static const std::regex label(R"re(transform="translate\((-?[0-9.]+),[0-9.]+\)">(-?[0-9.]+)<)re");
   std::vector<std::pair<double, double>> marks; // position, value
-  for (auto it = std::sregex_iterator(part.begin(), part.end(), label);
-       it != std::sregex_iterator(); ++it) {
-    marks.emplace_back(std::stod((*it)[1]), std::stod((*it)[2]));
+  const std::string key = "transform=\"translate(";
+  for (std::size_t at = part.find(key); at != std::string::npos; at = part.find(key, at + 1)) {
+    const std::size_t x = at + key.size();
+    const std::size_t gt = part.find(")\">", x);
+    if (gt == std::string::npos) {
+      break;
+    }
+    // only labels: a number right between the tag and the next one
+    const std::string text = part.substr(gt + 3, part.find('<', gt) - gt - 3);
+    char *stop = nullptr;
+    const double value = std::strtod(text.c_str(), &stop);
+    if (!text.empty() && *stop == '\0') {
+      marks.emplace_back(std::stod(part.substr(x)), value);
+    }
   }
   if (marks.size() < 2) {
     ADD_FAILURE() << "no x axis labels found";
@@ -234,11 +253,11 @@ std::pair<double, double> x_range(const std::string &svg, double width) {
 
 /// The texts of the statistics box, in order.
 std::vector<std::string> texts(const std::string &svg) {
-  static const std::regex re(R"re(<text[^>]*>([^<]*)</text>)re");
   std::vector<std::string> out;
-  for (auto it = std::sregex_iterator(svg.begin(), svg.end(), re); it != std::sregex_iterator();
-       ++it) {
-    out.push_back((*it)[1]);
+  for (std::size_t at = svg.find("<text"); at != std::string::npos;
+       at = svg.find("<text", at + 1)) {
+    const std::size_t begin = svg.find('>', at) + 1;
+    out.push_back(svg.substr(begin, svg.find("</text>", begin) - begin));
   }
   return out;
 }
