@@ -105,14 +105,9 @@ channel z_generator::pick() {
       return static_cast<channel>(i);
     }
   }
-  // Past the last channel of positive weight only through rounding: take the last one with
-  // a positive weight.
-  for (std::size_t i = channel_count; i-- > 0;) {
-    if (i == 0 || _cumulative[i] > _cumulative[i - 1]) {
-      return static_cast<channel>(i);
-    }
-  }
-  return channel::hadrons;
+  // u < 1 = _cumulative of the last channel. Reaching it means the sum before it is below 1,
+  // so the last channel has a positive weight (a weight of 0 adds exactly nothing).
+  return static_cast<channel>(channel_count - 1);
 }
 
 channel z_generator::next(std::vector<record> &out) {
