@@ -11,7 +11,7 @@ char datfile[100] = "";
 
 using data_reader = basic_event_reader<istream_source>;
 
-int read_event(cevent &ev) {
+int read_event(cevent& ev) {
   static data_reader reader;
   static bool first = true;
   if (first) {
