@@ -25,7 +25,7 @@ struct run_result {
   std::string err;
 };
 
-std::string slurp(const std::string &path) {
+std::string slurp(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   std::ostringstream s;
   s << in.rdbuf();
@@ -37,26 +37,26 @@ class scratch {
 public:
   scratch() {
     char tmpl[] = "/tmp/q7gen_test_XXXXXX";
-    const char *d = mkdtemp(tmpl);
+    const char* d = mkdtemp(tmpl);
     _dir = d != nullptr ? d : "/tmp";
   }
   ~scratch() { std::system(("rm -rf '" + _dir + "'").c_str()); }
-  scratch(const scratch &) = delete;
-  scratch &operator=(const scratch &) = delete;
-  std::string path(const std::string &name) const { return _dir + "/" + name; }
+  scratch(const scratch&) = delete;
+  scratch& operator=(const scratch&) = delete;
+  std::string path(const std::string& name) const { return _dir + "/" + name; }
 
 private:
   std::string _dir;
 };
 
 /// Runs a shell command line; stdout and stderr go to files of s and are read back.
-run_result run(const scratch &s, const std::string &cmd) {
+run_result run(const scratch& s, const std::string& cmd) {
   const std::string full = cmd + " >'" + s.path("stdout") + "' 2>'" + s.path("stderr") + "'";
   const int raw = std::system(full.c_str());
   return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, slurp(s.path("stdout")), slurp(s.path("stderr"))};
 }
 
-run_result q7gen(const scratch &s, const std::string &args) {
+run_result q7gen(const scratch& s, const std::string& args) {
   return run(s, std::string(Q7GEN) + " " + args);
 }
 
@@ -69,7 +69,7 @@ using event = std::vector<particle>;
 
 /// Reads a data file the way q7ana does (white-space-separated numbers); fails the test on
 /// any index out of order or a count above 999.
-std::vector<event> parse(const std::string &text) {
+std::vector<event> parse(const std::string& text) {
   std::istringstream in(text);
   std::vector<event> events;
   int n = 0;
@@ -91,13 +91,13 @@ std::vector<event> parse(const std::string &text) {
   return events;
 }
 
-bool is_muon(const particle &q) { return std::fabs(std::fabs(q.mq) - 0.106) < 0.001; }
-bool is_electron(const particle &q) { return q.mq != 0.0 && std::fabs(q.mq) < 0.001; }
+bool is_muon(const particle& q) { return std::fabs(std::fabs(q.mq) - 0.106) < 0.001; }
+bool is_electron(const particle& q) { return q.mq != 0.0 && std::fabs(q.mq) < 0.001; }
 
 /// The channel of an event as a student would tell it from the file.
-std::string classify(const event &ev, double sqrts) {
+std::string classify(const event& ev, double sqrts) {
   int charged = 0;
-  for (const auto &q : ev) {
+  for (const auto& q : ev) {
     charged += q.mq != 0.0 ? 1 : 0;
   }
   if (charged >= 8) {
@@ -114,9 +114,9 @@ std::string classify(const event &ev, double sqrts) {
   return "tautau";
 }
 
-int total_charge(const event &ev) {
+int total_charge(const event& ev) {
   int q = 0;
-  for (const auto &x : ev) {
+  for (const auto& x : ev) {
     q += x.mq > 0.0 ? 1 : (x.mq < 0.0 ? -1 : 0);
   }
   return q;
@@ -126,14 +126,14 @@ int total_charge(const event &ev) {
 
 std::string fixed4(double v) {
   char buf[64];
-  char *end = q7gen::put_fixed4(buf, v);
+  char* end = q7gen::put_fixed4(buf, v);
   return std::string(buf, end);
 }
 
 TEST(Format, Cells) {
   struct cell_case {
     double v;
-    const char *want;
+    const char* want;
   };
   const cell_case cases[] = {
       {0.0, "    0.0000"},
@@ -147,7 +147,7 @@ TEST(Format, Cells) {
       {-0.00005, "   -0.0001"},
       {9999.99994, " 9999.9999"},
   };
-  for (const auto &c : cases) {
+  for (const auto& c : cases) {
     SCOPED_TRACE(c.v);
     EXPECT_EQ(fixed4(c.v), c.want);
   }
@@ -178,7 +178,7 @@ TEST(Format, AgreesWithPrintfAwayFromTies) {
 
 TEST(Mix, Parses) {
   struct mix_case {
-    const char *spec;
+    const char* spec;
     q7gen::channel_mix want; // mumu, ee, tautau, hadrons
   };
   const mix_case cases[] = {
@@ -187,7 +187,7 @@ TEST(Mix, Parses) {
       {"mumu", {1, 0, 0, 0}},
       {"ee,tautau=3", {0, 1, 3, 0}},
   };
-  for (const auto &c : cases) {
+  for (const auto& c : cases) {
     SCOPED_TRACE(c.spec);
     q7gen::channel_mix got{};
     EXPECT_EQ(q7gen::parse_mix(c.spec, got), "");
@@ -197,8 +197,8 @@ TEST(Mix, Parses) {
 
 TEST(Options, BadOptionsFailWithAMessage) {
   struct bad_case {
-    const char *args;
-    const char *message;
+    const char* args;
+    const char* message;
   };
   const bad_case cases[] = {
       {"--frobnicate", "q7gen: unknown option '--frobnicate'"},
@@ -219,7 +219,7 @@ TEST(Options, BadOptionsFailWithAMessage) {
       {"--mix mumu=1,", "q7gen: --mix: unknown channel ''"},
   };
   scratch s;
-  for (const auto &c : cases) {
+  for (const auto& c : cases) {
     SCOPED_TRACE(c.args);
     const auto r = q7gen(s, c.args);
     EXPECT_EQ(r.status, 2);
@@ -285,7 +285,7 @@ TEST(Reproducible, BundledSampleMatchesItsCommand) {
 
 TEST(Physics, ChannelFractionsFollowTheMix) {
   struct fraction_case {
-    const char *mix;
+    const char* mix;
     double mumu, ee, tautau, hadrons;
   };
   const double z = 3.3662 + 3.3632 + 3.3696 + 69.911;
@@ -296,19 +296,19 @@ TEST(Physics, ChannelFractionsFollowTheMix) {
   };
   constexpr int n = 4000;
   scratch s;
-  for (const auto &c : cases) {
+  for (const auto& c : cases) {
     SCOPED_TRACE(c.mix);
     const auto r = q7gen(s, "--events " + std::to_string(n) + " --seed 9 " + c.mix);
     ASSERT_EQ(r.status, 0);
     const auto events = parse(r.out);
     ASSERT_EQ(events.size(), static_cast<std::size_t>(n));
     std::map<std::string, int> count;
-    for (const auto &ev : events) {
+    for (const auto& ev : events) {
       ++count[classify(ev, 91.2)];
     }
-    const std::pair<const char *, double> want[] = {
+    const std::pair<const char*, double> want[] = {
         {"mumu", c.mumu}, {"ee", c.ee}, {"tautau", c.tautau}, {"hadrons", c.hadrons}};
-    for (const auto &[name, f] : want) {
+    for (const auto& [name, f] : want) {
       // four standard deviations of a binomial count, and a little for misclassification
       const double tolerance = 4.0 * std::sqrt(f * (1.0 - f) / n) + 0.005;
       EXPECT_NEAR(count[name] / static_cast<double>(n), f, tolerance) << name;
@@ -320,18 +320,18 @@ TEST(Physics, MuonPairsAtHalfTheEnergy) {
   scratch s;
   // Tolerance on each muon's momentum: several standard deviations of the track resolution.
   const std::pair<double, double> energies[] = {{91.2, 0.1}, {30.0, 0.05}, {200.0, 0.2}};
-  for (const auto &[sqrts, relative] : energies) {
+  for (const auto& [sqrts, relative] : energies) {
     SCOPED_TRACE(sqrts);
     const auto r = q7gen(s, "--events 2000 --seed 3 --mix mumu --sqrts " + std::to_string(sqrts));
     ASSERT_EQ(r.status, 0);
     double sum_p = 0.0;
     int central = 0; // |cos theta| < 0.5
     const auto events = parse(r.out);
-    for (const auto &ev : events) {
+    for (const auto& ev : events) {
       ASSERT_EQ(ev.size(), 2U);
       EXPECT_TRUE(is_muon(ev[0]) && is_muon(ev[1]));
       EXPECT_EQ(ev[0].mq, -ev[1].mq) << "charges must be opposite";
-      for (const auto &q : ev) {
+      for (const auto& q : ev) {
         EXPECT_NEAR(q.p(), sqrts / 2, relative * sqrts / 2);
         sum_p += q.p();
       }
@@ -356,12 +356,12 @@ TEST(Physics, MomentaBalanceAndEnergiesAddUp) {
     ASSERT_EQ(r.status, 0);
     std::size_t hadronic = 0;
     double hadron_count = 0.0;
-    for (const auto &ev : parse(r.out)) {
+    for (const auto& ev : parse(r.out)) {
       double x = 0.0;
       double y = 0.0;
       double z = 0.0;
       double e = 0.0;
-      for (const auto &q : ev) {
+      for (const auto& q : ev) {
         x += q.px;
         y += q.py;
         z += q.pz;
@@ -394,10 +394,10 @@ TEST(Physics, TauPairsLoseTheirNeutrinos) {
   const auto r = q7gen(s, "--events 2000 --seed 8 --mix tautau");
   ASSERT_EQ(r.status, 0);
   int missing = 0;
-  for (const auto &ev : parse(r.out)) {
+  for (const auto& ev : parse(r.out)) {
     int tracks = 0;
     double e = 0.0;
-    for (const auto &q : ev) {
+    for (const auto& q : ev) {
       tracks += q.mq != 0.0 ? 1 : 0;
       e += q.e();
     }

@@ -20,23 +20,23 @@
 
 namespace {
 
-std::string slurp(const std::string &path) {
+std::string slurp(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   std::ostringstream s;
   s << in.rdbuf();
   return s.str();
 }
 
-void spit(const std::string &path, const std::string &text) {
+void spit(const std::string& path, const std::string& text) {
   std::ofstream(path, std::ios::binary) << text;
 }
 
-bool exists(const std::string &path) {
+bool exists(const std::string& path) {
   struct stat st {};
   return stat(path.c_str(), &st) == 0;
 }
 
-bool have_command(const char *name) {
+bool have_command(const char* name) {
   return std::system(("command -v " + std::string(name) + " >/dev/null 2>&1").c_str()) == 0;
 }
 
@@ -56,7 +56,7 @@ protected:
       GTEST_SKIP() << "JSROOT is missing: run 'npm ci --ignore-scripts' in tools/q7plot";
     }
     char tmpl[] = "/tmp/q7plot_test_XXXXXX";
-    const char *d = mkdtemp(tmpl);
+    const char* d = mkdtemp(tmpl);
     ASSERT_NE(d, nullptr);
     _dir = d;
   }
@@ -66,20 +66,20 @@ protected:
     }
   }
 
-  std::string path(const std::string &name) const { return _dir + "/" + name; }
+  std::string path(const std::string& name) const { return _dir + "/" + name; }
 
-  run_result run(const std::string &cmd) const {
+  run_result run(const std::string& cmd) const {
     const std::string full =
         "cd '" + _dir + "' && " + cmd + " >'" + path(".stdout") + "' 2>'" + path(".stderr") + "'";
     const int raw = std::system(full.c_str());
     return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, slurp(path(".stdout")), slurp(path(".stderr"))};
   }
 
-  run_result plot(const std::string &args) const { return run(std::string(Q7PLOT) + " " + args); }
+  run_result plot(const std::string& args) const { return run(std::string(Q7PLOT) + " " + args); }
 
   /// Runs q7ana on the data text; the name of the ROOT file, or empty when this build of q7ana
   /// writes none.
-  std::string analyse(const std::string &data, const std::string &name) const {
+  std::string analyse(const std::string& data, const std::string& name) const {
     spit(path(name + ".dat"), data);
     run("printf '" + name + ".dat " + name + ".root 100000\\n' | " + Q7ANA);
     const std::string root = path(name + ".root");
@@ -122,7 +122,7 @@ struct frame {
 };
 
 /// The value of attribute name in the tag that starts at from, or empty.
-std::string attribute(const std::string &svg, std::size_t from, const std::string &name) {
+std::string attribute(const std::string& svg, std::size_t from, const std::string& name) {
   const std::size_t close = svg.find('>', from);
   const std::size_t at = svg.find(" " + name + "=\"", from);
   if (at == std::string::npos || at > close) {
@@ -132,7 +132,7 @@ std::string attribute(const std::string &svg, std::size_t from, const std::strin
   return svg.substr(begin, svg.find('"', begin) - begin);
 }
 
-frame find_frame(const std::string &svg) {
+frame find_frame(const std::string& svg) {
   frame f;
   const std::size_t at = svg.find("<svg x=\"0\" y=\"0\" overflow=\"hidden\"");
   if (at == std::string::npos || svg.compare(svg.find('>', at), 12, "><g><path d=") != 0) {
@@ -149,7 +149,7 @@ struct segment {
   double x0, x1, y;
 };
 
-std::vector<segment> horizontal_segments(const std::string &d) {
+std::vector<segment> horizontal_segments(const std::string& d) {
   std::vector<segment> out;
   double x = 0;
   double y = 0;
@@ -204,12 +204,12 @@ std::vector<segment> horizontal_segments(const std::string &d) {
 }
 
 /// Height in px above the frame's bottom of the histogram line at the middle of each bin.
-std::vector<double> bar_heights(const frame &f, int bins) {
+std::vector<double> bar_heights(const frame& f, int bins) {
   const auto segs = horizontal_segments(f.path);
   std::vector<double> h(static_cast<std::size_t>(bins), -1.0);
   for (int b = 0; b < bins; ++b) {
     const double xc = (b + 0.5) * f.width / bins;
-    for (const auto &s : segs) {
+    for (const auto& s : segs) {
       if (s.x0 <= xc && xc <= s.x1) {
         h[static_cast<std::size_t>(b)] = f.height - s.y;
       }
@@ -220,7 +220,7 @@ std::vector<double> bar_heights(const frame &f, int bins) {
 
 /// The x axis's range, from the positions and values of its labels (they sit at
 /// translate(x, ...) in the frame's coordinates, in the group that follows the frame's own svg).
-std::pair<double, double> x_range(const std::string &svg, double width) {
+std::pair<double, double> x_range(const std::string& svg, double width) {
   const std::size_t axis = svg.find("<g transform=\"translate(0,", svg.find("overflow=\"hidden\""));
   const std::size_t end = svg.find("</g></g>", axis);
   const std::string part = svg.substr(axis, end - axis);
@@ -234,7 +234,7 @@ std::pair<double, double> x_range(const std::string &svg, double width) {
     }
     // only labels: a number right between the tag and the next one
     const std::string text = part.substr(gt + 3, part.find('<', gt) - gt - 3);
-    char *stop = nullptr;
+    char* stop = nullptr;
     const double value = std::strtod(text.c_str(), &stop);
     if (!text.empty() && *stop == '\0') {
       marks.emplace_back(std::stod(part.substr(x)), value);
@@ -244,15 +244,15 @@ std::pair<double, double> x_range(const std::string &svg, double width) {
     ADD_FAILURE() << "no x axis labels found";
     return {0, 0};
   }
-  const auto &a = marks.front();
-  const auto &b = marks.back();
+  const auto& a = marks.front();
+  const auto& b = marks.back();
   const double px_per_unit = (b.first - a.first) / (b.second - a.second);
   const double lo = a.second - a.first / px_per_unit;
   return {lo, lo + width / px_per_unit};
 }
 
 /// The texts of the statistics box, in order.
-std::vector<std::string> texts(const std::string &svg) {
+std::vector<std::string> texts(const std::string& svg) {
   std::vector<std::string> out;
   for (std::size_t at = svg.find("<text"); at != std::string::npos;
        at = svg.find("<text", at + 1)) {
@@ -263,7 +263,7 @@ std::vector<std::string> texts(const std::string &svg) {
 }
 
 /// The text right after the given one (a value after its label in the statistics box).
-std::string after(const std::vector<std::string> &t, const std::string &label) {
+std::string after(const std::vector<std::string>& t, const std::string& label) {
   for (std::size_t i = 0; i + 1 < t.size(); ++i) {
     if (t[i] == label) {
       return t[i + 1];
@@ -285,18 +285,18 @@ TEST_F(Plot, SvgHoldsTitleAxisRangeAndStatistics) {
   EXPECT_EQ(r.out, "wrote pics/N_cls.svg\nwrote pics/mu_px.svg\n");
 
   struct picture_case {
-    const char *name;
-    const char *title;
+    const char* name;
+    const char* title;
     double lo, hi;
-    const char *entries;
-    const char *mean;
-    const char *std_dev;
+    const char* entries;
+    const char* mean;
+    const char* std_dev;
   };
   const picture_case cases[] = {
       {"N_cls", "Anzahl Teilchen im Calo", 0, 100, "9", "4", "1.414"},
       {"mu_px", "x-Komponente des Muon-Impulses", -50, 50, "9", "17.03", "4.62"},
   };
-  for (const auto &c : cases) {
+  for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const std::string svg = slurp(path(std::string("pics/") + c.name + ".svg"));
     ASSERT_EQ(svg.rfind("<svg xmlns=\"http://www.w3.org/2000/svg\"", 0), 0U) << svg.substr(0, 200);
@@ -316,7 +316,7 @@ TEST_F(Plot, SvgHoldsTitleAxisRangeAndStatistics) {
 
 TEST_F(Plot, BarsFollowBinContents) {
   struct bars_case {
-    const char *name;
+    const char* name;
     std::string data;
     std::map<int, double> n_cls; // bin index from 0 -> content
   };
@@ -327,7 +327,7 @@ TEST_F(Plot, BarsFollowBinContents) {
        events(1, 10, NAN) + events(4, 11, NAN) + events(2, 99, NAN),
        {{10, 1}, {11, 4}, {99, 2}}},
   };
-  for (const auto &c : cases) {
+  for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     ANALYSE_OR_SKIP(root, c.data, c.name);
     const auto r = plot(root + " --out " + c.name);
@@ -336,7 +336,7 @@ TEST_F(Plot, BarsFollowBinContents) {
     ASSERT_FALSE(f.path.empty()) << "no histogram path";
     const auto h = bar_heights(f, 100);
     double top = 0;
-    for (const auto &[bin, content] : c.n_cls) {
+    for (const auto& [bin, content] : c.n_cls) {
       top = std::max(top, content);
     }
     const double px_per_entry =
@@ -357,7 +357,7 @@ TEST_F(Plot, BarsFollowBinContents) {
 
 // --- the PNG --------------------------------------------------------------------------------
 
-std::uint32_t be32(const std::string &s, std::size_t at) {
+std::uint32_t be32(const std::string& s, std::size_t at) {
   return (static_cast<std::uint32_t>(static_cast<unsigned char>(s[at])) << 24) |
          (static_cast<std::uint32_t>(static_cast<unsigned char>(s[at + 1])) << 16) |
          (static_cast<std::uint32_t>(static_cast<unsigned char>(s[at + 2])) << 8) |
@@ -372,7 +372,7 @@ struct image {
 
 /// Decodes an 8-bit RGB or RGBA PNG (the forms rsvg-convert writes) far enough to count its
 /// dark pixels.
-image decode_png(const std::string &png) {
+image decode_png(const std::string& png) {
   image img;
   if (png.compare(0, 8, "\x89PNG\r\n\x1a\n") != 0) {
     ADD_FAILURE() << "no PNG signature";
@@ -403,14 +403,14 @@ image decode_png(const std::string &png) {
   std::vector<unsigned char> raw((stride + 1) * img.height);
   uLongf raw_len = raw.size();
   const int z =
-      uncompress(raw.data(), &raw_len, reinterpret_cast<const Bytef *>(idat.data()), idat.size());
+      uncompress(raw.data(), &raw_len, reinterpret_cast<const Bytef*>(idat.data()), idat.size());
   EXPECT_EQ(z, Z_OK);
   EXPECT_EQ(raw_len, raw.size());
   std::vector<unsigned char> prev(stride, 0);
   std::vector<unsigned char> row(stride);
   const auto bpp = static_cast<std::size_t>(channels);
   for (std::uint32_t y = 0; y < img.height; ++y) {
-    const unsigned char *src = &raw[y * (stride + 1)];
+    const unsigned char* src = &raw[y * (stride + 1)];
     const int filter = src[0];
     for (std::size_t i = 0; i < stride; ++i) {
       const int a = i >= bpp ? row[i - bpp] : 0;
@@ -441,7 +441,7 @@ image decode_png(const std::string &png) {
       row[i] = static_cast<unsigned char>(src[1 + i] + pred);
     }
     for (std::size_t x = 0; x < img.width; ++x) {
-      const unsigned char *px = &row[x * bpp];
+      const unsigned char* px = &row[x * bpp];
       img.dark += (px[0] < 128 && px[1] < 128 && px[2] < 128) ? 1 : 0;
     }
     prev.swap(row);
@@ -458,7 +458,7 @@ TEST_F(Plot, PngRenders) {
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out, "wrote pics/N_cls.svg\nwrote pics/N_cls.png\n"
                    "wrote pics/mu_px.svg\nwrote pics/mu_px.png\n");
-  for (const char *name : {"N_cls", "mu_px"}) {
+  for (const char* name : {"N_cls", "mu_px"}) {
     SCOPED_TRACE(name);
     const image img = decode_png(slurp(path(std::string("pics/") + name + ".png")));
     EXPECT_EQ(img.width, 800U);
@@ -473,8 +473,8 @@ TEST_F(Plot, PngRenders) {
 
 TEST_F(Plot, UsageErrors) {
   struct usage_case {
-    const char *args;
-    const char *message;
+    const char* args;
+    const char* message;
   };
   const usage_case cases[] = {
       {"", "q7plot: no ROOT file given\n"},
@@ -482,7 +482,7 @@ TEST_F(Plot, UsageErrors) {
       {"a.root b.root", "q7plot: only one file, please (got 'a.root' and 'b.root')\n"},
       {"a.root --out", "q7plot: --out: missing folder name\n"},
   };
-  for (const auto &c : cases) {
+  for (const auto& c : cases) {
     SCOPED_TRACE(c.args);
     const auto r = plot(c.args);
     EXPECT_EQ(r.status, 2);
@@ -537,7 +537,7 @@ TEST_F(Plot, BadFilesFailWithAMessageAndWriteNothing) {
     cases.push_back(
         {path("renamed.root"), "'" + path("renamed.root") + "' holds no histogram N_cls"});
   }
-  for (const auto &c : cases) {
+  for (const auto& c : cases) {
     SCOPED_TRACE(c.file);
     const auto r = plot(c.file + " --png --out pics");
     EXPECT_EQ(r.status, 1);

@@ -9,7 +9,7 @@
 
 namespace q7gen {
 
-const char *channel_name(channel c) {
+const char* channel_name(channel c) {
   switch (c) {
   case channel::mumu:
     return "mumu";
@@ -26,7 +26,7 @@ const char *channel_name(channel c) {
 namespace {
 
 /// cos(theta) of a fermion pair from e+e- -> Z -> f fbar: density 1 + cos^2(theta).
-double cos_theta_z(rng &r) {
+double cos_theta_z(rng& r) {
   for (;;) {
     const double c = 2.0 * r.uniform() - 1.0;
     if (2.0 * r.uniform() < 1.0 + c * c) {
@@ -83,7 +83,7 @@ double mean_charged(double sqrts) { return 21.0 + 6.1 * (std::log(sqrts) - std::
 
 } // namespace
 
-z_generator::z_generator(double sqrts, const channel_mix &mix, std::uint64_t seed)
+z_generator::z_generator(double sqrts, const channel_mix& mix, std::uint64_t seed)
     : _rng(seed), _sqrts(sqrts) {
   double total = 0.0;
   for (std::size_t i = 0; i < channel_count; ++i) {
@@ -91,7 +91,7 @@ z_generator::z_generator(double sqrts, const channel_mix &mix, std::uint64_t see
     _cumulative[i] = total;
   }
   assert(total > 0.0);
-  for (auto &c : _cumulative) {
+  for (auto& c : _cumulative) {
     c /= total;
   }
   _parts.reserve(max_particles);
@@ -110,7 +110,7 @@ channel z_generator::pick() {
   return static_cast<channel>(channel_count - 1);
 }
 
-channel z_generator::next(std::vector<record> &out) {
+channel z_generator::next(std::vector<record>& out) {
   _parts.clear();
   const channel c = pick();
   switch (c) {
@@ -158,15 +158,15 @@ void z_generator::tau_pair() {
   tau_decay({e, -p * x, -p * y, -p * z}, +1);
 }
 
-void z_generator::tau_decay(const vec4 &tau, int charge) {
+void z_generator::tau_decay(const vec4& tau, int charge) {
   double total = 0.0;
-  for (const auto &m : tau_modes) {
+  for (const auto& m : tau_modes) {
     total += m.fraction;
   }
   const double u = _rng.uniform() * total;
-  const tau_mode *mode = &tau_modes[std::size(tau_modes) - 1];
+  const tau_mode* mode = &tau_modes[std::size(tau_modes) - 1];
   double sum = 0.0;
-  for (const auto &m : tau_modes) {
+  for (const auto& m : tau_modes) {
     sum += m.fraction;
     if (u < sum) {
       mode = &m;
@@ -205,7 +205,7 @@ void z_generator::tau_decay(const vec4 &tau, int charge) {
   }
 }
 
-void z_generator::add_pi0(const vec4 &p) {
+void z_generator::add_pi0(const vec4& p) {
   const double massless[2] = {0.0, 0.0};
   vec4 gammas[2];
   decay(_rng, p, massless, 2, gammas);
@@ -259,7 +259,7 @@ void z_generator::hadrons() {
   double sx = 0.0;
   double sy = 0.0;
   double sz = 0.0;
-  for (auto &h : _work) {
+  for (auto& h : _work) {
     const double pl = (_rng.uniform() < 0.5 ? -1.0 : 1.0) * _rng.exponential(mean_pl);
     const double t1 = sigma_pt * _rng.gauss();
     const double t2 = sigma_pt * _rng.gauss();
@@ -274,7 +274,7 @@ void z_generator::hadrons() {
   // Balance the momenta (share the total out equally), then scale all of them by one factor
   // so that the energies add up to sqrts. Scaling keeps the sum at zero.
   double sum_p = 0.0;
-  for (auto &h : _work) {
+  for (auto& h : _work) {
     h.p.px -= sx / count;
     h.p.py -= sy / count;
     h.p.pz -= sz / count;
@@ -286,7 +286,7 @@ void z_generator::hadrons() {
   for (int iter = 0; iter < 50; ++iter) {
     double f = -_sqrts;
     double df = 0.0;
-    for (const auto &h : _work) {
+    for (const auto& h : _work) {
       const double p2 = h.p.p2();
       const double e = std::sqrt(l * l * p2 + h.mass * h.mass);
       f += e;
@@ -298,7 +298,7 @@ void z_generator::hadrons() {
       break;
     }
   }
-  for (auto &h : _work) {
+  for (auto& h : _work) {
     h.p = on_shell(h.mass, l * h.p.px, l * h.p.py, l * h.p.pz);
     if (h.charge == 0) {
       add_pi0(h.p);
@@ -308,11 +308,11 @@ void z_generator::hadrons() {
   }
 }
 
-void z_generator::smear(std::vector<record> &out) {
+void z_generator::smear(std::vector<record>& out) {
   // Tracks: sigma(p)/p = 3e-4 p (+) 0.5 %, 1 mrad in direction. Electrons and photons in the
   // calorimeter: sigma(E)/E = 10 %/sqrt(E) (+) 1 %, 2 mrad.
   out.clear();
-  for (const auto &q : _parts) {
+  for (const auto& q : _parts) {
     const double p = std::sqrt(q.p.p2());
     const bool calo = q.charge == 0 || q.mass == mass_e;
     const double rel =

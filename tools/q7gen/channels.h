@@ -15,7 +15,7 @@ enum class channel { mumu, ee, tautau, hadrons };
 constexpr std::size_t channel_count = 4;
 
 /// Names as used in --mix: "mumu", "ee", "tautau", "hadrons".
-const char *channel_name(channel c);
+const char* channel_name(channel c);
 
 /// Relative weights of the channels, indexed by channel.
 using channel_mix = std::array<double, channel_count>;
@@ -48,10 +48,10 @@ struct record {
 class z_generator {
 public:
   /// sqrts in GeV (10..1000); mix with at least one positive weight.
-  z_generator(double sqrts, const channel_mix &mix, std::uint64_t seed);
+  z_generator(double sqrts, const channel_mix& mix, std::uint64_t seed);
 
   /// Generates the next event into out (cleared first) and tells its channel.
-  channel next(std::vector<record> &out);
+  channel next(std::vector<record>& out);
 
 private:
   struct particle {
@@ -63,10 +63,10 @@ private:
   channel pick();
   void lepton_pair(double mass);
   void tau_pair();
-  void tau_decay(const vec4 &tau, int charge);
+  void tau_decay(const vec4& tau, int charge);
   void hadrons();
-  void add_pi0(const vec4 &p);
-  void smear(std::vector<record> &out);
+  void add_pi0(const vec4& p);
+  void smear(std::vector<record>& out);
 
   rng _rng;
   double _sqrts; ///< GeV

@@ -16,7 +16,7 @@ constexpr std::size_t max_line = 3 + 4 * 21 + 1;
 
 } // namespace
 
-char *put_int(char *p, unsigned long long n, int width) {
+char* put_int(char* p, unsigned long long n, int width) {
   char tmp[24];
   int len = 0;
   do {
@@ -32,7 +32,7 @@ char *put_int(char *p, unsigned long long n, int width) {
   return p;
 }
 
-char *put_fixed4(char *p, double v) {
+char* put_fixed4(char* p, double v) {
   assert(std::fabs(v) < 1e14);
   // Round half away from zero on the scaled value.
   const double scaled = v * 10000.0;
@@ -64,21 +64,21 @@ char *put_fixed4(char *p, double v) {
   return p;
 }
 
-event_writer::event_writer(std::FILE *file, std::string name, std::size_t capacity)
+event_writer::event_writer(std::FILE* file, std::string name, std::size_t capacity)
     : _file(file), _name(std::move(name)), _buf(capacity) {
   assert(capacity >= 2 * max_line * max_particles);
 }
 
-void event_writer::write_event(const std::vector<record> &parts) {
+void event_writer::write_event(const std::vector<record>& parts) {
   assert(parts.size() <= max_particles);
   if (_buf.size() - _used < max_line * (parts.size() + 1)) {
     drain();
   }
-  char *p = _buf.data() + _used;
+  char* p = _buf.data() + _used;
   p = put_int(p, parts.size(), 1);
   *p++ = '\n';
   unsigned long long k = 0;
-  for (const auto &r : parts) {
+  for (const auto& r : parts) {
     p = put_int(p, ++k, 3);
     p = put_fixed4(p, r.px);
     p = put_fixed4(p, r.py);

@@ -11,7 +11,7 @@ vec4 on_shell(double m, double px, double py, double pz) {
   return {std::sqrt(m * m + px * px + py * py + pz * pz), px, py, pz};
 }
 
-void direction(rng &r, double c, double &x, double &y, double &z) {
+void direction(rng& r, double c, double& x, double& y, double& z) {
   const double s = std::sqrt(std::max(0.0, 1.0 - c * c));
   double cphi = 0.0;
   double sphi = 0.0;
@@ -21,7 +21,7 @@ void direction(rng &r, double c, double &x, double &y, double &z) {
   z = c;
 }
 
-vec4 boost(const vec4 &p, const vec4 &frame) {
+vec4 boost(const vec4& p, const vec4& frame) {
   const double bx = frame.px / frame.e;
   const double by = frame.py / frame.e;
   const double bz = frame.pz / frame.e;
@@ -43,7 +43,7 @@ double two_body_momentum(double a, double b, double c) {
 namespace {
 
 /// Rotates q by a random rotation: an azimuth about z, then a polar tilt about y.
-void rotate(rng &r, vec4 *q, std::size_t count) {
+void rotate(rng& r, vec4* q, std::size_t count) {
   const double cz = 2.0 * r.uniform() - 1.0;
   const double sz = std::sqrt(std::max(0.0, 1.0 - cz * cz));
   double cy = 0.0;
@@ -63,7 +63,7 @@ void rotate(rng &r, vec4 *q, std::size_t count) {
 
 } // namespace
 
-void decay(rng &r, const vec4 &parent, const double *masses, std::size_t n, vec4 *out) {
+void decay(rng& r, const vec4& parent, const double* masses, std::size_t n, vec4* out) {
   assert(n >= 2 && n <= max_bodies);
   const double big_m = std::sqrt(std::max(0.0, parent.e * parent.e - parent.p2()));
   double sum_m = 0.0;

@@ -16,7 +16,7 @@ constexpr int status_io = 1;
 
 } // namespace
 
-int main(int argc, char **argv) {
+int main(int argc, char** argv) {
   q7gen::options opt;
   const std::string err = q7gen::parse_options(argc - 1, argv + 1, opt);
   if (!err.empty()) {
@@ -30,7 +30,7 @@ int main(int argc, char **argv) {
 
   const bool to_stdout = opt.output.empty() || opt.output == "-";
   const std::string name = to_stdout ? "standard output" : opt.output;
-  std::FILE *file = to_stdout ? stdout : std::fopen(opt.output.c_str(), "wb");
+  std::FILE* file = to_stdout ? stdout : std::fopen(opt.output.c_str(), "wb");
   if (file == nullptr) {
     std::fprintf(stderr, "q7gen: cannot open '%s': %s\n", name.c_str(), std::strerror(errno));
     return status_io;

@@ -8,7 +8,7 @@
 
 namespace q7gen {
 
-const char *const usage =
+const char* const usage =
     "Usage: q7gen [OPTIONS]\n"
     "Writes simulated e+e- -> Z events as a q7ana data file.\n"
     "\n"
@@ -29,12 +29,12 @@ const char *const usage =
 
 namespace {
 
-bool parse_u64(const std::string &s, std::uint64_t &out) {
+bool parse_u64(const std::string& s, std::uint64_t& out) {
   if (s.empty() || s[0] < '0' || s[0] > '9') {
     return false;
   }
   errno = 0;
-  char *end = nullptr;
+  char* end = nullptr;
   const unsigned long long v = std::strtoull(s.c_str(), &end, 10);
   if (errno != 0 || *end != '\0') {
     return false;
@@ -43,12 +43,12 @@ bool parse_u64(const std::string &s, std::uint64_t &out) {
   return true;
 }
 
-bool parse_double(const std::string &s, double &out) {
+bool parse_double(const std::string& s, double& out) {
   if (s.empty() || std::strchr("+-.0123456789", s[0]) == nullptr) {
     return false;
   }
   errno = 0;
-  char *end = nullptr;
+  char* end = nullptr;
   const double v = std::strtod(s.c_str(), &end);
   if (errno != 0 || *end != '\0' || !std::isfinite(v)) {
     return false;
@@ -59,7 +59,7 @@ bool parse_double(const std::string &s, double &out) {
 
 } // namespace
 
-std::string parse_mix(const std::string &spec, channel_mix &mix) {
+std::string parse_mix(const std::string& spec, channel_mix& mix) {
   channel_mix w{};
   bool seen[channel_count] = {};
   std::size_t start = 0;
@@ -104,7 +104,7 @@ std::string parse_mix(const std::string &spec, channel_mix &mix) {
   return "";
 }
 
-std::string parse_options(int argc, const char *const *argv, options &opt) {
+std::string parse_options(int argc, const char* const* argv, options& opt) {
   for (int i = 0; i < argc; ++i) {
     std::string arg = argv[i];
     if (arg == "--help" || arg == "-h") {

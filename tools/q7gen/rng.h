@@ -8,7 +8,7 @@
 namespace q7gen {
 
 /// splitmix64 step: spreads a plain seed over the 256 bits of xoshiro's state.
-inline std::uint64_t splitmix64(std::uint64_t &x) {
+inline std::uint64_t splitmix64(std::uint64_t& x) {
   std::uint64_t z = (x += 0x9e3779b97f4a7c15ULL);
   z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
   z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
@@ -18,7 +18,7 @@ inline std::uint64_t splitmix64(std::uint64_t &x) {
 class rng {
 public:
   explicit rng(std::uint64_t seed) {
-    for (auto &s : _s) {
+    for (auto& s : _s) {
       s = splitmix64(seed);
     }
   }
@@ -78,7 +78,7 @@ public:
   }
 
   /// cos and sin of an azimuth uniform in [0, 2 pi), from a point in the unit disc.
-  void azimuth(double &c, double &s) {
+  void azimuth(double& c, double& s) {
     double x = 0.0;
     double y = 0.0;
     double r2 = 0.0;
