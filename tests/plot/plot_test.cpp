@@ -355,6 +355,22 @@ TEST_F(Plot, BarsFollowBinContents) {
   }
 }
 
+TEST_F(Plot, ReadmeFiguresAreCurrent) {
+  // docs/N_cls.svg and docs/mu_px.svg are the bundled sample's histograms drawn by the tool.
+  const std::string data = slurp(std::string(Q7_SOURCE_DIR) + "/data/sample.dat");
+  ANALYSE_OR_SKIP(root, data, "sample");
+  const auto r = plot(root + " --out pics");
+  ASSERT_EQ(r.status, 0) << r.err;
+  for (const char* name : {"N_cls", "mu_px"}) {
+    SCOPED_TRACE(name);
+    EXPECT_TRUE(slurp(path(std::string("pics/") + name + ".svg")) ==
+                slurp(std::string(Q7_SOURCE_DIR) + "/docs/" + name + ".svg"))
+        << "docs/" << name << ".svg is out of date: make it again with\n"
+        << "  printf 'data/sample.dat build/sample.root 3000\\n' | build/q7ana\n"
+        << "  tools/q7plot/q7plot build/sample.root --out docs";
+  }
+}
+
 // --- the PNG --------------------------------------------------------------------------------
 
 std::uint32_t be32(const std::string& s, std::size_t at) {
