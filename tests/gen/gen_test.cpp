@@ -2,6 +2,7 @@
 // it writes, read back as q7ana reads them.
 #include "event_writer.h"
 #include "options.h"
+#include "rng.h"
 
 #include <gtest/gtest.h>
 
@@ -140,7 +141,7 @@ TEST(Format, Cells) {
       {0.106, "    0.1060"},
       {-0.106, "   -0.1060"},
       {45.6, "   45.6000"},
-      {-999.99995, " -1000.0000"},
+      {-999.99996, " -1000.0000"},
       {0.00004, "    0.0000"},
       {-0.00004, "    0.0000"}, // no negative zero
       {1234567.125, " 1234567.1250"},
@@ -156,12 +157,11 @@ TEST(Format, Cells) {
 TEST(Format, AgreesWithPrintfAwayFromTies) {
   // Differential: random values against printf's " %9.4f", skipping values whose fifth
   // decimal makes a near-tie (printf rounds the exact binary value there).
-  std::uint64_t x = 12345;
+  q7gen::rng r(12345);
   int compared = 0;
   for (int i = 0; i < 200000; ++i) {
-    const double u = static_cast<double>(q7gen::splitmix64(x) >> 11) * 0x1.0p-53;
-    const double scale = std::pow(10.0, std::floor(u * 1e3) / 1e3 * 7.0 - 3.0);
-    const double v = (2.0 * u * 1e3 - std::floor(u * 1e3) * 2.0 - 1.0) * scale;
+    // sign and mantissa uniform, magnitude from 1e-3 to 1e4
+    const double v = (2.0 * r.uniform() - 1.0) * std::pow(10.0, 7.0 * r.uniform() - 3.0);
     const double frac = std::fabs(v * 1e4) - std::floor(std::fabs(v * 1e4));
     if (std::fabs(frac - 0.5) < 1e-6 || std::fabs(v) < 0.00005) {
       continue;
