@@ -178,7 +178,7 @@ TEST(Format, AgreesWithPrintfAwayFromTies) {
 
 TEST(Mix, Parses) {
   struct mix_case {
-    const char* spec;
+    const char* text;
     q7gen::channel_mix want; // mumu, ee, tautau, hadrons
   };
   const mix_case cases[] = {
@@ -188,9 +188,9 @@ TEST(Mix, Parses) {
       {"ee,tautau=3", {0, 1, 3, 0}},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.spec);
+    SCOPED_TRACE(c.text);
     q7gen::channel_mix got{};
-    EXPECT_EQ(q7gen::parse_mix(c.spec, got), "");
+    EXPECT_EQ(q7gen::parse_mix(c.text, got), "");
     EXPECT_EQ(got, c.want);
   }
 }
@@ -267,6 +267,10 @@ TEST(Reproducible, SameSeedSameBytes) {
   ASSERT_EQ(b.status, 0);
   EXPECT_EQ(a.out, slurp(s.path("b.dat")));
   EXPECT_NE(a.out, c.out);
+  // The default mix is the one --help names.
+  const auto named = q7gen(s, "--events 300 --seed 42 "
+                              "--mix mumu=3.3662,ee=3.3632,tautau=3.3696,hadrons=69.911");
+  EXPECT_EQ(a.out, named.out);
   // A longer run starts with the shorter one.
   const auto longer = q7gen(s, "--events 301 --seed 42");
   EXPECT_EQ(longer.out.compare(0, a.out.size(), a.out), 0);

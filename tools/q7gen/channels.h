@@ -20,8 +20,8 @@ const char* channel_name(channel c);
 /// Relative weights of the channels, indexed by channel.
 using channel_mix = std::array<double, channel_count>;
 
-/// The Z's branching fractions into e+e-, mu+mu-, tau+tau- and hadrons (invisible decays leave
-/// nothing in the detector and are not generated).
+/// The Z's branching fractions in percent, in channel order: mu+mu-, e+e-, tau+tau-, hadrons
+/// (invisible decays leave nothing in the detector and are not generated).
 constexpr channel_mix z_branching = {3.3662, 3.3632, 3.3696, 69.911};
 
 // Masses in GeV. The muon's is the one the analysis selects on.

@@ -17,10 +17,10 @@ const char* const usage =
     "                 options give the same file\n"
     "  --sqrts E      centre-of-mass energy in GeV, 10..1000 (default 91.2)\n"
     "  --output FILE  file to write (default: standard output, also for '-')\n"
-    "  --mix SPEC     relative weights of the channels, e.g. mumu=1,ee=1,tautau=1,hadrons=20;\n"
+    "  --mix MIX      relative weights of the channels, e.g. mumu=1,ee=1,tautau=1,hadrons=20;\n"
     "                 channels mumu, ee, tautau, hadrons; a bare name means weight 1 and\n"
     "                 channels left out get 0 (default: the Z's branching fractions,\n"
-    "                 ee=3.3662,mumu=3.3632,tautau=3.3696,hadrons=69.911)\n"
+    "                 mumu=3.3662,ee=3.3632,tautau=3.3696,hadrons=69.911)\n"
     "  --help         this text\n"
     "\n"
     "Options also take the form --name=value. Each event is its particle count on a line,\n"
@@ -59,14 +59,14 @@ bool parse_double(const std::string& s, double& out) {
 
 } // namespace
 
-std::string parse_mix(const std::string& spec, channel_mix& mix) {
+std::string parse_mix(const std::string& text, channel_mix& mix) {
   channel_mix w{};
   bool seen[channel_count] = {};
   std::size_t start = 0;
   for (;;) {
-    const std::size_t comma = spec.find(',', start);
+    const std::size_t comma = text.find(',', start);
     const std::string item =
-        spec.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
     const std::size_t eq = item.find('=');
     const std::string name = item.substr(0, eq);
     std::size_t c = 0;

@@ -30,6 +30,6 @@ std::string parse_options(int argc, const char* const* argv, options& opt);
 /// Parses a channel mix "name=weight,name=weight,...": names mumu, ee, tautau, hadrons, each
 /// at most once; weights non-negative decimals; a bare name means weight 1; channels not named
 /// get 0; at least one weight must be positive. Empty string on success, else the reason.
-std::string parse_mix(const std::string& spec, channel_mix& mix);
+std::string parse_mix(const std::string& text, channel_mix& mix);
 
 } // namespace q7gen
