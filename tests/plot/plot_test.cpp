@@ -485,6 +485,16 @@ TEST_F(Plot, PngRenders) {
   }
 }
 
+TEST_F(Plot, PngWithoutRsvgConvertFailsBeforeWritingAnything) {
+  ANALYSE_OR_SKIP(root, events(2, 3, 1.0), "run");
+  // A PATH that holds node and nothing else.
+  ASSERT_EQ(run("mkdir bin && ln -s \"$(command -v node)\" bin/node").status, 0);
+  const auto r = run("PATH='" + path("bin") + "' " + Q7PLOT + " " + root + " --png --out pics");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "q7plot: --png needs rsvg-convert (Debian package librsvg2-bin)\n");
+  EXPECT_FALSE(exists(path("pics")));
+}
+
 // --- errors ---------------------------------------------------------------------------------
 
 TEST_F(Plot, UsageErrors) {
