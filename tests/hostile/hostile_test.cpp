@@ -173,8 +173,13 @@ void run_case(const hostile_case& c) {
   case hist_state::untouched:
     break;
   }
-  if (c.status == 1) {
-    EXPECT_NE(r.err.find('\n'), std::string::npos) << "a lost histogram file is not reported";
+  // A histogram file that cannot be made or written: one line on standard error naming it,
+  // whatever the status.
+  if (c.needs_writer) {
+    EXPECT_TRUE(!r.err.empty() && r.err.find('\n') == r.err.size() - 1 &&
+                r.err.find(c.hist) != std::string::npos)
+        << "a lost histogram file is not reported on one line:\n"
+        << r.err;
   }
 }
 
