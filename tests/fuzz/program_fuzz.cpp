@@ -36,10 +36,6 @@
 #include <unistd.h>
 #include <vector>
 
-#ifndef Q7_HISTOGRAMS_WRITTEN
-#define Q7_HISTOGRAMS_WRITTEN 0
-#endif
-
 int q7ana_main(); // the driver's main, renamed for this target
 
 extern "C" {
@@ -185,12 +181,13 @@ void clear_folder(const std::string& dir) {
 }
 
 struct run_result {
-  int status = -1; ///< exit status, or -1 when ended by a signal
+  int status = -1; ///< exit status
   std::string out;
+  std::string err;
 };
 
 run_result run_program(const std::string& folder, const std::string& answers_path,
-                       const std::string& out_path) {
+                       const std::string& out_path, const std::string& err_path) {
   std::cout.flush();
   std::fflush(stdout);
   std::fflush(stderr);
@@ -202,12 +199,14 @@ run_result run_program(const std::string& folder, const std::string& answers_pat
     ::alarm(30); // a run that hangs is a finding
     const int in = ::open(answers_path.c_str(), O_RDONLY);
     const int out = ::open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    if (in < 0 || out < 0 || ::dup2(in, 0) < 0 || ::dup2(out, 1) < 0 ||
-        ::chdir(folder.c_str()) != 0) {
+    const int err = ::open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (in < 0 || out < 0 || err < 0 || ::dup2(in, 0) < 0 || ::dup2(out, 1) < 0 ||
+        ::dup2(err, 2) < 0 || ::chdir(folder.c_str()) != 0) {
       ::_exit(99);
     }
     ::close(in);
     ::close(out);
+    ::close(err);
     std::atexit(leave_child);
     child_status = q7ana_main();
     __real_exit(child_status);
@@ -217,11 +216,12 @@ run_result run_program(const std::string& folder, const std::string& answers_pat
     check(errno == EINTR, "waitpid failed");
   }
   run_result r;
+  r.err = q7fuzz::read_file(err_path);
   if (WIFEXITED(st)) {
     r.status = WEXITSTATUS(st);
   } else {
     q7fuzz::fail("the program was ended by signal " + std::to_string(WTERMSIG(st)) +
-                 (WTERMSIG(st) == SIGALRM ? " (it hung)" : ""));
+                 (WTERMSIG(st) == SIGALRM ? " (it hung)" : "") + "; its standard error:\n" + r.err);
   }
   check(r.status != 99, "the child could not be set up");
   if (shared_counters != nullptr) {
@@ -334,6 +334,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
   static const std::string folder = q7fuzz::scratch_dir() + "/run";
   static const std::string answers_path = q7fuzz::scratch_dir() + "/answers";
   static const std::string out_path = q7fuzz::scratch_dir() + "/stdout";
+  static const std::string err_path = q7fuzz::scratch_dir() + "/stderr";
   static const bool ready = [] {
     ::mkdir(folder.c_str(), 0700);
     if (counters_size > 0) {
@@ -360,9 +361,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
   q7fuzz::write_file(answers_path, answers);
 
   const dialogue d = parse_answers(answers);
-  const run_result r = run_program(folder, answers_path, out_path);
+  const run_result r = run_program(folder, answers_path, out_path, err_path);
   check(r.status == 0 || r.status == 1 || r.status == 2 || r.status == 247 || r.status == 255,
-        "exit status " + std::to_string(r.status));
+        "exit status " + std::to_string(r.status) + "; standard error:\n" + r.err);
+  // Standard error holds only the histogram library's line about a file it cannot make (the
+  // names here have no '/', so only "", "." and ".." cannot be made); a sanitizer's report
+  // would show here too.
+  const bool lost = d.refused < 0 && !plain_name(d.names[1]);
+  check(lost ? !r.err.empty() && r.err.find('\n') == r.err.size() - 1 : r.err.empty(),
+        "standard error:\n" + r.err);
 
   bool nl = true;
   const auto lines = q7fuzz::split_lines(r.out, &nl);
@@ -377,13 +384,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
   if (d.nevents > 0) {
     check(at < lines.size() && lines[at] == dat, "data file name not echoed");
     ++at;
-    const bool readable = dat == "d" || (Q7_HISTOGRAMS_WRITTEN && dat == hist && plain_name(hist));
+    const bool readable = dat == "d" || (dat == hist && plain_name(hist));
     if (!readable || r.status == 255) {
       check(!readable, "the fuzzed data file was not read");
       check(at + 1 == lines.size() && lines[at] == "ERROR read_event: " + dat + " cannot be read !",
             "unreadable data file not reported");
       check(r.status == 255, "unreadable data file, status " + std::to_string(r.status));
-      if (Q7_HISTOGRAMS_WRITTEN && plain_name(hist) && hist != dat) {
+      if (plain_name(hist) && hist != dat) {
         check_histogram_file(folder + "/" + hist, false); // made, never written
       }
       return 0;
@@ -401,12 +408,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
   if (ngood < 1) {
     check(r.status == 247, "no event, status " + std::to_string(r.status));
   } else {
-    check(r.status == 0 || (r.status == 1 && Q7_HISTOGRAMS_WRITTEN && !plain_name(hist)),
+    check(r.status == 0 || (r.status == 1 && !plain_name(hist)),
           "events counted, status " + std::to_string(r.status));
   }
 
   // The fuzzed data file, not overwritten by the histogram file: the model says it all.
-  if (d.nevents > 0 && dat == "d" && !(Q7_HISTOGRAMS_WRITTEN && hist == "d")) {
+  if (d.nevents > 0 && dat == "d" && hist != "d") {
     const loop_model m = model_loop(data, d.nevents);
     std::string got;
     for (std::size_t i = events_at; i + 1 < lines.size(); ++i) {
@@ -416,7 +423,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     check(ngood == m.ngood, "count differs from the model");
   }
   // The file is made after the answers; a data file of the same name is then that file.
-  if (Q7_HISTOGRAMS_WRITTEN && plain_name(hist) && hist != dat) {
+  if (plain_name(hist) && hist != dat) {
     check_histogram_file(folder + "/" + hist, true);
   }
   return 0;

@@ -79,17 +79,6 @@ enum class hist_state {
 
 std::string rootdump() { return std::string(Q7_SOURCE_DIR) + "/../shared/rootio/rootdump.py"; }
 
-/// Whether this build writes a histogram file at all (the placeholder facade writes none).
-bool writes_histograms() {
-  static const bool writes = [] {
-    scratch_folder dir;
-    hostile::write_file(dir / "d.dat", two);
-    hostile::run_program(Q7ANA, dir.path(), "d.dat h.root 5\n");
-    return hostile::exists(dir / "h.root");
-  }();
-  return writes;
-}
-
 struct hostile_case {
   const char* name;
   std::function<std::string()> answers;
@@ -98,7 +87,7 @@ struct hostile_case {
   int status;
   std::string hist; ///< the histogram file's name as answered, in the run's folder
   hist_state state;
-  bool needs_writer = false; ///< about the histogram file itself: nothing to see without one
+  bool lost = false; ///< the histogram file cannot be made or written
 };
 
 void data(const scratch_folder& dir, const std::string& bytes) {
@@ -132,10 +121,6 @@ void first_difference(const lines& got, const lines& want) {
 
 void run_case(const hostile_case& c) {
   SCOPED_TRACE(c.name);
-  if (c.needs_writer && !writes_histograms()) {
-    std::printf("[ SKIPPED  ] %s: this build writes no histogram file\n", c.name);
-    return;
-  }
   scratch_folder dir;
   ASSERT_FALSE(dir.path().empty());
   if (c.setup) {
@@ -150,9 +135,6 @@ void run_case(const hostile_case& c) {
   first_difference(got, c.want());
   EXPECT_TRUE(r.out.empty() || r.out.back() == '\n') << "last line not ended";
 
-  if (!writes_histograms()) {
-    return; // nothing to say about the histogram file
-  }
   const std::string hist = c.hist[0] == '/' ? c.hist : dir / c.hist;
   struct stat st {};
   const bool there = ::stat(hist.c_str(), &st) == 0;
@@ -174,8 +156,10 @@ void run_case(const hostile_case& c) {
     break;
   }
   // A histogram file that cannot be made or written: one line on standard error naming it,
-  // whatever the status.
-  if (c.needs_writer) {
+  // whatever the status; otherwise nothing there.
+  if (!c.lost) {
+    EXPECT_EQ(r.err, "");
+  } else {
     EXPECT_TRUE(!r.err.empty() && r.err.find('\n') == r.err.size() - 1 &&
                 r.err.find(c.hist) != std::string::npos)
         << "a lost histogram file is not reported on one line:\n"
@@ -494,9 +478,9 @@ TEST(Hostile, Answers) {
   });
   const auto no_pass = [] { return lines{p1, p2, p3, summary(0)}; };
   const hostile_case cases[] = {
-      // The histogram file's name is empty: no file, and the status stays 247.
-      {"InputEndsAfterTheFirstAnswer", answers("d.dat"), good, no_pass, 247, "h.root",
-       hist_state::absent},
+      // The histogram file's name is empty: no file, a line on standard error, status 247.
+      {"InputEndsAfterTheFirstAnswer", answers("d.dat"), good, no_pass, 247, "",
+       hist_state::untouched, true},
       {"ThirdAnswerNotANumber", answers("d.dat h.root abc\n"), good, no_pass, 247, "h.root",
        hist_state::valid},
       {"ThirdAnswerWithTrailingLetters", answers("d.dat h.root 12abc\n"), twenty,
