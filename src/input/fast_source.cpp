@@ -1,0 +1,333 @@
+// fast_source: the scanners for integers and floats, with libstdc++'s rules for what a number
+// consumes, and the rounding to float (an exact short path, then strtof on the digits kept).
+#include "fast_source.h"
+
+#include <cerrno>
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+// The six white-space characters of the "C" locale: blank, \t \n \v \f \r.
+inline bool is_space(int c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+inline bool is_digit(int c) { return static_cast<unsigned>(c - '0') < 10U; }
+
+/// Reads the bytes in the buffer only. The stop byte behind them is accepted by no number, so a
+/// scan that reaches the end of the buffer stops there, and the caller decides what it means.
+struct buffer_cursor {
+  const char *p;
+  int peek() const { return static_cast<unsigned char>(*p); }
+  void next() { ++p; }
+};
+
+// An integer, as num_get reads one in base 10: an optional sign, then every digit that follows.
+// Overflow does not stop the digits; it only fails the reading in the end.
+struct int_scan {
+  bool neg = false;
+  bool digits = false;
+  std::uint64_t mag = 0; ///< exact while it is at most 2^32, above that only "too large"
+};
+
+template <class Cursor> void scan_int(Cursor &c, int_scan &s) {
+  int ch = c.peek();
+  if (ch == '-' || ch == '+') {
+    s.neg = ch == '-';
+    c.next();
+    ch = c.peek();
+  }
+  while (is_digit(ch)) {
+    s.digits = true;
+    if (s.mag <= (std::uint64_t{1} << 32)) {
+      s.mag = s.mag * 10 + static_cast<unsigned>(ch - '0');
+    }
+    c.next();
+    ch = c.peek();
+  }
+}
+
+constexpr std::int64_t fast_digits = 19;  ///< significant digits that fit w exactly
+constexpr std::int64_t kept_digits = 128; ///< more than any halfway point between floats has
+constexpr std::int64_t exponent_cap = 100000000000000000; ///< 10^17: far outside any result
+
+// A float, as num_get collects one: an optional sign; digits with at most one point; after at
+// least one digit, an e or E, an optional sign and the exponent's digits. The first character
+// that does not fit ends it; the e and its sign stay consumed even when no digit follows.
+struct float_scan {
+  bool neg = false;
+  bool mantissa = false; ///< a digit before the e
+  bool sci = false;      ///< an e was taken
+  bool exp_neg = false;
+  bool exp_digits = false;
+  bool sticky = false;   ///< a nonzero digit beyond the kept ones
+  std::int64_t nd = 0;   ///< significant digits, from the first nonzero one
+  std::uint64_t w = 0;   ///< the first fast_digits of them
+  std::int64_t frac = 0; ///< digits after the point, leading zeros included
+  std::int64_t ex = 0;   ///< the exponent's digits, capped
+  char dig[kept_digits]; ///< digits fast_digits.. kept_digits-1 (the first ones are in w)
+};
+
+template <class Cursor> void scan_float(Cursor &c, float_scan &s) {
+  int ch = c.peek();
+  if (ch == '-' || ch == '+') {
+    s.neg = ch == '-';
+    c.next();
+    ch = c.peek();
+  }
+  bool dec = false;
+  for (;;) {
+    if (is_digit(ch)) {
+      const int d = ch - '0';
+      if (s.sci) {
+        s.exp_digits = true;
+        if (s.ex < exponent_cap) {
+          s.ex = s.ex * 10 + d;
+        }
+      } else {
+        s.mantissa = true;
+        s.frac += dec ? 1 : 0;
+        if (s.nd != 0 || d != 0) {
+          if (s.nd < fast_digits) {
+            s.w = s.w * 10 + static_cast<unsigned>(d);
+          } else if (s.nd < kept_digits) {
+            s.dig[s.nd] = static_cast<char>(ch);
+          } else if (d != 0) {
+            s.sticky = true;
+          }
+          ++s.nd;
+        }
+      }
+    } else if (ch == '.' && !dec && !s.sci) {
+      dec = true;
+    } else if ((ch == 'e' || ch == 'E') && !s.sci && s.mantissa) {
+      s.sci = true;
+      c.next();
+      ch = c.peek();
+      if (ch == '-' || ch == '+') {
+        s.exp_neg = ch == '-';
+      } else {
+        continue;
+      }
+    } else {
+      break;
+    }
+    c.next();
+    ch = c.peek();
+  }
+}
+
+constexpr float pow10_f[] = {1e0F, 1e1F, 1e2F, 1e3F, 1e4F, 1e5F, 1e6F, 1e7F, 1e8F, 1e9F, 1e10F};
+constexpr double pow10_d[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                              1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                              1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+/// The digits kept, as "0.DDD[1]e<E>", read back by strtof: correctly rounded, like the
+/// strtof that num_get hands its collected characters to.
+float round_by_strtof(const float_scan &s, std::int64_t e) {
+  char text[kept_digits + 48];
+  int len = std::snprintf(text, sizeof text, "0.%llu", static_cast<unsigned long long>(s.w));
+  for (std::int64_t i = fast_digits; i < s.nd && i < kept_digits; ++i) {
+    text[len++] = s.dig[i];
+  }
+  if (s.sticky) {
+    text[len++] = '1';
+  }
+  std::snprintf(text + len, sizeof text - static_cast<std::size_t>(len), "e%lld",
+                static_cast<long long>(e));
+  return std::strtof(text, nullptr);
+}
+
+/// The value of a scanned float; false when num_get fails it: no digit, an e without exponent
+/// digits, or a value beyond the float range. A value below it gives 0 and does not fail.
+bool to_float(const float_scan &s, float &out) {
+  if (!s.mantissa || (s.sci && !s.exp_digits)) {
+    return false;
+  }
+  if (s.nd == 0) {
+    out = s.neg ? -0.0F : 0.0F;
+    return true;
+  }
+  const std::int64_t e10 = (s.exp_neg ? -s.ex : s.ex) - s.frac; // value = digits * 10^e10
+  if (s.nd <= fast_digits) {
+    // Both factors exact in float: one correctly rounded operation.
+    if (s.w <= (std::uint64_t{1} << 24) && e10 >= -10 && e10 <= 10) {
+      const auto m = static_cast<float>(s.w);
+      const float f = e10 < 0 ? m / pow10_f[-e10] : m * pow10_f[e10];
+      out = s.neg ? -f : f;
+      return true;
+    }
+    // Correctly rounded in double; rounding that again to float gives the float nearest to the
+    // number unless the double lies exactly halfway between two floats: then strtof decides.
+    if (s.w <= (std::uint64_t{1} << 53) && e10 >= -22 && e10 <= 22) {
+      const auto m = static_cast<double>(s.w);
+      const double d = e10 < 0 ? m / pow10_d[-e10] : m * pow10_d[e10];
+      if (d >= 0x1p-126 && d <= static_cast<double>(FLT_MAX)) {
+        std::uint64_t bits = 0;
+        std::memcpy(&bits, &d, sizeof bits);
+        constexpr std::uint64_t below_float = (std::uint64_t{1} << 29) - 1;
+        if ((bits & below_float) != (std::uint64_t{1} << 28)) {
+          const auto f = static_cast<float>(d);
+          out = s.neg ? -f : f;
+          return true;
+        }
+      }
+    }
+  }
+  const std::int64_t e = s.nd + e10; // value = 0.DDD * 10^e
+  if (e > 40) {
+    return false; // at least 10^39
+  }
+  float f = 0.0F;
+  if (e >= -50) { // below 10^-50 it rounds to 0
+    f = round_by_strtof(s, e);
+    if (std::isinf(f)) {
+      return false;
+    }
+  }
+  out = s.neg ? -f : f;
+  return true;
+}
+
+} // namespace
+
+/// Reads on across the end of the buffer, refilling it; for a number the buffer holds only in
+/// part. Consumes what it reads.
+class fast_source::stream_cursor {
+public:
+  explicit stream_cursor(fast_source &s) : _s(s) {}
+  int peek() {
+    if (_s._pos == _s._end && !_s.refill()) {
+      return -1;
+    }
+    return static_cast<unsigned char>(*_s._pos);
+  }
+  void next() { ++_s._pos; }
+
+private:
+  fast_source &_s;
+};
+
+fast_source::fast_source(std::size_t buffer_size)
+    : _buf(new char[buffer_size + 1]), _size(buffer_size), _pos(_buf.get()), _end(_buf.get()) {
+  _buf[0] = '\0';
+}
+
+fast_source::~fast_source() { close(); }
+
+bool fast_source::open(const char *name) {
+  close();
+  _fd = ::open(name, O_RDONLY | O_CLOEXEC);
+  if (_fd < 0) {
+    return false;
+  }
+  ::posix_fadvise(_fd, 0, 0, POSIX_FADV_SEQUENTIAL);
+  _offset = 0;
+  _drained = false;
+  _eof = false;
+  _fail = false;
+  return true;
+}
+
+void fast_source::close() {
+  if (_fd >= 0) {
+    ::close(_fd);
+    _fd = -1;
+  }
+  _pos = _end = _buf.get();
+  _buf[0] = '\0';
+}
+
+bool fast_source::refill() {
+  char *b = _buf.get();
+  _pos = _end = b;
+  *b = '\0';
+  while (!_drained && _fd >= 0) {
+    const ssize_t n = ::read(_fd, b, _size);
+    if (n > 0) {
+      _offset += static_cast<unsigned long long>(n);
+      _end = b + n;
+      b[n] = '\0';
+      return true;
+    }
+    if (n == 0 || errno != EINTR) {
+      _drained = true; // the end of the file; a read error ends the data as well
+    }
+  }
+  return false;
+}
+
+// Skips white space; running into the end of the data fails the reading and sets the end state.
+bool fast_source::skip_space() {
+  for (;;) {
+    const char *p = _pos;
+    while (is_space(*p)) { // the stop byte is no space
+      ++p;
+    }
+    if (p != _end) {
+      _pos = p;
+      return true;
+    }
+    if (!refill()) {
+      _eof = true;
+      _fail = true;
+      return false;
+    }
+  }
+}
+
+bool fast_source::read_int(int &v) {
+  if (_fail || _eof || !skip_space()) {
+    _fail = true; // a stream at its end fails every reading
+    return false;
+  }
+  int_scan s;
+  buffer_cursor bc{_pos};
+  scan_int(bc, s);
+  if (bc.p != _end) {
+    _pos = bc.p;
+  } else { // it may go on in the next piece of the file: read it again across the boundary
+    s = int_scan{};
+    stream_cursor sc(*this);
+    scan_int(sc, s);
+    _eof = sc.peek() < 0;
+  }
+  const std::uint64_t limit = s.neg ? std::uint64_t{1} << 31 : (std::uint64_t{1} << 31) - 1;
+  if (!s.digits || s.mag > limit) {
+    _fail = true;
+    return false;
+  }
+  v = static_cast<int>(s.neg ? -static_cast<std::int64_t>(s.mag)
+                             : static_cast<std::int64_t>(s.mag));
+  return true;
+}
+
+bool fast_source::read_float(float &v) {
+  if (_fail || _eof || !skip_space()) {
+    _fail = true;
+    return false;
+  }
+  float_scan s;
+  buffer_cursor bc{_pos};
+  scan_float(bc, s);
+  if (bc.p != _end) {
+    _pos = bc.p;
+  } else {
+    s = float_scan{};
+    stream_cursor sc(*this);
+    scan_float(sc, s);
+    _eof = sc.peek() < 0;
+  }
+  float f = 0.0F;
+  if (!to_float(s, f)) {
+    _fail = true;
+    return false;
+  }
+  v = f;
+  return true;
+}

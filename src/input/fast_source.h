@@ -1,0 +1,53 @@
+// The data file read through one fixed buffer: numbers exactly as std::istream's operator>>
+// reads them in the "C" locale, at the speed of a hand-written scanner.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+
+/// Same interface and same results as istream_source, item by item: the same values, the same
+/// characters consumed by each item, the same sticky failure and the same end-of-file state.
+/// The file is read in pieces of the buffer's size, whatever its size: a number that crosses
+/// the end of the buffer, or is longer than the buffer, is read in the same way.
+class fast_source {
+public:
+  static constexpr std::size_t default_buffer_size = 64 * 1024;
+
+  explicit fast_source(std::size_t buffer_size = default_buffer_size);
+  ~fast_source();
+  fast_source(const fast_source &) = delete;
+  fast_source &operator=(const fast_source &) = delete;
+
+  bool open(const char *name);
+  void close();
+
+  /// The end-of-file state: set once a reading has run into the end of the data (no look-ahead).
+  bool eof() const { return _eof; }
+  /// Sticky: once a reading has failed, every later one fails too.
+  bool failed() const { return _fail; }
+
+  // A failed reading leaves the variable as it was.
+  bool read_int(int &v);
+  bool read_float(float &v);
+
+  /// Bytes of the file that the readings so far have consumed.
+  unsigned long long consumed() const {
+    return _offset - static_cast<unsigned long long>(_end - _pos);
+  }
+
+private:
+  class stream_cursor;
+
+  bool skip_space();
+  bool refill();
+
+  std::unique_ptr<char[]> _buf; ///< _size bytes of data and one stop byte behind them
+  std::size_t _size;
+  const char *_pos;               ///< next unread byte
+  const char *_end;               ///< end of the bytes in the buffer; *_end is a stop byte
+  unsigned long long _offset = 0; ///< bytes read from the file into the buffer so far
+  int _fd = -1;
+  bool _drained = false; ///< the file has no more bytes to give
+  bool _eof = false;
+  bool _fail = false;
+};
