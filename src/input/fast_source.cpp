@@ -122,7 +122,6 @@ template <class Cursor> void scan_float(Cursor &c, float_scan &s) {
   }
 }
 
-constexpr float pow10_f[] = {1e0F, 1e1F, 1e2F, 1e3F, 1e4F, 1e5F, 1e6F, 1e7F, 1e8F, 1e9F, 1e10F};
 constexpr double pow10_d[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                               1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
                               1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
@@ -143,55 +142,147 @@ float round_by_strtof(const float_scan &s, std::int64_t e) {
   return std::strtof(text, nullptr);
 }
 
+constexpr std::uint64_t pow10_u[] = {1, 10, 100, 1000, 10000};
+
+// 10^-k as the nearest double: within 2^-53 of the true value relative to it.
+constexpr double pow10_neg_d[] = {1e-0,  1e-1,  1e-2,  1e-3,  1e-4,  1e-5,  1e-6,  1e-7,
+                                  1e-8,  1e-9,  1e-10, 1e-11, 1e-12, 1e-13, 1e-14, 1e-15,
+                                  1e-16, 1e-17, 1e-18, 1e-19, 1e-20, 1e-21, 1e-22};
+
+constexpr std::uint64_t below_float = (std::uint64_t{1} << 29) - 1; ///< double bits a float drops
+constexpr std::uint64_t halfway = std::uint64_t{1} << 28; ///< those bits halfway between floats
+
+/// The float nearest to w * 10^e10 when double arithmetic tells it; false when it cannot.
+inline bool round_short(std::uint64_t w, std::int64_t e10, float &out) {
+  if (w == 0) {
+    out = 0.0F;
+    return true;
+  }
+  if (w > (std::uint64_t{1} << 53) || e10 < -22 || e10 > 22) {
+    return false;
+  }
+  // w and 10^e10 (e10 >= 0) are exact in double, 10^e10 (e10 < 0) within 2^-53: d lies within
+  // two units of its last place of the number, so its float is the number's float unless a
+  // point halfway between two floats lies that close.
+  const auto m = static_cast<double>(w);
+  double d = e10 < 0 ? m * pow10_neg_d[-e10] : m * pow10_d[e10];
+  std::uint64_t bits = 0;
+  std::memcpy(&bits, &d, sizeof bits);
+  if ((bits & below_float) - (halfway - 4) > 8) {
+    out = static_cast<float>(d);
+    return true;
+  }
+  // Near halfway: the correctly rounded quotient tells, unless it is halfway itself.
+  if (e10 < 0) {
+    d = m / pow10_d[-e10];
+    std::memcpy(&bits, &d, sizeof bits);
+  }
+  if ((bits & below_float) != halfway) {
+    out = static_cast<float>(d);
+    return true;
+  }
+  return false;
+}
+
 /// The value of a scanned float; false when num_get fails it: no digit, an e without exponent
 /// digits, or a value beyond the float range. A value below it gives 0 and does not fail.
 bool to_float(const float_scan &s, float &out) {
   if (!s.mantissa || (s.sci && !s.exp_digits)) {
     return false;
   }
-  if (s.nd == 0) {
-    out = s.neg ? -0.0F : 0.0F;
-    return true;
-  }
   const std::int64_t e10 = (s.exp_neg ? -s.ex : s.ex) - s.frac; // value = digits * 10^e10
-  if (s.nd <= fast_digits) {
-    // Both factors exact in float: one correctly rounded operation.
-    if (s.w <= (std::uint64_t{1} << 24) && e10 >= -10 && e10 <= 10) {
-      const auto m = static_cast<float>(s.w);
-      const float f = e10 < 0 ? m / pow10_f[-e10] : m * pow10_f[e10];
-      out = s.neg ? -f : f;
-      return true;
-    }
-    // Correctly rounded in double; rounding that again to float gives the float nearest to the
-    // number unless the double lies exactly halfway between two floats: then strtof decides.
-    if (s.w <= (std::uint64_t{1} << 53) && e10 >= -22 && e10 <= 22) {
-      const auto m = static_cast<double>(s.w);
-      const double d = e10 < 0 ? m / pow10_d[-e10] : m * pow10_d[e10];
-      if (d >= 0x1p-126 && d <= static_cast<double>(FLT_MAX)) {
-        std::uint64_t bits = 0;
-        std::memcpy(&bits, &d, sizeof bits);
-        constexpr std::uint64_t below_float = (std::uint64_t{1} << 29) - 1;
-        if ((bits & below_float) != (std::uint64_t{1} << 28)) {
-          const auto f = static_cast<float>(d);
-          out = s.neg ? -f : f;
-          return true;
-        }
-      }
-    }
-  }
-  const std::int64_t e = s.nd + e10; // value = 0.DDD * 10^e
-  if (e > 40) {
-    return false; // at least 10^39
-  }
   float f = 0.0F;
-  if (e >= -50) { // below 10^-50 it rounds to 0
-    f = round_by_strtof(s, e);
-    if (std::isinf(f)) {
-      return false;
+  bool done = s.nd == 0 || (s.nd <= fast_digits && round_short(s.w, e10, f));
+  if (!done && s.nd > 15) {
+    // The number lies between its first 15 digits and the next 15-digit number: when both
+    // round to the same float, so does it.
+    const std::int64_t held = s.nd < fast_digits ? s.nd : fast_digits;
+    const std::uint64_t w15 = s.w / pow10_u[held - 15];
+    const std::int64_t e15 = e10 + s.nd - 15;
+    float hi = 0.0F;
+    done = round_short(w15, e15, f) && round_short(w15 + 1, e15, hi) && f == hi;
+  }
+  if (!done) {
+    const std::int64_t e = s.nd + e10; // value = 0.DDD * 10^e
+    if (e > 40) {
+      return false; // at least 10^39
+    }
+    f = 0.0F;
+    if (e >= -50) { // below 10^-50 it rounds to 0
+      f = round_by_strtof(s, e);
+      if (std::isinf(f)) {
+        return false;
+      }
     }
   }
   out = s.neg ? -f : f;
   return true;
+}
+
+// The common number read in one go from the buffer: [sign] digits [. digits] [e [sign] digits]
+// with at most 19 digits before the e and 4 after it, ending inside the buffer, and a value that
+// round_short can tell. Returns its end, or nullptr when the general scan must decide.
+inline const char *quick_float(const char *p, const char *end, float &out) {
+  const bool neg = *p == '-';
+  p += neg || *p == '+' ? 1 : 0;
+  const char *const digits = p;
+  std::uint64_t w = 0;
+  while (is_digit(*p)) {
+    w = w * 10 + static_cast<unsigned char>(*p - '0');
+    ++p;
+  }
+  std::int64_t nd = p - digits;
+  std::int64_t e10 = 0;
+  if (*p == '.') {
+    const char *const fraction = ++p;
+    while (is_digit(*p)) {
+      w = w * 10 + static_cast<unsigned char>(*p - '0');
+      ++p;
+    }
+    e10 = -(p - fraction);
+    nd -= e10;
+  }
+  if (nd == 0 || nd > fast_digits) {
+    return nullptr;
+  }
+  if ((*p | 0x20) == 'e') {
+    ++p;
+    const bool exp_neg = *p == '-';
+    p += exp_neg || *p == '+' ? 1 : 0;
+    const char *const x = p;
+    std::int64_t ex = 0;
+    while (is_digit(*p) && p - x < 4) {
+      ex = ex * 10 + (*p - '0');
+      ++p;
+    }
+    if (p == x || is_digit(*p)) {
+      return nullptr;
+    }
+    e10 += exp_neg ? -ex : ex;
+  }
+  float f = 0.0F;
+  if (p == end || !round_short(w, e10, f)) {
+    return nullptr;
+  }
+  out = neg ? -f : f;
+  return p;
+}
+
+// The common integer: [sign] 1 to 10 digits within 32 bits, ending inside the buffer.
+inline const char *quick_int(const char *p, const char *end, int &out) {
+  const bool neg = *p == '-';
+  p += neg || *p == '+' ? 1 : 0;
+  const char *const digits = p;
+  std::int64_t m = 0;
+  while (is_digit(*p) && p - digits < 11) {
+    m = m * 10 + (*p - '0');
+    ++p;
+  }
+  if (p == digits || p - digits > 10 || p == end || m > (std::int64_t{1} << 31) - (neg ? 0 : 1)) {
+    return nullptr;
+  }
+  out = static_cast<int>(neg ? -m : m);
+  return p;
 }
 
 } // namespace
@@ -282,8 +373,21 @@ bool fast_source::skip_space() {
 }
 
 bool fast_source::read_int(int &v) {
-  if (_fail || _eof || !skip_space()) {
+  if (_fail || _eof) {
     _fail = true; // a stream at its end fails every reading
+    return false;
+  }
+  const char *p = _pos;
+  while (is_space(*p)) { // the stop byte is no space
+    ++p;
+  }
+  _pos = p;
+  if (p != _end) {
+    if (const char *q = quick_int(p, _end, v)) {
+      _pos = q;
+      return true;
+    }
+  } else if (!skip_space()) {
     return false;
   }
   int_scan s;
@@ -308,8 +412,21 @@ bool fast_source::read_int(int &v) {
 }
 
 bool fast_source::read_float(float &v) {
-  if (_fail || _eof || !skip_space()) {
+  if (_fail || _eof) {
     _fail = true;
+    return false;
+  }
+  const char *p = _pos;
+  while (is_space(*p)) {
+    ++p;
+  }
+  _pos = p;
+  if (p != _end) {
+    if (const char *q = quick_float(p, _end, v)) {
+      _pos = q;
+      return true;
+    }
+  } else if (!skip_space()) {
     return false;
   }
   float_scan s;
