@@ -2,6 +2,8 @@
 // consumes, and the rounding to float (an exact short path, then strtof on the digits kept).
 #include "fast_source.h"
 
+#include "short_number.h"
+
 #include <cerrno>
 #include <cfloat>
 #include <cmath>
@@ -15,9 +17,10 @@
 
 namespace {
 
-// The six white-space characters of the "C" locale: blank, \t \n \v \f \r.
-inline bool is_space(int c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
-inline bool is_digit(int c) { return static_cast<unsigned>(c - '0') < 10U; }
+using short_number::is_digit;
+using short_number::is_space;
+using short_number::pow10_d;
+using short_number::round_short;
 
 /// Reads the bytes in the buffer only. The stop byte behind them is accepted by no number, so a
 /// scan that reaches the end of the buffer stops there, and the caller decides what it means.
@@ -122,10 +125,6 @@ template <class Cursor> void scan_float(Cursor &c, float_scan &s) {
   }
 }
 
-constexpr double pow10_d[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                              1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                              1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-
 /// The digits kept, as "0.DDD[1]e<E>", read back by strtof: correctly rounded, like the
 /// strtof that num_get hands its collected characters to.
 float round_by_strtof(const float_scan &s, std::int64_t e) {
@@ -143,46 +142,6 @@ float round_by_strtof(const float_scan &s, std::int64_t e) {
 }
 
 constexpr std::uint64_t pow10_u[] = {1, 10, 100, 1000, 10000};
-
-// 10^-k as the nearest double: within 2^-53 of the true value relative to it.
-constexpr double pow10_neg_d[] = {1e-0,  1e-1,  1e-2,  1e-3,  1e-4,  1e-5,  1e-6,  1e-7,
-                                  1e-8,  1e-9,  1e-10, 1e-11, 1e-12, 1e-13, 1e-14, 1e-15,
-                                  1e-16, 1e-17, 1e-18, 1e-19, 1e-20, 1e-21, 1e-22};
-
-constexpr std::uint64_t below_float = (std::uint64_t{1} << 29) - 1; ///< double bits a float drops
-constexpr std::uint64_t halfway = std::uint64_t{1} << 28; ///< those bits halfway between floats
-
-/// The float nearest to w * 10^e10 when double arithmetic tells it; false when it cannot.
-inline bool round_short(std::uint64_t w, std::int64_t e10, float &out) {
-  if (w == 0) {
-    out = 0.0F;
-    return true;
-  }
-  if (w > (std::uint64_t{1} << 53) || e10 < -22 || e10 > 22) {
-    return false;
-  }
-  // w and 10^e10 (e10 >= 0) are exact in double, 10^e10 (e10 < 0) within 2^-53: d lies within
-  // two units of its last place of the number, so its float is the number's float unless a
-  // point halfway between two floats lies that close.
-  const auto m = static_cast<double>(w);
-  double d = e10 < 0 ? m * pow10_neg_d[-e10] : m * pow10_d[e10];
-  std::uint64_t bits = 0;
-  std::memcpy(&bits, &d, sizeof bits);
-  if ((bits & below_float) - (halfway - 4) > 8) {
-    out = static_cast<float>(d);
-    return true;
-  }
-  // Near halfway: the correctly rounded quotient tells, unless it is halfway itself.
-  if (e10 < 0) {
-    d = m / pow10_d[-e10];
-    std::memcpy(&bits, &d, sizeof bits);
-  }
-  if ((bits & below_float) != halfway) {
-    out = static_cast<float>(d);
-    return true;
-  }
-  return false;
-}
 
 /// The value of a scanned float; false when num_get fails it: no digit, an e without exponent
 /// digits, or a value beyond the float range. A value below it gives 0 and does not fail.
@@ -305,7 +264,8 @@ private:
 };
 
 fast_source::fast_source(std::size_t buffer_size)
-    : _buf(new char[buffer_size + 1]), _size(buffer_size), _pos(_buf.get()), _end(_buf.get()) {
+    : _buf(new char[buffer_size + 1 + slack]()), _size(buffer_size), _pos(_buf.get()),
+      _end(_buf.get()) {
   _buf[0] = '\0';
 }
 
@@ -372,22 +332,23 @@ bool fast_source::skip_space() {
   }
 }
 
-bool fast_source::read_int(int &v) {
-  if (_fail || _eof) {
-    _fail = true; // a stream at its end fails every reading
-    return false;
-  }
-  const char *p = _pos;
-  while (is_space(*p)) { // the stop byte is no space
-    ++p;
-  }
-  _pos = p;
-  if (p != _end) {
-    if (const char *q = quick_int(p, _end, v)) {
-      _pos = q;
-      return true;
+// The readings after the window: the quick scan, then the general one with every rule.
+
+bool fast_source::read_int_in_full(int &v) {
+  if (!_fail && !_eof) {
+    const char *p = _pos;
+    while (is_space(*p)) { // the stop byte is no space
+      ++p;
     }
-  } else if (!skip_space()) {
+    if (p != _end) {
+      if (const char *q = quick_int(p, _end, v)) {
+        _pos = q;
+        return true;
+      }
+    }
+  }
+  if (_fail || _eof || !skip_space()) {
+    _fail = true; // a stream at its end fails every reading
     return false;
   }
   int_scan s;
@@ -411,22 +372,21 @@ bool fast_source::read_int(int &v) {
   return true;
 }
 
-bool fast_source::read_float(float &v) {
-  if (_fail || _eof) {
-    _fail = true;
-    return false;
-  }
-  const char *p = _pos;
-  while (is_space(*p)) {
-    ++p;
-  }
-  _pos = p;
-  if (p != _end) {
-    if (const char *q = quick_float(p, _end, v)) {
-      _pos = q;
-      return true;
+bool fast_source::read_float_in_full(float &v) {
+  if (!_fail && !_eof) {
+    const char *p = _pos;
+    while (is_space(*p)) {
+      ++p;
     }
-  } else if (!skip_space()) {
+    if (p != _end) {
+      if (const char *q = quick_float(p, _end, v)) {
+        _pos = q;
+        return true;
+      }
+    }
+  }
+  if (_fail || _eof || !skip_space()) {
+    _fail = true;
     return false;
   }
   float_scan s;

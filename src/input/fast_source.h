@@ -2,6 +2,8 @@
 // reads them in the "C" locale, at the speed of a hand-written scanner.
 #pragma once
 
+#include "short_number.h"
+
 #include <cstddef>
 #include <memory>
 
@@ -26,9 +28,30 @@ public:
   /// Sticky: once a reading has failed, every later one fails too.
   bool failed() const { return _fail; }
 
-  // A failed reading leaves the variable as it was.
-  bool read_int(int &v);
-  bool read_float(float &v);
+  // A failed reading leaves the variable as it was. A number that the window holds whole is read
+  // here; every other case, and every rule, is read_*_in_full's.
+  bool read_int(int &v) {
+#if defined(__SSE2__)
+    if (!_fail && !_eof) {
+      if (const char *q = short_number::window_int(_pos, v)) {
+        _pos = q;
+        return true;
+      }
+    }
+#endif
+    return read_int_in_full(v);
+  }
+  bool read_float(float &v) {
+#if defined(__SSE2__)
+    if (!_fail && !_eof) {
+      if (const char *q = short_number::window_float(_pos, v)) {
+        _pos = q;
+        return true;
+      }
+    }
+#endif
+    return read_float_in_full(v);
+  }
 
   /// Bytes of the file that the readings so far have consumed.
   unsigned long long consumed() const {
@@ -38,10 +61,15 @@ public:
 private:
   class stream_cursor;
 
+  // The general readings: every rule, across the end of the buffer.
+  bool read_int_in_full(int &v);
+  bool read_float_in_full(float &v);
   bool skip_space();
   bool refill();
 
-  std::unique_ptr<char[]> _buf; ///< _size bytes of data and one stop byte behind them
+  static constexpr std::size_t slack = 16; ///< bytes behind the stop byte, read as whole words
+
+  std::unique_ptr<char[]> _buf; ///< _size bytes of data, a stop byte, then slack bytes
   std::size_t _size;
   const char *_pos;               ///< next unread byte
   const char *_end;               ///< end of the bytes in the buffer; *_end is a stop byte

@@ -380,10 +380,13 @@ TEST(FastSource, RoundsLikeTheStream) {
   const std::vector<reading> want = oracle(path, text, "f");
   for (const std::size_t b : {7U, 4096U, 65536U}) {
     const std::vector<reading> got = fast(path, text, "f", b);
-    ASSERT_EQ(got.size(), want.size());
-    for (std::size_t i = 0; i < want.size(); ++i) {
-      ASSERT_EQ(got[i], want[i]) << "reading " << i << ", buffer " << b;
+    for (std::size_t i = 0; i < want.size() && i < got.size(); ++i) {
+      ASSERT_EQ(got[i], want[i]) << "buffer " << b << ", reading " << i << " ["
+                                 << text.substr(
+                                        i == 0 ? 0 : static_cast<std::size_t>(want[i - 1].pos), 40)
+                                 << "]";
     }
+    ASSERT_EQ(got.size(), want.size());
   }
 }
 
