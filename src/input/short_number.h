@@ -72,83 +72,102 @@ inline std::uint64_t load8(const char *p) {
   return v;
 }
 
-/// The value of the n digits at p (0 <= n <= 8): shifted so that they end the word, with zeros
-/// before them, then summed in pairs, fours and eights.
-inline std::uint64_t digits_value(const char *p, unsigned n) {
-  std::uint64_t v = (load8(p) - 0x3030303030303030U) << ((8 * (8 - n)) & 63);
+/// The value of the n digits (1 <= n <= 8) that start the word v, its first byte lowest:
+/// shifted so that they end the word, with zeros before them, then summed in pairs, fours, eights.
+inline std::uint64_t word_value(std::uint64_t v, unsigned n) {
+  v = (v - 0x3030303030303030U) << (8 * (8 - n));
   v = v * 10 + (v >> 8);
   v = (((v & 0x000000FF000000FFU) * 0x000F424000000064U) +
        (((v >> 16) & 0x000000FF000000FFU) * 0x0000271000000001U)) >>
       32;
-  return n == 0 ? 0 : v & 0xFFFFFFFFU;
+  return v & 0xFFFFFFFFU;
 }
-
-inline constexpr std::uint64_t pow10_8[] = {1,      10,      100,      1000,     10000,
-                                            100000, 1000000, 10000000, 100000000};
 
 /// Sixteen bytes from p, seen as masks: bit i stands for byte i.
 struct window {
   unsigned space; ///< white space
   unsigned digit;
   unsigned point;
-  unsigned sign; ///< + or -
-  unsigned minus;
   explicit window(const char *p) {
     const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
     const __m128i c = _mm_sub_epi8(v, _mm_set1_epi8('\t')); // \t..\r become 0..4
     const __m128i d = _mm_sub_epi8(v, _mm_set1_epi8('0'));
-    const __m128i minus_v = _mm_cmpeq_epi8(v, _mm_set1_epi8('-'));
     space = mask(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(' ')),
                               _mm_cmpeq_epi8(_mm_min_epu8(c, _mm_set1_epi8(4)), c)));
     digit = mask(_mm_cmpeq_epi8(_mm_min_epu8(d, _mm_set1_epi8(9)), d));
     point = mask(_mm_cmpeq_epi8(v, _mm_set1_epi8('.')));
-    minus = mask(minus_v);
-    sign = minus | mask(_mm_cmpeq_epi8(v, _mm_set1_epi8('+')));
   }
   static unsigned mask(__m128i m) { return static_cast<unsigned>(_mm_movemask_epi8(m)); }
 };
 
+/// Where the window's first item starts (after white space) and ends (at white space); end is
+/// above 15 when the window does not hold the white space behind it.
+struct item {
+  unsigned start;
+  unsigned end;
+  item(const window &w)
+      : start(static_cast<unsigned>(__builtin_ctz(~w.space | 0x10000U))),
+        end(static_cast<unsigned>(__builtin_ctz((w.space & (~0U << start)) | 0x10000U))) {}
+};
+
 // The number the 16 bytes at p hold whole, after white space and before white space:
-// [sign] digits [. digits], at most 8 digits on each side. One load gives where it starts and
-// ends, so the next reading need not wait for the digits' value. Returns its end, or nullptr.
+// [sign] digits [. digits], at most 8 digits. One load gives where it starts and ends, so the
+// next reading need not wait for the digits' value. Returns its end, or nullptr.
 inline const char *window_float(const char *p, float &out) {
   const window w(p);
-  const auto start = static_cast<unsigned>(__builtin_ctz(~w.space | 0x10000U));
-  const auto end = static_cast<unsigned>(__builtin_ctz((w.space & (~0U << start)) | 0x10000U));
-  const unsigned first = start + ((w.sign >> start) & 1U); // after the sign
-  const unsigned body = ((1U << end) - 1) & (~0U << first);
-  const unsigned other = body & ~w.digit;
-  if (end > 15 || (other & ~w.point) != 0 || (other & (other - 1)) != 0) {
-    return nullptr; // not within the window, or not only digits and at most one point
-  }
-  const unsigned dot = other != 0 ? static_cast<unsigned>(__builtin_ctz(other)) : end;
-  const unsigned ni = dot - first;
-  const unsigned nf = other != 0 ? end - dot - 1 : 0;
-  if (ni > 8 || nf > 8 || ni + nf == 0) {
+  const item it(w);
+  const char c = p[it.start];
+  const bool neg = c == '-';
+  const unsigned first = it.start + (neg || c == '+' ? 1 : 0);
+  const unsigned body = ((1U << it.end) - 1) & (~0U << first);
+  const unsigned other = body & ~w.digit; // no more than one point
+  if (it.end > 15 || (other & ~w.point) != 0 || (other & (other - 1)) != 0) {
     return nullptr;
   }
-  const std::uint64_t m = digits_value(p + first, ni) * pow10_8[nf] + digits_value(p + dot + 1, nf);
-  float f = 0.0F;
-  if (!round_short(m, -static_cast<std::int64_t>(nf), f)) {
-    return nullptr;
+  const unsigned nd = it.end - first - (other != 0 ? 1 : 0);
+  if (nd - 1 > 7) {
+    return nullptr; // no digit, or more than 8
   }
-  out = ((w.minus >> start) & 1U) != 0 ? -f : f;
-  return p + end;
+  // The digits side by side: those after the point move down over it.
+  std::uint64_t v = load8(p + first);
+  unsigned nf = 0;
+  if (other != 0) {
+    const unsigned ni = static_cast<unsigned>(__builtin_ctz(other)) - first;
+    const std::uint64_t low = ni >= 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * ni)) - 1;
+    v = (v & low) | (load8(p + first + 1) & ~low);
+    nf = nd - ni;
+  }
+  // Exact below 10^8; times 10^-nf within two units of the last place (see round_short).
+  const auto m = static_cast<double>(static_cast<std::int64_t>(word_value(v, nd)));
+  double d = m * pow10_neg_d[nf];
+  std::uint64_t bits = 0;
+  std::memcpy(&bits, &d, sizeof bits);
+  if ((bits & below_float) - (halfway - 4) <= 8) {
+    d = m / pow10_d[nf];
+    std::memcpy(&bits, &d, sizeof bits);
+    if ((bits & below_float) == halfway) {
+      return nullptr;
+    }
+  }
+  const auto f = static_cast<float>(d);
+  out = neg ? -f : f;
+  return p + it.end;
 }
 
 // The same for an integer: [sign] 1 to 8 digits.
 inline const char *window_int(const char *p, int &out) {
   const window w(p);
-  const auto start = static_cast<unsigned>(__builtin_ctz(~w.space | 0x10000U));
-  const auto end = static_cast<unsigned>(__builtin_ctz((w.space & (~0U << start)) | 0x10000U));
-  const unsigned first = start + ((w.sign >> start) & 1U);
-  const unsigned body = ((1U << end) - 1) & (~0U << first);
-  if (end > 15 || (body & ~w.digit) != 0 || end - first > 8 || end == first) {
+  const item it(w);
+  const char c = p[it.start];
+  const bool neg = c == '-';
+  const unsigned first = it.start + (neg || c == '+' ? 1 : 0);
+  const unsigned body = ((1U << it.end) - 1) & (~0U << first);
+  if (it.end > 15 || (body & ~w.digit) != 0 || it.end - first - 1 > 7) {
     return nullptr;
   }
-  const auto m = static_cast<int>(digits_value(p + first, end - first));
-  out = ((w.minus >> start) & 1U) != 0 ? -m : m;
-  return p + end;
+  const auto m = static_cast<int>(word_value(load8(p + first), it.end - first));
+  out = neg ? -m : m;
+  return p + it.end;
 }
 
 #endif
