@@ -1,12 +1,18 @@
 // parse_only: the bound for the reader's speed. Answers the same dialogue as q7ana, then converts
 // every number of the data file with std::from_chars and fills the two histograms in memory;
-// no record, no dumps, no checks beyond what the numbers need.
+// no record, no dumps, no checks beyond what the numbers need. Built with Q7_PARSE_WINDOW
+// (parse_only_window), it reads short numbers with the fast source's window first.
+#ifdef Q7_PARSE_WINDOW
+#include "short_number.h"
+#endif
+
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include <fcntl.h>
@@ -61,7 +67,7 @@ public:
       std::memmove(_buf, _buf + _pos, _len - _pos);
       _len -= _pos;
       _pos = 0;
-      const ssize_t n = ::read(_fd, _buf + _len, sizeof _buf - _len);
+      const ssize_t n = ::read(_fd, _buf + _len, (1 << 16) - _len);
       if (n <= 0) {
         _drained = true;
       } else {
@@ -72,7 +78,7 @@ public:
 
 private:
   int _fd;
-  char _buf[1 << 16];
+  char _buf[(1 << 16) + 16] = {}; // and 16 bytes that a window may read past the data
   std::size_t _pos = 0;
   std::size_t _len = 0;
   bool _drained = false;
@@ -84,6 +90,17 @@ template <class T> bool number(tokens &in, T &v) {
   if (!in.next(b, e)) {
     return false;
   }
+#ifdef Q7_PARSE_WINDOW
+  if constexpr (std::is_same_v<T, float>) {
+    if (short_number::window_float(b, v) == e) {
+      return true;
+    }
+  } else {
+    if (short_number::window_int(b, v) == e) {
+      return true;
+    }
+  }
+#endif
   if (*b == '+') { // from_chars takes no plus sign
     ++b;
   }

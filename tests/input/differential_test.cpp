@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <random>
@@ -22,10 +23,14 @@
 
 namespace {
 
+// A file per test (CTest runs the tests side by side), reused in turn.
 std::string temp_file(const std::string &contents) {
   static int count = 0;
-  const std::string path =
-      std::string(Q7_BINARY_DIR) + "/differential_" + std::to_string(++count % 64) + ".dat";
+  const std::string dir = std::string(Q7_BINARY_DIR) + "/differential_data";
+  std::filesystem::create_directories(dir);
+  const std::string path = dir + "/" +
+                           testing::UnitTest::GetInstance()->current_test_info()->name() + "_" +
+                           std::to_string(++count % 8) + ".dat";
   std::ofstream(path, std::ios::binary | std::ios::trunc) << contents;
   return path;
 }
