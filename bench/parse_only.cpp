@@ -76,6 +76,26 @@ public:
     }
   }
 
+#ifdef Q7_PARSE_WINDOW
+  // A short number read straight from the buffer, well inside the data.
+  template <class T> bool window(T &v) {
+    if (_len - _pos < 32) {
+      return false;
+    }
+    const char *q = nullptr;
+    if constexpr (std::is_same_v<T, float>) {
+      q = short_number::window_float(_buf + _pos, v);
+    } else {
+      q = short_number::window_int(_buf + _pos, v);
+    }
+    if (q == nullptr) {
+      return false;
+    }
+    _pos = static_cast<std::size_t>(q - _buf);
+    return true;
+  }
+#endif
+
 private:
   int _fd;
   char _buf[(1 << 16) + 16] = {}; // and 16 bytes that a window may read past the data
@@ -85,22 +105,16 @@ private:
 };
 
 template <class T> bool number(tokens &in, T &v) {
+#ifdef Q7_PARSE_WINDOW
+  if (in.window(v)) {
+    return true;
+  }
+#endif
   const char *b = nullptr;
   const char *e = nullptr;
   if (!in.next(b, e)) {
     return false;
   }
-#ifdef Q7_PARSE_WINDOW
-  if constexpr (std::is_same_v<T, float>) {
-    if (short_number::window_float(b, v) == e) {
-      return true;
-    }
-  } else {
-    if (short_number::window_int(b, v) == e) {
-      return true;
-    }
-  }
-#endif
   if (*b == '+') { // from_chars takes no plus sign
     ++b;
   }
