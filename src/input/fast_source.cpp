@@ -264,10 +264,10 @@ private:
 };
 
 fast_source::fast_source(std::size_t buffer_size)
-    : _buf(new char[buffer_size + 1 + slack]()), _size(buffer_size), _pos(_buf.get()),
-      _end(_buf.get()) {
-  _buf[0] = '\0';
-}
+    : _size(buffer_size == 0                    ? 1
+            : buffer_size < default_buffer_size ? buffer_size
+                                                : default_buffer_size),
+      _pos(_buf), _end(_buf) {}
 
 fast_source::~fast_source() { close(); }
 
@@ -290,12 +290,12 @@ void fast_source::close() {
     ::close(_fd);
     _fd = -1;
   }
-  _pos = _end = _buf.get();
+  _pos = _end = _buf;
   _buf[0] = '\0';
 }
 
 bool fast_source::refill() {
-  char *b = _buf.get();
+  char *b = _buf;
   _pos = _end = b;
   *b = '\0';
   while (!_drained && _fd >= 0) {

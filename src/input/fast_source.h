@@ -5,7 +5,6 @@
 #include "short_number.h"
 
 #include <cstddef>
-#include <memory>
 
 /// Same interface and same results as istream_source, item by item: the same values, the same
 /// characters consumed by each item, the same sticky failure and the same end-of-file state.
@@ -15,6 +14,8 @@ class fast_source {
 public:
   static constexpr std::size_t default_buffer_size = 64 * 1024;
 
+  /// Reads the file in pieces of buffer_size bytes, at most default_buffer_size (smaller ones are
+  /// for tests). The buffer is part of the object: no memory is taken from the heap.
   explicit fast_source(std::size_t buffer_size = default_buffer_size);
   ~fast_source();
   fast_source(const fast_source &) = delete;
@@ -69,9 +70,9 @@ private:
 
   static constexpr std::size_t slack = 16; ///< bytes behind the stop byte, read as whole words
 
-  std::unique_ptr<char[]> _buf; ///< _size bytes of data, a stop byte, then slack bytes
-  std::size_t _size;
-  const char *_pos;               ///< next unread byte
+  char _buf[default_buffer_size + 1 + slack] = {}; ///< data, a stop byte, then slack bytes
+  std::size_t _size;                               ///< bytes a refill reads at most
+  const char *_pos;                                ///< next unread byte
   const char *_end;               ///< end of the bytes in the buffer; *_end is a stop byte
   unsigned long long _offset = 0; ///< bytes read from the file into the buffer so far
   int _fd = -1;
