@@ -6,6 +6,14 @@
 
 #include <cstddef>
 
+// The sixteen-byte window needs SSE2; a build may turn it off with -DQ7_NO_WINDOW (the tests do,
+// to read every number through the other scans).
+#if defined(__SSE2__) && !defined(Q7_NO_WINDOW)
+#define Q7_READ_WINDOW 1
+#else
+#define Q7_READ_WINDOW 0
+#endif
+
 /// Same interface and same results as istream_source, item by item: the same values, the same
 /// characters consumed by each item, the same sticky failure and the same end-of-file state.
 /// The file is read in pieces of the buffer's size, whatever its size: a number that crosses
@@ -32,7 +40,7 @@ public:
   // A failed reading leaves the variable as it was. A number that the window holds whole is read
   // here; every other case, and every rule, is read_*_in_full's.
   bool read_int(int &v) {
-#if defined(__SSE2__)
+#if Q7_READ_WINDOW
     if (!_fail && !_eof) {
       if (const char *q = short_number::window_int(_pos, v)) {
         _pos = q;
@@ -43,7 +51,7 @@ public:
     return read_int_in_full(v);
   }
   bool read_float(float &v) {
-#if defined(__SSE2__)
+#if Q7_READ_WINDOW
     if (!_fail && !_eof) {
       if (const char *q = short_number::window_float(_pos, v)) {
         _pos = q;

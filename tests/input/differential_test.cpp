@@ -21,6 +21,12 @@
 #include <string>
 #include <vector>
 
+// Built once as it is and once with the window turned off (differential_test_no_window).
+#ifdef Q7_NO_WINDOW
+#define FastSource FastSourceNoWindow
+#define FastReader FastReaderNoWindow
+#endif
+
 namespace {
 
 // A file per test (CTest runs the tests side by side), reused in turn.
@@ -28,8 +34,8 @@ std::string temp_file(const std::string &contents) {
   static int count = 0;
   const std::string dir = std::string(Q7_BINARY_DIR) + "/differential_data";
   std::filesystem::create_directories(dir);
-  const std::string path = dir + "/" +
-                           testing::UnitTest::GetInstance()->current_test_info()->name() + "_" +
+  const testing::TestInfo *test = testing::UnitTest::GetInstance()->current_test_info();
+  const std::string path = dir + "/" + test->test_suite_name() + "." + test->name() + "_" +
                            std::to_string(++count % 8) + ".dat";
   std::ofstream(path, std::ios::binary | std::ios::trunc) << contents;
   return path;
