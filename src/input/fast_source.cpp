@@ -1,15 +1,13 @@
 // fast_source: the scanners for integers and floats, with libstdc++'s rules for what a number
-// consumes, and the rounding to float (an exact short path, then strtof on the digits kept).
+// consumes, and the rounding to float (short exact paths, then from_chars on the digits kept).
 #include "fast_source.h"
 
 #include "short_number.h"
 
 #include <cerrno>
-#include <cfloat>
-#include <cmath>
+#include <charconv>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 #include <fcntl.h>
@@ -125,9 +123,10 @@ template <class Cursor> void scan_float(Cursor &c, float_scan &s) {
   }
 }
 
-/// The digits kept, as "0.DDD[1]e<E>", read back by strtof: correctly rounded, like the
-/// strtof that num_get hands its collected characters to.
-float round_by_strtof(const float_scan &s, std::int64_t e) {
+/// The digits kept, as "0.DDD[1]e<E>" (-50 <= E <= 40), read back by std::from_chars: correctly
+/// rounded like the strtof of the "C" locale that num_get hands its characters to, whatever
+/// the C locale of the process. false for a value beyond the float range; one below it gives 0.
+bool round_by_text(const float_scan &s, std::int64_t e, float &out) {
   char text[kept_digits + 48];
   int len = std::snprintf(text, sizeof text, "0.%llu", static_cast<unsigned long long>(s.w));
   for (std::int64_t i = fast_digits; i < s.nd && i < kept_digits; ++i) {
@@ -136,9 +135,18 @@ float round_by_strtof(const float_scan &s, std::int64_t e) {
   if (s.sticky) {
     text[len++] = '1';
   }
-  std::snprintf(text + len, sizeof text - static_cast<std::size_t>(len), "e%lld",
-                static_cast<long long>(e));
-  return std::strtof(text, nullptr);
+  len += std::snprintf(text + len, sizeof text - static_cast<std::size_t>(len), "e%lld",
+                       static_cast<long long>(e));
+  float f = 0.0F;
+  const std::from_chars_result r = std::from_chars(text, text + len, f);
+  if (r.ec == std::errc::result_out_of_range) {
+    f = 0.0F; // out of range below (e < 0) rounds to 0; above, the reading fails
+    if (e > 0) {
+      return false;
+    }
+  }
+  out = f;
+  return true;
 }
 
 constexpr std::uint64_t pow10_u[] = {1, 10, 100, 1000, 10000};
@@ -167,11 +175,8 @@ bool to_float(const float_scan &s, float &out) {
       return false; // at least 10^39
     }
     f = 0.0F;
-    if (e >= -50) { // below 10^-50 it rounds to 0
-      f = round_by_strtof(s, e);
-      if (std::isinf(f)) {
-        return false;
-      }
+    if (e >= -50 && !round_by_text(s, e, f)) { // below 10^-50 it rounds to 0
+      return false;
     }
   }
   out = s.neg ? -f : f;
