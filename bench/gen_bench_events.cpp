@@ -1,91 +1,10 @@
-// gen_bench_events: writes an event data file of about the given size in one of the layouts the
-// benchmark measures. Usage: gen_bench_events <layout> <megabytes> <seed> <file>
-//   realistic  10-60 particles per event, one record per line, 4 or 5 decimals
-//   large      200-999 particles per event, otherwise as realistic
-//   oneline    realistic events with every number on one single line
-//   mixed      tabs, CR LF line ends, exponents like 1.5e+01, explicit + signs, long digit strings
+// gen_bench_events: writes an event data file of about the given size in one of the layouts of
+// event_text.h. Usage: gen_bench_events realistic|large|oneline|mixed <megabytes> <seed> <file>
+#include "event_text.h"
+
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <random>
 #include <string>
-
-namespace {
-
-// Masses in GeV: photon, electron, muon (inside the 0.106 +- 0.001 window), pion, kaon, proton.
-constexpr double masses[] = {0.0, 0.000511, 0.10566, 0.10566, 0.13957, 0.13957, 0.49368, 0.93827};
-
-struct generator {
-  explicit generator(unsigned long long seed) : rng(seed) {}
-  std::mt19937_64 rng;
-  std::normal_distribution<double> momentum{0.0, 12.0}; // GeV
-  std::string out;
-  char cell[96] = {};
-
-  double mass_with_charge() {
-    const double m = masses[rng() % (sizeof masses / sizeof masses[0])];
-    return (rng() & 1U) != 0 ? -m : m;
-  }
-  void put(const char *fmt, double v) {
-    out.append(cell, static_cast<std::size_t>(std::snprintf(cell, sizeof cell, fmt, v)));
-  }
-
-  void realistic(int n, const char *sep, const char *eol) {
-    out += std::to_string(n);
-    out += eol;
-    for (int k = 1; k <= n; ++k) {
-      const bool five = (rng() & 1U) != 0;
-      out += std::to_string(k);
-      for (int c = 0; c < 3; ++c) {
-        out += sep;
-        put(five ? "%10.5f" : "%9.4f", momentum(rng));
-      }
-      out += sep;
-      put(five ? "%9.5f" : "%8.4f", mass_with_charge());
-      out += eol;
-    }
-  }
-
-  // One of several spellings of a number per field, chosen at random.
-  void odd_number(double v) {
-    switch (rng() % 6) {
-    case 0:
-      put("%.4e", v);
-      break; // 1.2345e+01
-    case 1:
-      put("%+.4f", v);
-      break; // +12.3450
-    case 2:
-      put("%.22f", v);
-      break; // long digit string
-    case 3:
-      put("%+.3E", v);
-      break; // +1.234E+01
-    case 4:
-      put("%.6g", v);
-      break; // short or with exponent
-    default:
-      put("%.4f", v);
-      break;
-    }
-  }
-  void mixed(int n) {
-    const char *seps[] = {" ", "\t", "  ", " \t"};
-    const char *eols[] = {"\r\n", "\n", "\r\n", " \r\n"};
-    const char *eol = eols[rng() % 4];
-    out += (rng() % 4 == 0 ? "+" : "") + std::to_string(n) + eol;
-    for (int k = 1; k <= n; ++k) {
-      out += (rng() % 4 == 0 ? "+" : "") + std::to_string(k);
-      for (int c = 0; c < 4; ++c) {
-        out += seps[rng() % 4];
-        odd_number(c < 3 ? momentum(rng) : mass_with_charge());
-      }
-      out += eol;
-    }
-  }
-};
-
-} // namespace
 
 int main(int argc, char **argv) {
   if (argc != 5) {
@@ -95,7 +14,7 @@ int main(int argc, char **argv) {
   }
   const std::string layout = argv[1];
   const auto bytes = static_cast<std::size_t>(std::atof(argv[2]) * 1e6);
-  generator g(std::strtoull(argv[3], nullptr, 10));
+  event_text g(std::strtoull(argv[3], nullptr, 10));
   std::FILE *f = std::fopen(argv[4], "wb");
   if (f == nullptr) {
     std::perror(argv[4]);
@@ -103,15 +22,7 @@ int main(int argc, char **argv) {
   }
   std::size_t written = 0;
   while (written < bytes) {
-    if (layout == "realistic") {
-      g.realistic(10 + static_cast<int>(g.rng() % 51), " ", "\n");
-    } else if (layout == "large") {
-      g.realistic(200 + static_cast<int>(g.rng() % 800), " ", "\n");
-    } else if (layout == "oneline") {
-      g.realistic(10 + static_cast<int>(g.rng() % 51), " ", " ");
-    } else if (layout == "mixed") {
-      g.mixed(10 + static_cast<int>(g.rng() % 51));
-    } else {
+    if (!g.add_event(layout)) {
       std::fprintf(stderr, "gen_bench_events: unknown layout %s\n", layout.c_str());
       return 2;
     }
