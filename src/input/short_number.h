@@ -110,6 +110,10 @@ struct item {
         end(static_cast<unsigned>(__builtin_ctz((w.space & (~0U << start)) | 0x10000U))) {}
 };
 
+// The window functions read the 17 bytes at p and, for a number they take, 8 bytes behind its
+// end: the caller's buffer must hold that many, and a byte that is neither white space nor part
+// of a number (a stop byte) where its data end.
+
 // The number the 16 bytes at p hold whole, after white space and before white space:
 // [sign] digits [. digits], at most 8 digits. One load gives where it starts and ends, so the
 // next reading need not wait for the digits' value. Returns its end, or nullptr.
