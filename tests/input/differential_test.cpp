@@ -2,6 +2,7 @@
 // crafted numbers for every rule, every buffer boundary, random text and generated files.
 #include "capture.h"
 #include "event_reader.h"
+#include "event_text.h"
 #include "fast_source.h"
 #include "istream_source.h"
 
@@ -584,6 +585,17 @@ TEST(FastReader, GivesTheSameEventsOnGeneratedFiles) {
     expect_same_events(text.substr(0, cut), "cut");
     text[rng() % text.size()] = "x.-+e \n0"[rng() % 8];
     expect_same_events(text, "changed byte");
+  }
+}
+
+// The layouts the benchmark measures, from its own generator.
+TEST(FastReader, GivesTheSameEventsOnTheBenchmarkLayouts) {
+  for (const char *layout : {"realistic", "large", "oneline", "mixed"}) {
+    event_text g(11);
+    while (g.out.size() < 400000) {
+      g.add_event(layout);
+    }
+    expect_same_events(g.out, layout);
   }
 }
 
