@@ -1,11 +1,56 @@
-// Placeholder of the ROOT file facade until the writer lands: same calls, writes nothing.
+// TFile: a ROOT file opened for writing, with ROOT's calls. Histograms made while a file is open
+// belong to it; every file still open is closed when the process ends.
 #pragma once
+
+#include "RtypesCore.h"
+
+#include <memory>
+#include <vector>
+
+namespace rootio {
+class file;
+}
+class TH1F;
 
 class TFile {
 public:
-  enum { kWriteError = 1 << 14 };
-  TFile(const char *, const char *, const char * = "", int = 1) {}
-  int Write(const char * = nullptr, int = 0, int = 0) { return 0; }
-  bool IsZombie() const { return false; }
-  bool TestBit(unsigned) const { return false; }
+  enum EStatusBits : UInt_t {
+    kZombie = 1U << 13,     ///< the file could not be made
+    kWriteError = 1U << 14, ///< a write to the file failed: what it should hold is not all there
+  };
+
+  /// Makes the file. Only "RECREATE" (any case, the default when empty) is supported: it
+  /// replaces a file of that name. Compression 1 is zlib at level 1. A failure is reported on
+  /// standard error and leaves the object a zombie.
+  TFile(const char* fname, Option_t* option = "", const char* ftitle = "", Int_t compress = 1);
+  ~TFile();
+  TFile(const TFile&) = delete;
+  TFile& operator=(const TFile&) = delete;
+
+  /// Writes every histogram of the file, the keys list, the class descriptions, the free list and
+  /// the header, so that the file on disk is complete. Returns the bytes the histograms take.
+  /// The name, option and buffer size are accepted as in ROOT and not used.
+  Int_t Write(const char* name = nullptr, Int_t opt = 0, Int_t bufsize = 0);
+  /// Finishes and closes the file. Histograms not written by Write are not stored, as in ROOT.
+  void Close(Option_t* option = "");
+
+  Bool_t IsZombie() const { return TestBit(kZombie); }
+  Bool_t IsOpen() const;
+  Bool_t TestBit(UInt_t f) const;
+  const char* GetName() const;
+
+  /// The file new histograms go to: the one made last, while it is open.
+  static TFile* CurrentFile();
+  /// Closes every file still open (run at process end).
+  static void CloseAll();
+
+private:
+  friend class TH1F;
+  void Append(TH1F* h);
+  void Report();
+
+  std::unique_ptr<rootio::file> _file;
+  std::vector<TH1F*> _list; ///< histograms of this file, in the order they were made
+  bool _reported = false;
+  bool _bad_option = false;
 };

@@ -18,9 +18,9 @@ constexpr int status_histograms_lost = 1;
 /// Reads one white-space-separated word from standard input into buf. A word that does not fit,
 /// or that holds a NUL byte, is refused with an error line: opening a cut-down name would open
 /// some other file.
-bool read_name(char (&buf)[name_capacity], const char *what) {
+bool read_name(char (&buf)[name_capacity], const char* what) {
   buf[0] = '\0';
-  std::streambuf *in = std::cin.rdbuf();
+  std::streambuf* in = std::cin.rdbuf();
   std::cin >> std::ws;
   std::size_t len = 0;
   bool nul = false;
@@ -79,9 +79,9 @@ int main() {
     nevents = 0; // input ended, or not an integer of 32 bits
   }
 
-  auto *hfile = new TFile(histfile, "RECREATE", "", 1);
-  auto *hncls = new TH1F("N_cls", "Anzahl Teilchen im Calo", 100, 0., 100.);
-  auto *hmupx = new TH1F("mu_px", "x-Komponente des Muon-Impulses", 100, -50., 50.);
+  auto* hfile = new TFile(histfile, "RECREATE", "", 1);
+  auto* hncls = new TH1F("N_cls", "Anzahl Teilchen im Calo", 100, 0., 100.);
+  auto* hmupx = new TH1F("mu_px", "x-Komponente des Muon-Impulses", 100, -50., 50.);
 
   for (int i = 1; i <= nevents; ++i) {
     cevent ev;

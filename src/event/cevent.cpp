@@ -7,7 +7,7 @@ namespace {
 constexpr float unfilled_mark = -9.0F;
 
 // Error lines go to standard output and are flushed at once.
-void not_initialized(const char *op) {
+void not_initialized(const char* op) {
   std::cout << "ERROR cevent::" << op << ":  event not (fully) initialized " << std::endl;
 }
 } // namespace
@@ -68,7 +68,7 @@ int cevent::number_particles() {
   return _ktotce;
 }
 
-bool cevent::in_range(const char *op, int k) const {
+bool cevent::in_range(const char* op, int k) const {
   if (k >= 1 && k <= _ktotce) {
     return true;
   }

@@ -19,7 +19,7 @@ public:
   int print();
 
 private:
-  bool in_range(const char *op, int k) const;
+  bool in_range(const char* op, int k) const;
 
   int _ktotce;                    ///< number of particles, -1 until announced
   float _momentum[array_size][4]; ///< GeV; [k][1..3] = x, y, z; [k][0] never written

@@ -7,11 +7,11 @@
 
 namespace {
 // A width holds for one value only, so it is set before each.
-void cell(std::ostream &out, float v) { out << std::setw(9) << static_cast<double>(v); }
+void cell(std::ostream& out, float v) { out << std::setw(9) << static_cast<double>(v); }
 } // namespace
 
 int cevent::print() {
-  std::ostream &out = std::cout;
+  std::ostream& out = std::cout;
   if (!_initialized) {
     out << "ERROR cevent::print:  event not (fully) initialized " << std::endl;
     return -9;

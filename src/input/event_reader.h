@@ -10,7 +10,7 @@
 template <class Source> class basic_event_reader {
 public:
   /// Opens the data file; a directory counts as unreadable.
-  bool open(const char *name) {
+  bool open(const char* name) {
     struct stat st {};
     if (::stat(name, &st) == 0 && S_ISDIR(st.st_mode)) {
       return false;
@@ -20,7 +20,7 @@ public:
 
   /// 0: an event was handed to ev (maybe incomplete); -1: an event of zero particles;
   /// -2: the data have ended, and every later call says so again.
-  int next(cevent &ev) {
+  int next(cevent& ev) {
     if (_ended || _in.eof()) {
       return end();
     }
@@ -58,7 +58,7 @@ public:
     return end();
   }
 
-  Source &source() { return _in; }
+  Source& source() { return _in; }
 
 private:
   int end() {

@@ -5,7 +5,7 @@
 
 class istream_source {
 public:
-  bool open(const char *name) {
+  bool open(const char* name) {
     _in.open(name, std::ios::in | std::ios::binary);
     return _in.is_open();
   }
@@ -17,7 +17,7 @@ public:
   bool failed() const { return _in.fail(); }
 
   // A failed reading leaves the variable as it was (operator>> would store 0 or a limit).
-  bool read_int(int &v) {
+  bool read_int(int& v) {
     int t = 0;
     if (_in >> t) {
       v = t;
@@ -25,7 +25,7 @@ public:
     }
     return false;
   }
-  bool read_float(float &v) {
+  bool read_float(float& v) {
     float t = 0.0F;
     if (_in >> t) {
       v = t;

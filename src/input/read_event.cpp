@@ -21,7 +21,7 @@ using data_reader = basic_event_reader<istream_source>;
 using data_reader = basic_event_reader<fast_source>;
 #endif
 
-int read_event(cevent &ev) {
+int read_event(cevent& ev) {
   static data_reader reader;
   static bool first = true;
   if (first) {

@@ -8,4 +8,4 @@ extern char datfile[100];
 
 /// 0: an event in ev; -1: an event of zero particles; -2: the data have ended.
 /// Ends the process with status 255 when the data file cannot be opened.
-int read_event(cevent &ev);
+int read_event(cevent& ev);

@@ -20,7 +20,7 @@ const std::string not_init_print = "ERROR cevent::print:  event not (fully) init
 std::unique_ptr<cevent> fresh() { return std::make_unique<cevent>(); }
 
 // Every accessor refuses an incomplete record with its own line and -9.
-void expect_all_refuse(cevent &ev) {
+void expect_all_refuse(cevent& ev) {
   capture_stdout out;
   EXPECT_EQ(ev.number_particles(), -9);
   EXPECT_EQ(ev.momentum(1, 1), -9.0F);
@@ -45,10 +45,10 @@ TEST(Cevent, FreshRecordRefusesEverything) {
 
 TEST(Cevent, AnnounceTable) {
   struct announce_case {
-    const char *name;
+    const char* name;
     int n;
     int want;
-    const char *line;
+    const char* line;
   };
   const announce_case cases[] = {
       {"Negative", -5, -9, "ERROR cevent::setnce: -5negative\n"},
@@ -59,7 +59,7 @@ TEST(Cevent, AnnounceTable) {
       {"One", 1, 0, ""},
       {"Largest", 999, 0, ""},
   };
-  for (const auto &c : cases) {
+  for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     auto ev = fresh();
     capture_stdout out;
@@ -129,11 +129,11 @@ TEST(Cevent, MassAndChargeFromSignedMass) {
   auto ev = fresh();
   ASSERT_EQ(ev->setnce(6), 0);
   int k = 0;
-  for (const auto &c : cases) {
+  for (const auto& c : cases) {
     ASSERT_EQ(ev->setce(++k, 0, 0, 0, c.mq), 0);
   }
   k = 0;
-  for (const auto &c : cases) {
+  for (const auto& c : cases) {
     SCOPED_TRACE(c.mq);
     ++k;
     EXPECT_EQ(ev->mass(k), c.mass);
@@ -156,25 +156,25 @@ TEST(Cevent, AccessorsRefuseIndicesOutsideTheEvent) {
   ev->setce(1, 1, 2, 3, 1);
   ev->setce(2, 4, 5, 6, 1);
   struct index_case {
-    const char *name;
-    std::function<float(cevent &)> call;
-    const char *line;
+    const char* name;
+    std::function<float(cevent&)> call;
+    const char* line;
   };
   const index_case cases[] = {
-      {"MassZero", [](cevent &e) { return e.mass(0); },
+      {"MassZero", [](cevent& e) { return e.mass(0); },
        "ERROR cevent::mass: particle 0 outside 1..2 \n"},
-      {"ChargeAbove", [](cevent &e) { return e.charge(3); },
+      {"ChargeAbove", [](cevent& e) { return e.charge(3); },
        "ERROR cevent::charge: particle 3 outside 1..2 \n"},
-      {"MomentumFarAbove", [](cevent &e) { return e.momentum(100000, 1); },
+      {"MomentumFarAbove", [](cevent& e) { return e.momentum(100000, 1); },
        "ERROR cevent::momentum: particle 100000 outside 1..2 \n"},
-      {"MomentumNegative", [](cevent &e) { return e.momentum(-1, 1); },
+      {"MomentumNegative", [](cevent& e) { return e.momentum(-1, 1); },
        "ERROR cevent::momentum: particle -1 outside 1..2 \n"},
-      {"ComponentZero", [](cevent &e) { return e.momentum(1, 0); },
+      {"ComponentZero", [](cevent& e) { return e.momentum(1, 0); },
        "ERROR cevent::momentum: component 0 outside 1..3 \n"},
-      {"ComponentFour", [](cevent &e) { return e.momentum(1, 4); },
+      {"ComponentFour", [](cevent& e) { return e.momentum(1, 4); },
        "ERROR cevent::momentum: component 4 outside 1..3 \n"},
   };
-  for (const auto &c : cases) {
+  for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     capture_stdout out;
     EXPECT_EQ(c.call(*ev), -9.0F);

@@ -11,7 +11,7 @@
 
 namespace {
 
-const char *const heading = "\nDump von cevent + weitere Groessen: \n\n"
+const char* const heading = "\nDump von cevent + weitere Groessen: \n\n"
                             "particle  px/GeV   py/GeV   pz/GeV  mass/GeV ptot/GeV etot/GeV\n\n";
 
 std::string dump_one(float px, float py, float pz, float mq) {
@@ -38,10 +38,10 @@ TEST(Print, TwoMuonsExactly) {
 
 TEST(Print, SingleParticleRows) {
   struct row_case {
-    const char *name;
+    const char* name;
     float px, py, pz, mq;
-    const char *row;
-    const char *total;
+    const char* row;
+    const char* total;
   };
   const row_case cases[] = {
       // P from the unrounded sum of squares lies one float step above E: M is not a number
@@ -58,7 +58,7 @@ TEST(Print, SingleParticleRows) {
        "    1     -0.000    0.000    0.000    0.000    0.000    0.000",
        " TOTAL    -0.000    0.000    0.000    0.000    0.000    0.000"},
   };
-  for (const auto &c : cases) {
+  for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(dump_one(c.px, c.py, c.pz, c.mq),
               std::string(heading) + c.row + "\n\n" + c.total + "\n\n");

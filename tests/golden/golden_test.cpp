@@ -18,7 +18,7 @@ namespace {
 
 const fs::path golden_dir = fs::path(Q7_SOURCE_DIR) / "tests" / "golden";
 
-std::string slurp(const fs::path &p) {
+std::string slurp(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);
   std::ostringstream s;
   s << in.rdbuf();
@@ -27,7 +27,7 @@ std::string slurp(const fs::path &p) {
 
 std::vector<std::string> case_names() {
   std::vector<std::string> names;
-  for (const auto &e : fs::directory_iterator(golden_dir)) {
+  for (const auto& e : fs::directory_iterator(golden_dir)) {
     if (e.is_directory() && fs::exists(e.path() / "answers")) {
       names.push_back(e.path().filename().string());
     }
@@ -37,7 +37,7 @@ std::vector<std::string> case_names() {
 }
 
 // Line number and both texts of the first line where the outputs differ.
-std::string first_difference(const std::string &want, const std::string &got) {
+std::string first_difference(const std::string& want, const std::string& got) {
   std::istringstream w(want);
   std::istringstream g(got);
   std::string lw;
@@ -61,12 +61,12 @@ struct run_result {
 };
 
 // Runs q7ana in a fresh copy of the case folder, with the answers on standard input.
-run_result run_case(const std::string &name) {
+run_result run_case(const std::string& name) {
   const fs::path src = golden_dir / name;
   const fs::path work = fs::path(Q7_BINARY_DIR) / "golden-work" / name;
   fs::remove_all(work);
   fs::create_directories(work);
-  for (const auto &e : fs::directory_iterator(src)) {
+  for (const auto& e : fs::directory_iterator(src)) {
     const std::string f = e.path().filename().string();
     if (f.rfind("expected.", 0) != 0) {
       fs::copy(e.path(), work / f);
@@ -94,6 +94,6 @@ TEST_P(Golden, TranscriptAndStatus) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Golden, testing::ValuesIn(case_names()),
-                         [](const testing::TestParamInfo<std::string> &p) { return p.param; });
+                         [](const testing::TestParamInfo<std::string>& p) { return p.param; });
 
 } // namespace

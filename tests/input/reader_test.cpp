@@ -9,14 +9,16 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
 
-std::string temp_file(const std::string &contents) {
+std::string temp_file(const std::string& contents) {
   static int count = 0;
-  const std::string path =
-      std::string(Q7_BINARY_DIR) + "/reader_test_" + std::to_string(++count) + ".dat";
+  // Each test runs in a process of its own, possibly in parallel: the pid keeps names apart.
+  const std::string path = std::string(Q7_BINARY_DIR) + "/reader_test_" +
+                           std::to_string(::getpid()) + "_" + std::to_string(++count) + ".dat";
   std::ofstream(path, std::ios::binary) << contents;
   return path;
 }
@@ -29,7 +31,7 @@ struct event_seen {
 template <class Source> class Reader : public testing::Test {
 protected:
   // Reads until -2 (and once more), noting each result and the record's particle count.
-  std::vector<event_seen> read_all(const std::string &contents, std::string *lines = nullptr) {
+  std::vector<event_seen> read_all(const std::string& contents, std::string* lines = nullptr) {
     basic_event_reader<Source> reader;
     EXPECT_TRUE(reader.open(temp_file(contents).c_str()));
     std::vector<event_seen> seen;
@@ -54,10 +56,10 @@ protected:
 using Sources = testing::Types<istream_source>;
 TYPED_TEST_SUITE(Reader, Sources);
 
-bool operator==(const event_seen &a, const event_seen &b) {
+bool operator==(const event_seen& a, const event_seen& b) {
   return a.result == b.result && a.n == b.n;
 }
-void PrintTo(const event_seen &e, std::ostream *os) {
+void PrintTo(const event_seen& e, std::ostream* os) {
   *os << "{" << e.result << ", " << e.n << "}";
 }
 
@@ -66,7 +68,7 @@ const std::string np_error = "ERROR cevent::number_particles: event not (fully) 
 
 TYPED_TEST(Reader, ResultSequences) {
   struct sequence_case {
-    const char *name;
+    const char* name;
     std::string data;
     std::vector<event_seen> want;
     std::string lines;
@@ -98,7 +100,7 @@ TYPED_TEST(Reader, ResultSequences) {
        {{0, -9}, {0, 2}, {-2, 0}},
        "ERROR cevent::setce: k = -1 negative\n" + np_error},
   };
-  for (const auto &c : cases) {
+  for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     std::string lines;
     EXPECT_EQ(this->read_all(c.data, &lines), c.want);

@@ -10,11 +10,11 @@ class capture_stdout {
 public:
   capture_stdout() : _old(std::cout.rdbuf(_buf.rdbuf())) {}
   ~capture_stdout() { std::cout.rdbuf(_old); }
-  capture_stdout(const capture_stdout &) = delete;
-  capture_stdout &operator=(const capture_stdout &) = delete;
+  capture_stdout(const capture_stdout&) = delete;
+  capture_stdout& operator=(const capture_stdout&) = delete;
   std::string str() const { return _buf.str(); }
 
 private:
   std::ostringstream _buf;
-  std::streambuf *_old;
+  std::streambuf* _old;
 };

@@ -1,0 +1,91 @@
+// The directory record and the keys list.
+#include "directory.h"
+
+#include <algorithm>
+
+namespace rootio {
+
+void write_uuid(wbuffer& out, const uuid& u) {
+  out.i16(1);
+  out.bytes(u.bytes.data(), u.bytes.size());
+}
+
+std::vector<std::uint8_t> directory_fields::bytes() const {
+  wbuffer out;
+  out.i16(directory_version);
+  out.u32(datime_c);
+  out.u32(datime_m);
+  out.i32(nbytes_keys);
+  out.i32(nbytes_name);
+  out.i32(seek_dir);
+  out.i32(seek_parent);
+  out.i32(seek_keys);
+  write_uuid(out, id);
+  for (int i = 0; i < 3; ++i) {
+    out.i32(0); // room for 64-bit seeks
+  }
+  return out.take();
+}
+
+directory::directory(std::string name, std::string title, std::int32_t seek_dir,
+                     std::uint32_t datime, const uuid& id)
+    : _name(std::move(name)), _title(std::move(title)) {
+  _fields.datime_c = datime;
+  _fields.datime_m = datime;
+  _fields.nbytes_name = nbytes_name();
+  _fields.seek_dir = seek_dir;
+  _fields.id = id;
+}
+
+key_header directory::own_key(std::int32_t seek_pdir, std::uint32_t datime) const {
+  key_header k;
+  k.datime = datime;
+  k.seek_pdir = seek_pdir;
+  k.class_name = "TFile";
+  k.name = _name;
+  k.title = _title;
+  return k;
+}
+
+std::int32_t directory::nbytes_name() const {
+  return own_key(0, 0).keylen() +
+         static_cast<std::int32_t>(string_size(_name.size()) + string_size(_title.size()));
+}
+
+record directory::make_directory_record(std::uint32_t datime) const {
+  key_header k = own_key(0, datime);
+  k.seek_key = _fields.seek_dir;
+  wbuffer out(static_cast<std::uint32_t>(k.keylen()));
+  out.string(_name);
+  out.string(_title);
+  out.bytes(_fields.bytes());
+  return make_record(std::move(k), out.data(), 0);
+}
+
+std::int16_t directory::next_cycle(const std::string& name) const {
+  std::int16_t cycle = 0;
+  for (const auto& k : _keys) {
+    if (k.name == name) {
+      cycle = std::max(cycle, k.cycle);
+    }
+  }
+  return static_cast<std::int16_t>(cycle + 1);
+}
+
+void directory::add_key(const key_header& k) {
+  const auto older = std::find_if(_keys.begin(), _keys.end(),
+                                  [&](const key_header& o) { return o.name == k.name; });
+  _keys.insert(older, k);
+}
+
+record directory::make_keys_record(std::uint32_t datime) const {
+  key_header k = own_key(_fields.seek_dir, datime);
+  wbuffer out(static_cast<std::uint32_t>(k.keylen()));
+  out.i32(static_cast<std::int32_t>(_keys.size()));
+  for (const auto& entry : _keys) {
+    entry.write(out);
+  }
+  return make_record(std::move(k), out.data(), 0);
+}
+
+} // namespace rootio

@@ -1,0 +1,98 @@
+// A ROOT file being written: the OS file, the header, where every record goes, and the order in
+// which a write and a close put them on disk.
+#pragma once
+
+#include "directory.h"
+#include "key.h"
+#include "th1f.h"
+
+#include <cstdint>
+#include <ctime>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace rootio {
+
+constexpr std::int32_t file_begin = 100;      ///< first record; the header fits before it
+constexpr std::int64_t big_file = 2000000000; ///< beyond this, seeks need 64 bits
+constexpr std::int32_t root_version = 63206;  ///< the ROOT release the files claim (6.32/06)
+constexpr std::size_t max_key_title = 32000;  ///< longer titles are cut in the key, as in ROOT
+
+/// A TDatime: (year-1995)<<26 | month<<22 | day<<17 | hour<<12 | minute<<6 | second.
+std::uint32_t to_datime(const std::tm& t);
+/// The local time now, as a TDatime.
+std::uint32_t datime_now();
+/// A new time-based (version 1) UUID with a random clock sequence and node.
+uuid make_uuid_v1();
+
+/// Where the time stamps and the file's UUID come from; tests pin them.
+struct file_options {
+  std::function<std::uint32_t()> clock = datime_now;
+  std::function<uuid()> make_uuid = make_uuid_v1;
+};
+
+/// The options TFile uses for the files it makes: the real clock and UUIDs unless a test pins
+/// them.
+file_options& default_file_options();
+
+/// A file opened for writing. Construction writes the header and the directory record; write()
+/// adds objects and leaves a complete file, close() completes it if nothing was written since. A
+/// failure is kept (the first one only) and stops all further writing: the file then reports
+/// zombie() (it could not be made) or write_error().
+class file {
+public:
+  file(std::string path, std::string title, int compression, file_options opt = {});
+  ~file();
+  file(const file&) = delete;
+  file& operator=(const file&) = delete;
+
+  /// Writes each histogram as a new key (cycle 1, or the next one of its name), then the keys
+  /// list, the directory, the class descriptions, the free segments and the header. Returns the
+  /// bytes the histograms' records take, 0 when nothing could be written.
+  int write(const std::vector<const th1f*>& objects);
+  /// Finishes the file if it has changed since the last write, and closes the OS file.
+  void close();
+
+  bool is_open() const { return _fd >= 0; }
+  bool zombie() const { return _zombie; }
+  bool write_error() const { return _write_error; }
+  /// The first failure as one line, "" when there was none.
+  const std::string& error() const { return _error; }
+  const std::string& path() const { return _path; }
+  const directory& top() const { return _dir; }
+  std::int64_t end() const;
+
+private:
+  void fail(const std::string& where, const std::string& what, bool system = true);
+  bool put(const std::vector<std::uint8_t>& bytes, std::int64_t at);
+  std::int32_t allocate(std::int32_t nbytes);
+  void release(std::int32_t at, std::int32_t nbytes);
+  bool put_record(record& r);
+  void save_keys();
+  void write_streamers();
+  void write_free_segments();
+  void write_header();
+  void sync();
+
+  std::string _path;
+  int _compression;
+  file_options _opt;
+  directory _dir;
+  int _fd = -1;
+  bool _zombie = false;
+  bool _write_error = false;
+  std::string _error;
+  bool _dirty = true; ///< the last write left the file unfinished, or there was none
+  std::vector<std::pair<std::int64_t, std::int64_t>> _free; ///< [first, last] byte ranges
+  std::vector<std::string> _classes; ///< classes the objects written so far need described
+  std::size_t _described = 0;        ///< how many of them the StreamerInfo record describes
+  bool _has_streamers = false;
+  bool _header_written = false;
+  std::pair<std::int32_t, std::int32_t> _info{0, 0};  ///< seek, nbytes of the StreamerInfo
+  std::pair<std::int32_t, std::int32_t> _keys{0, 0};  ///< of the keys list
+  std::pair<std::int32_t, std::int32_t> _frees{0, 0}; ///< of the free segments
+};
+
+} // namespace rootio

@@ -1,0 +1,148 @@
+// Serialisation of TObject, TNamed, the attribute classes, TAxis, TList, the arrays and TH1F.
+#include "objects.h"
+
+#include <cassert>
+
+namespace rootio {
+
+void write_tobject(wbuffer& out, std::uint32_t bits) {
+  // 0..1 version | 2..5 fUniqueID | 6..9 fBits; bit 0x10 (referenced) would add a pid index
+  assert((bits & 0x10) == 0);
+  out.i16(tobject_version);
+  out.u32(0);
+  out.u32(bits);
+}
+
+void write_tnamed(wbuffer& out, const std::string& name, const std::string& title,
+                  std::uint32_t bits) {
+  const auto frame = out.begin_object(tnamed_version);
+  write_tobject(out, bits);
+  out.string(name);
+  out.string(title);
+  out.end_object(frame);
+}
+
+void write_array_f(wbuffer& out, const std::vector<float>& values) {
+  out.i32(static_cast<std::int32_t>(values.size()));
+  for (const float v : values) {
+    out.f32(v);
+  }
+}
+
+void write_array_d(wbuffer& out, const std::vector<double>& values) {
+  out.i32(static_cast<std::int32_t>(values.size()));
+  for (const double v : values) {
+    out.f64(v);
+  }
+}
+
+void write_empty_tlist(wbuffer& out, std::uint32_t bits) {
+  // framed, TObject, fName "", number of entries 0
+  const auto frame = out.begin_object(tlist_version);
+  write_tobject(out, bits);
+  out.string("");
+  out.i32(0);
+  out.end_object(frame);
+}
+
+void write_att_line(wbuffer& out, const att_line& a) {
+  const auto frame = out.begin_object(tattline_version);
+  out.i16(a.color);
+  out.i16(a.style);
+  out.i16(a.width);
+  out.end_object(frame);
+}
+
+void write_att_fill(wbuffer& out, const att_fill& a) {
+  const auto frame = out.begin_object(tattfill_version);
+  out.i16(a.color);
+  out.i16(a.style);
+  out.end_object(frame);
+}
+
+void write_att_marker(wbuffer& out, const att_marker& a) {
+  const auto frame = out.begin_object(tattmarker_version);
+  out.i16(a.color);
+  out.i16(a.style);
+  out.f32(a.size);
+  out.end_object(frame);
+}
+
+void write_att_axis(wbuffer& out, const att_axis& a) {
+  const auto frame = out.begin_object(tattaxis_version);
+  out.i32(a.ndivisions);
+  out.i16(a.axis_color);
+  out.i16(a.label_color);
+  out.i16(a.label_font);
+  out.f32(a.label_offset);
+  out.f32(a.label_size);
+  out.f32(a.tick_length);
+  out.f32(a.title_offset);
+  out.f32(a.title_size);
+  out.i16(a.title_color);
+  out.i16(a.title_font);
+  out.end_object(frame);
+}
+
+void write_taxis(wbuffer& out, const axis_layout& a) {
+  const auto frame = out.begin_object(taxis_version);
+  write_tnamed(out, a.name, a.title, a.bits);
+  write_att_axis(out, a.att);
+  out.i32(a.nbins);
+  out.f64(a.xmin);
+  out.f64(a.xmax);
+  write_array_d(out, {}); // fXbins: empty for equal-width bins
+  out.i32(0);             // fFirst
+  out.i32(0);             // fLast
+  out.u16(0);             // fBits2
+  out.boolean(false);     // fTimeDisplay
+  out.string("");         // fTimeFormat
+  out.u32(0);             // fLabels: null pointer
+  out.u32(0);             // fModLabs: null pointer
+  out.end_object(frame);
+}
+
+namespace {
+
+void write_th1(wbuffer& out, const th1_layout& h) {
+  const auto frame = out.begin_object(th1_version);
+  write_tnamed(out, h.name, h.title, h.bits);
+  write_att_line(out, h.line);
+  write_att_fill(out, h.fill);
+  write_att_marker(out, h.marker);
+  out.i32(static_cast<std::int32_t>(h.contents.size())); // fNcells
+  write_taxis(out, h.xaxis);
+  write_taxis(out, h.yaxis);
+  write_taxis(out, h.zaxis);
+  out.i16(h.bar_offset);
+  out.i16(h.bar_width);
+  out.f64(h.entries);
+  out.f64(h.tsumw);
+  out.f64(h.tsumw2);
+  out.f64(h.tsumwx);
+  out.f64(h.tsumwx2);
+  out.f64(h.maximum);
+  out.f64(h.minimum);
+  out.f64(h.norm_factor);
+  write_array_d(out, {});      // fContour
+  write_array_d(out, h.sumw2); // fSumw2
+  out.string("");              // fOption
+  // fFunctions is a never-null pointer member: the list is written in place, without a tag
+  write_empty_tlist(out, h.functions_bits);
+  out.i32(0); // fBufferSize
+  out.u8(0);  // fBuffer: no entry buffer
+  out.i32(h.bin_stat_err_opt);
+  out.i32(h.stat_overflows);
+  out.end_object(frame);
+}
+
+} // namespace
+
+void write_th1f(wbuffer& out, const th1_layout& h) {
+  const auto frame = out.begin_object(th1f_version);
+  write_th1(out, h);
+  write_array_f(out, h.contents); // the TArrayF base, inside the TH1F count
+  out.end_object(frame);
+}
+
+} // namespace rootio

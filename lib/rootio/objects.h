@@ -1,0 +1,119 @@
+// Serialisation of the ROOT classes a histogram file holds, one function per class layout, in the
+// class versions ROOT 6 writes.
+#pragma once
+
+#include "wbuffer.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace rootio {
+
+// Class versions on disk.
+constexpr std::int16_t tobject_version = 1;
+constexpr std::int16_t tnamed_version = 1;
+constexpr std::int16_t tattline_version = 2;
+constexpr std::int16_t tattfill_version = 2;
+constexpr std::int16_t tattmarker_version = 2;
+constexpr std::int16_t tattaxis_version = 4;
+constexpr std::int16_t taxis_version = 10;
+constexpr std::int16_t tlist_version = 5;
+constexpr std::int16_t tobjarray_version = 3;
+constexpr std::int16_t th1_version = 8;
+constexpr std::int16_t th1f_version = 3;
+
+// TObject::fBits as ROOT 6.30 and later write them: the heap and not-deleted bookkeeping bits
+// are masked out on writing.
+constexpr std::uint32_t bit_must_cleanup = 0x00000008; ///< object registered in a directory
+constexpr std::uint32_t bit_use_rwlock = 0x00010000;   ///< a histogram's function list
+constexpr std::uint32_t bit_is_compiled = 0x00010000;  ///< a TStreamerInfo
+
+/// TObject: version 1 (no byte count), fUniqueID 0, fBits.
+void write_tobject(wbuffer& out, std::uint32_t bits);
+/// TNamed: framed TObject, fName, fTitle.
+void write_tnamed(wbuffer& out, const std::string& name, const std::string& title,
+                  std::uint32_t bits);
+/// TArrayF / TArrayD: the count and the values, unframed.
+void write_array_f(wbuffer& out, const std::vector<float>& values);
+void write_array_d(wbuffer& out, const std::vector<double>& values);
+/// A TList without entries.
+void write_empty_tlist(wbuffer& out, std::uint32_t bits);
+
+struct att_line {
+  std::int16_t color = 602; // kBlue+2
+  std::int16_t style = 1;
+  std::int16_t width = 1;
+};
+struct att_fill {
+  std::int16_t color = 0;
+  std::int16_t style = 1001;
+};
+struct att_marker {
+  std::int16_t color = 1;
+  std::int16_t style = 1;
+  float size = 1.0F;
+};
+/// TAttAxis with the values of ROOT's default style.
+struct att_axis {
+  std::int32_t ndivisions = 510;
+  std::int16_t axis_color = 1;
+  std::int16_t label_color = 1;
+  std::int16_t label_font = 42;
+  float label_offset = 0.005F;
+  float label_size = 0.035F;
+  float tick_length = 0.03F;
+  float title_offset = 1.0F;
+  float title_size = 0.035F;
+  std::int16_t title_color = 1;
+  std::int16_t title_font = 42;
+};
+
+void write_att_line(wbuffer& out, const att_line& a);
+void write_att_fill(wbuffer& out, const att_fill& a);
+void write_att_marker(wbuffer& out, const att_marker& a);
+void write_att_axis(wbuffer& out, const att_axis& a);
+
+/// TAxis with equal-width bins.
+struct axis_layout {
+  std::string name;
+  std::string title;
+  att_axis att;
+  std::int32_t nbins = 1;
+  double xmin = 0.0;
+  double xmax = 1.0;
+  std::uint32_t bits = 0;
+};
+void write_taxis(wbuffer& out, const axis_layout& a);
+
+/// Everything a TH1F carries on disk.
+struct th1_layout {
+  std::string name;
+  std::string title;
+  std::uint32_t bits = bit_must_cleanup;
+  att_line line;
+  att_fill fill;
+  att_marker marker;
+  axis_layout xaxis{"xaxis", "", {}, 1, 0.0, 1.0, 0};
+  axis_layout yaxis{"yaxis", "", {}, 1, 0.0, 1.0, 0};
+  axis_layout zaxis{"zaxis", "", {}, 1, 0.0, 1.0, 0};
+  std::int16_t bar_offset = 0;
+  std::int16_t bar_width = 1000;
+  double entries = 0.0;
+  double tsumw = 0.0;
+  double tsumw2 = 0.0;
+  double tsumwx = 0.0;
+  double tsumwx2 = 0.0;
+  double maximum = -1111.0;
+  double minimum = -1111.0;
+  double norm_factor = 0.0;
+  std::vector<double> sumw2; ///< empty unless weights are tracked
+  std::uint32_t functions_bits = bit_use_rwlock;
+  std::int32_t bin_stat_err_opt = 0; ///< kNormal
+  std::int32_t stat_overflows = 2;   ///< kNeutral
+  std::vector<float> contents;       ///< nbins + 2 cells, underflow first
+};
+/// TH1F: the TH1 block, then the bin contents as its TArrayF base.
+void write_th1f(wbuffer& out, const th1_layout& h);
+
+} // namespace rootio

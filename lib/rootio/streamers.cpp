@@ -1,0 +1,295 @@
+// The class table and the TStreamerInfo writer.
+#include "streamers.h"
+
+#include "objects.h"
+
+#include <cassert>
+
+namespace rootio {
+
+namespace {
+
+constexpr std::int16_t streamer_info_version = 9;
+constexpr std::int16_t streamer_element_version = 4;
+constexpr std::int16_t streamer_base_version = 3;
+constexpr std::int16_t streamer_leaf_version = 2; // every other element class
+
+// fType codes
+constexpr std::int32_t t_base = 0;
+constexpr std::int32_t t_short = 2;
+constexpr std::int32_t t_int = 3;
+constexpr std::int32_t t_float = 5;
+constexpr std::int32_t t_counter = 6;
+constexpr std::int32_t t_double = 8;
+constexpr std::int32_t t_ushort = 12;
+constexpr std::int32_t t_uint = 13;
+constexpr std::int32_t t_bits = 15;
+constexpr std::int32_t t_bool = 18;
+constexpr std::int32_t t_double_ptr = 48;
+constexpr std::int32_t t_object = 61;
+constexpr std::int32_t t_any = 62;
+constexpr std::int32_t t_objectp = 63;
+constexpr std::int32_t t_objectP = 64;
+constexpr std::int32_t t_tstring = 65;
+constexpr std::int32_t t_tobject = 66;
+constexpr std::int32_t t_tnamed = 67;
+
+element_desc base(const char* name, const char* title, std::int32_t type, std::int32_t version,
+                  std::uint32_t checksum) {
+  return {element_kind::base, name, title, type, 0, "BASE", version, checksum, "", ""};
+}
+element_desc basic(const char* name, const char* title, std::int32_t type, std::int32_t size,
+                   const char* type_name) {
+  return {element_kind::basic, name, title, type, size, type_name, 0, 0, "", ""};
+}
+element_desc tstring(const char* name, const char* title) {
+  return {element_kind::string, name, title, t_tstring, 24, "TString", 0, 0, "", ""};
+}
+element_desc member(element_kind kind, const char* name, const char* title, std::int32_t type,
+                    std::int32_t size, const char* type_name) {
+  return {kind, name, title, type, size, type_name, 0, 0, "", ""};
+}
+
+constexpr const char* named_title = "The basis for a named object (name, title)";
+
+std::vector<class_desc> make_table() {
+  using k = element_kind;
+  return {
+      {"TH1F",
+       3,
+       0xE2939644,
+       {base("TH1", "1-Dim histogram base class", t_base, 8, 0x1C3740C4),
+        base("TArrayF", "Array of floats", t_base, 1, 0x5A0BF6F1)}},
+      {"TH1",
+       8,
+       0x1C3740C4,
+       {base("TNamed", named_title, t_tnamed, 1, 0xDFB74A3C),
+        base("TAttLine", "Line attributes", t_base, 2, 0x94074549),
+        base("TAttFill", "Fill area attributes", t_base, 2, 0xFFD92A92),
+        base("TAttMarker", "Marker attributes", t_base, 2, 0x291D8BEC),
+        basic("fNcells", "number of bins(1D), cells (2D) +U/Overflows", t_int, 4, "int"),
+        member(k::object, "fXaxis", "X axis descriptor", t_object, 216, "TAxis"),
+        member(k::object, "fYaxis", "Y axis descriptor", t_object, 216, "TAxis"),
+        member(k::object, "fZaxis", "Z axis descriptor", t_object, 216, "TAxis"),
+        basic("fBarOffset", "(1000*offset) for bar charts or legos", t_short, 2, "short"),
+        basic("fBarWidth", "(1000*width) for bar charts or legos", t_short, 2, "short"),
+        basic("fEntries", "Number of entries", t_double, 8, "double"),
+        basic("fTsumw", "Total Sum of weights", t_double, 8, "double"),
+        basic("fTsumw2", "Total Sum of squares of weights", t_double, 8, "double"),
+        basic("fTsumwx", "Total Sum of weight*X", t_double, 8, "double"),
+        basic("fTsumwx2", "Total Sum of weight*X*X", t_double, 8, "double"),
+        basic("fMaximum", "Maximum value for plotting", t_double, 8, "double"),
+        basic("fMinimum", "Minimum value for plotting", t_double, 8, "double"),
+        basic("fNormFactor", "Normalization factor", t_double, 8, "double"),
+        member(k::object_any, "fContour", "Array to display contour levels", t_any, 24, "TArrayD"),
+        member(k::object_any, "fSumw2", "Array of sum of squares of weights", t_any, 24, "TArrayD"),
+        tstring("fOption", "histogram options"),
+        member(k::object_ptr, "fFunctions", "->Pointer to list of functions (fits and user)",
+               t_objectp, 8, "TList*"),
+        basic("fBufferSize", "fBuffer size", t_counter, 4, "int"),
+        {k::basic_pointer, "fBuffer", "[fBufferSize] entry buffer", t_double_ptr, 8, "double*", 8,
+         0, "fBufferSize", "TH1"},
+        basic("fBinStatErrOpt", "option for bin statistical errors", t_int, 4, "TH1::EBinErrorOpt"),
+        basic("fStatOverflows", "per object flag to use under/overflows in statistics", t_int, 4,
+              "TH1::EStatOverflows")}},
+      {"TNamed",
+       1,
+       0xDFB74A3C,
+       {base("TObject", "Basic ROOT object", t_tobject, 1, 0x901BC02D),
+        tstring("fName", "object identifier"), tstring("fTitle", "object title")}},
+      {"TObject",
+       1,
+       0x901BC02D,
+       {basic("fUniqueID", "object unique identifier", t_uint, 4, "unsigned int"),
+        basic("fBits", "bit field status word", t_bits, 4, "unsigned int")}},
+      {"TAttLine",
+       2,
+       0x94074549,
+       {basic("fLineColor", "Line color", t_short, 2, "short"),
+        basic("fLineStyle", "Line style", t_short, 2, "short"),
+        basic("fLineWidth", "Line width", t_short, 2, "short")}},
+      {"TAttFill",
+       2,
+       0xFFD92A92,
+       {basic("fFillColor", "Fill area color", t_short, 2, "short"),
+        basic("fFillStyle", "Fill area style", t_short, 2, "short")}},
+      {"TAttMarker",
+       2,
+       0x291D8BEC,
+       {basic("fMarkerColor", "Marker color", t_short, 2, "short"),
+        basic("fMarkerStyle", "Marker style", t_short, 2, "short"),
+        basic("fMarkerSize", "Marker size", t_float, 4, "float")}},
+      {"TAxis",
+       10,
+       0x5A496E70,
+       {base("TNamed", named_title, t_tnamed, 1, 0xDFB74A3C),
+        base("TAttAxis", "Axis attributes", t_base, 4, 0x5C6FFF3E),
+        basic("fNbins", "Number of bins", t_int, 4, "int"),
+        basic("fXmin", "low edge of first bin", t_double, 8, "double"),
+        basic("fXmax", "upper edge of last bin", t_double, 8, "double"),
+        member(k::object_any, "fXbins", "Bin edges array in X", t_any, 24, "TArrayD"),
+        basic("fFirst", "first bin to display", t_int, 4, "int"),
+        basic("fLast", "last bin to display", t_int, 4, "int"),
+        basic("fBits2", "second bit status word", t_ushort, 2, "unsigned short"),
+        basic("fTimeDisplay", "on/off displaying time values instead of numerics", t_bool, 1,
+              "bool"),
+        tstring("fTimeFormat", "Date&time format, ex: 09/12/99 12:34:00"),
+        member(k::object_ptr, "fLabels", "List of labels", t_objectP, 8, "THashList*"),
+        member(k::object_ptr, "fModLabs", "List of modified labels", t_objectP, 8, "TList*")}},
+      {"TAttAxis",
+       4,
+       0x5C6FFF3E,
+       {basic("fNdivisions", "Number of divisions(10000*n3 + 100*n2 + n1)", t_int, 4, "int"),
+        basic("fAxisColor", "Color of the line axis", t_short, 2, "short"),
+        basic("fLabelColor", "Color of labels", t_short, 2, "short"),
+        basic("fLabelFont", "Font for labels", t_short, 2, "short"),
+        basic("fLabelOffset", "Offset of labels", t_float, 4, "float"),
+        basic("fLabelSize", "Size of labels", t_float, 4, "float"),
+        basic("fTickLength", "Length of tick marks", t_float, 4, "float"),
+        basic("fTitleOffset", "Offset of axis title", t_float, 4, "float"),
+        basic("fTitleSize", "Size of axis title", t_float, 4, "float"),
+        basic("fTitleColor", "Color of axis title", t_short, 2, "short"),
+        basic("fTitleFont", "Font for axis title", t_short, 2, "short")}},
+      {"THashList", 0, 0xCC7E49C1, {base("TList", "Doubly linked list", t_base, 5, 0x69C5C3BB)}},
+      {"TList",
+       5,
+       0x69C5C3BB,
+       {base("TSeqCollection", "Sequenceable collection ABC", t_base, 0, 0xFC6C3BC6)}},
+      {"TSeqCollection",
+       0,
+       0xFC6C3BC6,
+       {base("TCollection", "Collection abstract base class", t_base, 3, 0x57E3CB9C)}},
+      {"TCollection",
+       3,
+       0x57E3CB9C,
+       {base("TObject", "Basic ROOT object", t_tobject, 1, 0x901BC02D),
+        tstring("fName", "name of the collection"),
+        basic("fSize", "number of elements in collection", t_int, 4, "int")}},
+      // TString streams itself by hand: its description has no elements
+      {"TString", 2, 0x00017419, {}},
+  };
+}
+
+const char* element_class(element_kind kind) {
+  switch (kind) {
+  case element_kind::base:
+    return "TStreamerBase";
+  case element_kind::basic:
+    return "TStreamerBasicType";
+  case element_kind::string:
+    return "TStreamerString";
+  case element_kind::object:
+    return "TStreamerObject";
+  case element_kind::object_any:
+    return "TStreamerObjectAny";
+  case element_kind::object_ptr:
+    return "TStreamerObjectPointer";
+  case element_kind::basic_pointer:
+    return "TStreamerBasicPointer";
+  }
+  return "TStreamerElement";
+}
+
+// TStreamerElement v4: TNamed | fType | fSize | fArrayLength | fArrayDim | fMaxIndex[5] |
+// fTypeName; a base class keeps its checksum in fMaxIndex[1]
+void write_element_common(wbuffer& out, const element_desc& e) {
+  const auto frame = out.begin_object(streamer_element_version);
+  write_tnamed(out, e.name, e.title, 0);
+  out.i32(e.type);
+  out.i32(e.size);
+  out.i32(0); // fArrayLength
+  out.i32(0); // fArrayDim
+  out.i32(0);
+  out.u32(e.kind == element_kind::base ? e.base_checksum : 0);
+  out.i32(0);
+  out.i32(0);
+  out.i32(0);
+  out.string(e.type_name);
+  out.end_object(frame);
+}
+
+void write_element(wbuffer& out, const element_desc& e) {
+  const auto pointer = out.begin_count();
+  out.class_tag(element_class(e.kind));
+  const auto frame = out.begin_object(e.kind == element_kind::base ? streamer_base_version
+                                                                   : streamer_leaf_version);
+  write_element_common(out, e);
+  if (e.kind == element_kind::base) {
+    out.i32(e.version); // fBaseVersion
+  } else if (e.kind == element_kind::basic_pointer) {
+    out.i32(e.version); // fCountVersion
+    out.string(e.count_name);
+    out.string(e.count_class);
+  }
+  out.end_object(frame);
+  out.end_count(pointer);
+}
+
+// TStreamerInfo v9: TNamed (class name, "") | fCheckSum | fClassVersion | fElements, a TObjArray
+// written through a pointer
+void write_streamer_info(wbuffer& out, const class_desc& c) {
+  const auto pointer = out.begin_count();
+  out.class_tag("TStreamerInfo");
+  const auto frame = out.begin_object(streamer_info_version);
+  write_tnamed(out, c.name, "", bit_is_compiled);
+  out.u32(c.checksum);
+  out.i32(c.version);
+
+  const auto array_pointer = out.begin_count();
+  out.class_tag("TObjArray");
+  const auto array = out.begin_object(tobjarray_version);
+  write_tobject(out, 0);
+  out.string("");
+  out.i32(static_cast<std::int32_t>(c.elements.size()));
+  out.i32(0); // fLowerBound
+  for (const auto& e : c.elements) {
+    write_element(out, e);
+  }
+  out.end_object(array);
+  out.end_count(array_pointer);
+
+  out.end_object(frame);
+  out.end_count(pointer);
+}
+
+} // namespace
+
+const std::vector<class_desc>& class_table() {
+  static const std::vector<class_desc> table = make_table();
+  return table;
+}
+
+const class_desc* find_class(const std::string& name) {
+  for (const auto& c : class_table()) {
+    if (name == c.name) {
+      return &c;
+    }
+  }
+  return nullptr;
+}
+
+const std::vector<std::string>& th1f_classes() {
+  // TH1F and what it pulls in: its bases and member classes, and the list classes behind the
+  // axis label pointers
+  static const std::vector<std::string> names = {
+      "TH1F",  "TH1",      "TNamed",    "TObject", "TAttLine",       "TAttFill",    "TAttMarker",
+      "TAxis", "TAttAxis", "THashList", "TList",   "TSeqCollection", "TCollection", "TString"};
+  return names;
+}
+
+void write_streamer_list(wbuffer& out, const std::vector<std::string>& classes) {
+  // TList v5: TObject | fName "" | n | n times (object pointer, option string "")
+  const auto frame = out.begin_object(tlist_version);
+  write_tobject(out, 0);
+  out.string("");
+  out.i32(static_cast<std::int32_t>(classes.size()));
+  for (const auto& name : classes) {
+    const class_desc* c = find_class(name);
+    assert(c != nullptr);
+    write_streamer_info(out, *c);
+    out.u8(0);
+  }
+  out.end_object(frame);
+}
+
+} // namespace rootio

@@ -1,0 +1,80 @@
+// Booking, filling and the layout of a th1f.
+#include "th1f.h"
+
+namespace rootio {
+
+namespace {
+
+// Splits "t;x;y;z" at the semicolons that are not written "#;", and turns "#;" into ';'.
+std::vector<std::string> split_title(const std::string& title) {
+  std::vector<std::string> parts(1);
+  for (std::size_t i = 0; i < title.size(); ++i) {
+    if (title[i] == '#' && i + 1 < title.size() && title[i + 1] == ';') {
+      parts.back() += ';';
+      ++i;
+    } else if (title[i] == ';' && parts.size() < 4) {
+      parts.emplace_back();
+    } else {
+      parts.back() += title[i];
+    }
+  }
+  return parts;
+}
+
+} // namespace
+
+th1f::th1f(const std::string& name, const std::string& title, int nbins, double xlow, double xup)
+    : _name(name), _nbins(nbins < 1 ? 1 : nbins), _xmin(xlow), _xmax(xup),
+      _contents(static_cast<std::size_t>(_nbins) + 2, 0.0F) {
+  const auto parts = split_title(title);
+  _title = parts[0];
+  for (std::size_t i = 1; i < parts.size(); ++i) {
+    _axis_titles[i - 1] = parts[i];
+  }
+}
+
+int th1f::find_bin(double x) const {
+  if (x < _xmin) {
+    return 0;
+  }
+  if (!(x < _xmax)) {
+    return _nbins + 1;
+  }
+  // nbins*(x-xmin) first, then the division, truncated: the same rounding as ROOT's
+  return 1 + static_cast<int>(static_cast<double>(_nbins) * (x - _xmin) / (_xmax - _xmin));
+}
+
+int th1f::fill(double x) {
+  _entries += 1.0;
+  const int bin = find_bin(x);
+  _contents[static_cast<std::size_t>(bin)] += 1.0F;
+  if (bin == 0 || bin > _nbins) {
+    return -1;
+  }
+  _tsumw += 1.0;
+  _tsumw2 += 1.0;
+  _tsumwx += x;
+  _tsumwx2 += x * x;
+  return bin;
+}
+
+th1_layout th1f::layout() const {
+  th1_layout h;
+  h.name = _name;
+  h.title = _title;
+  h.xaxis.nbins = _nbins;
+  h.xaxis.xmin = _xmin;
+  h.xaxis.xmax = _xmax;
+  h.xaxis.title = _axis_titles[0];
+  h.yaxis.title = _axis_titles[1];
+  h.zaxis.title = _axis_titles[2];
+  h.entries = _entries;
+  h.tsumw = _tsumw;
+  h.tsumw2 = _tsumw2;
+  h.tsumwx = _tsumwx;
+  h.tsumwx2 = _tsumwx2;
+  h.contents = _contents;
+  return h;
+}
+
+} // namespace rootio

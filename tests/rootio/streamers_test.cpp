@@ -1,0 +1,149 @@
+// The class table against ROOT's checksum rule, and the sizes of what is written from it.
+#include "objects.h"
+#include "streamers.h"
+#include "th1f.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+
+namespace {
+
+// ROOT's class checksum: h = 3h + c over names, base checksums, type names and the text in
+// a comment's [..]; an enum member first adds 1.
+struct checksum {
+  std::uint32_t h = 0;
+  void add(const std::string& s) {
+    for (const char c : s) {
+      h = h * 3 + static_cast<unsigned char>(c);
+    }
+  }
+  void add(std::uint32_t v) { h = h * 3 + v; }
+};
+
+// Members the checksum counts although they are not streamed.
+struct extra_member {
+  const char* cls;
+  const char* name;
+  const char* type;
+};
+const extra_member extras[] = {{"TSeqCollection", "fSorted", "bool"},
+                               {"THashList", "fTable", "THashTable*"}};
+
+std::uint32_t recompute(const rootio::class_desc& c) {
+  checksum sum;
+  sum.add(c.name);
+  for (const auto& e : c.elements) {
+    if (e.kind == rootio::element_kind::base) {
+      sum.add(e.name);
+      sum.add(e.base_checksum);
+    }
+  }
+  for (const auto& e : c.elements) {
+    if (e.kind == rootio::element_kind::base) {
+      continue;
+    }
+    if (std::string(e.type_name).find("::E") != std::string::npos) {
+      sum.add(1U);
+    }
+    sum.add(e.name);
+    sum.add(e.type_name);
+    const std::string title = e.title;
+    const auto open = title.find('[');
+    const auto close = title.find(']');
+    if (open != std::string::npos && close != std::string::npos && open < close) {
+      sum.add(title.substr(open + 1, close - open - 1));
+    }
+  }
+  for (const auto& x : extras) {
+    if (std::string(x.cls) == c.name) {
+      sum.add(x.name);
+      sum.add(x.type);
+    }
+  }
+  return sum.h;
+}
+
+} // namespace
+
+TEST(Streamers, TableChecksumsFollowTheirElements) {
+  for (const auto& c : rootio::class_table()) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(recompute(c), c.checksum);
+    for (const auto& e : c.elements) {
+      if (e.kind != rootio::element_kind::base) {
+        continue;
+      }
+      SCOPED_TRACE(e.name);
+      // a base's version and checksum are those of its own entry
+      if (const auto* b = rootio::find_class(e.name)) {
+        EXPECT_EQ(e.base_checksum, b->checksum);
+        EXPECT_EQ(e.version, b->version);
+      }
+    }
+  }
+}
+
+TEST(Streamers, TableMatchesTheVersionsWritten) {
+  struct version_case {
+    const char* name;
+    std::int16_t version;
+    std::size_t elements;
+  };
+  const version_case cases[] = {{"TH1F", rootio::th1f_version, 2},
+                                {"TH1", rootio::th1_version, 26},
+                                {"TAxis", rootio::taxis_version, 13},
+                                {"TAttAxis", rootio::tattaxis_version, 11},
+                                {"TAttLine", rootio::tattline_version, 3},
+                                {"TAttFill", rootio::tattfill_version, 2},
+                                {"TAttMarker", rootio::tattmarker_version, 3},
+                                {"TNamed", rootio::tnamed_version, 3},
+                                {"TList", rootio::tlist_version, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto* d = rootio::find_class(c.name);
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->version, c.version);
+    EXPECT_EQ(d->elements.size(), c.elements);
+  }
+  for (const auto& name : rootio::th1f_classes()) {
+    EXPECT_NE(rootio::find_class(name), nullptr) << name;
+  }
+}
+
+TEST(Streamers, ListSizesWithClassNamesSpelledOnce) {
+  rootio::wbuffer list(64);
+  rootio::write_streamer_list(list, rootio::th1f_classes());
+  EXPECT_EQ(list.size(), 9332U);
+
+  rootio::wbuffer empty(64);
+  rootio::write_streamer_list(empty, {});
+  EXPECT_EQ(empty.data(), (std::vector<std::uint8_t>{0x40, 0, 0, 0x11, 0, 5, 0, 1, 0, 0, 0,
+                                                     0,    0, 0, 0,    0, 0, 0, 0, 0, 0}));
+}
+
+TEST(Objects, Th1fPayloadSizeAndCounts) {
+  struct size_case {
+    const char* name;
+    const char* title;
+    int nbins;
+  };
+  const size_case cases[] = {{"h", "demo", 4}, {"N_cls", "Anzahl Teilchen im Calo", 100}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    rootio::wbuffer out;
+    write_th1f(out, rootio::th1f(c.name, c.title, c.nbins, 0, 4).layout());
+    const std::size_t cells = 4 * static_cast<std::size_t>(c.nbins + 2);
+    const std::size_t want = 524 + std::string(c.name).size() + std::string(c.title).size() + cells;
+    ASSERT_EQ(out.size(), want);
+    const auto& b = out.data();
+    auto u32 = [&](std::size_t at) {
+      return std::uint32_t{b[at]} << 24 | std::uint32_t{b[at + 1]} << 16 |
+             std::uint32_t{b[at + 2]} << 8 | b[at + 3];
+    };
+    EXPECT_EQ(u32(0), 0x40000000U | (want - 4));          // TH1F count
+    EXPECT_EQ(u32(6), 0x40000000U | (want - 14 - cells)); // TH1 count
+    EXPECT_EQ(u32(24), rootio::bit_must_cleanup);         // the histogram's fBits
+  }
+}

@@ -1,0 +1,128 @@
+// Filling: the bin rule, underflow and overflow, NaN, entries and the sums that leave the outer
+// cells out; and the TH1F getters over it.
+#include "TH1F.h"
+#include "th1f.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <random>
+
+TEST(Th1fFill, BinRuleTable) {
+  const double inf = std::numeric_limits<double>::infinity();
+  struct fill_case {
+    const char* name;
+    double xlow, xup, x;
+    int result; // what Fill returns
+    int cell;   // where the entry lands
+  };
+  const fill_case cases[] = {
+      {"Below the range", 0, 100, -9, -1, 0},
+      {"Low edge", 0, 100, 0, 1, 1},
+      {"Just below an edge", 0, 100, 0.999, 1, 1},
+      {"On an inner edge", 0, 100, 1, 2, 2},
+      {"Hundred particles", 0, 100, 100, -1, 101},
+      {"Below the high edge", 0, 100, std::nextafter(100.0, 0.0), 100, 100},
+      {"Minus infinity", 0, 100, -inf, -1, 0},
+      {"Plus infinity", 0, 100, inf, -1, 101},
+      {"NaN", 0, 100, std::nan(""), -1, 101},
+      {"Incomplete event (-9)", 0, 100, -9.0, -1, 0},
+      {"Negative muon px", -50, 50, -1.5, 49, 49},
+      {"Positive muon px", -50, 50, 1.5, 52, 52},
+      {"Low edge of mu_px", -50, 50, -50, 1, 1},
+      {"px 60", -50, 50, 60, -1, 101},
+      // x - xlow rounds up to the full width, so the bin expression reaches the overflow cell
+      {"Rounds into the overflow", -50, 50, std::nextafter(50.0, 0.0), -1, 101},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    rootio::th1f h("h", "t", 100, c.xlow, c.xup);
+    EXPECT_EQ(h.fill(c.x), c.result);
+    EXPECT_EQ(h.find_bin(c.x), c.cell);
+    EXPECT_EQ(h.entries(), 1.0);
+    for (int cell = 0; cell <= 101; ++cell) {
+      EXPECT_EQ(h.contents()[static_cast<std::size_t>(cell)], cell == c.cell ? 1.0F : 0.0F);
+    }
+    const bool inside = c.cell >= 1 && c.cell <= 100;
+    EXPECT_EQ(h.tsumw(), inside ? 1.0 : 0.0);
+    EXPECT_EQ(h.tsumw2(), inside ? 1.0 : 0.0);
+    EXPECT_EQ(h.tsumwx(), inside ? c.x : 0.0);
+    EXPECT_EQ(h.tsumwx2(), inside ? c.x * c.x : 0.0);
+  }
+}
+
+TEST(Th1fFill, SumsLeaveOuterCellsOutAgainstNaiveOracle) {
+  // x on a 1/64 grid, so that the naive formula below is exact
+  std::mt19937 gen(3);
+  std::uniform_int_distribution<int> grid(-64 * 60, 64 * 60);
+  rootio::th1f h("mu_px", "t", 100, -50, 50);
+  std::vector<float> cells(102, 0.0F);
+  double sw = 0, swx = 0, swx2 = 0;
+  for (int i = 0; i < 20000; ++i) {
+    const double x = grid(gen) / 64.0;
+    h.fill(x);
+    const int bin = x < -50 ? 0 : (x >= 50 ? 101 : 1 + static_cast<int>(std::floor(x + 50)));
+    cells[static_cast<std::size_t>(bin)] += 1.0F;
+    if (bin >= 1 && bin <= 100) {
+      sw += 1;
+      swx += x;
+      swx2 += x * x;
+    }
+  }
+  EXPECT_EQ(h.contents(), cells);
+  EXPECT_EQ(h.entries(), 20000.0);
+  EXPECT_EQ(h.tsumw(), sw);
+  EXPECT_EQ(h.tsumw2(), sw);
+  EXPECT_EQ(h.tsumwx(), swx);
+  EXPECT_EQ(h.tsumwx2(), swx2);
+}
+
+TEST(Th1fFill, FloatCellsStopGrowingAt2To24) {
+  rootio::th1f h("h", "t", 1, 0, 1);
+  for (int i = 0; i < (1 << 24) + 10; ++i) {
+    h.fill(0.5);
+  }
+  EXPECT_EQ(h.contents()[1], 16777216.0F);
+  EXPECT_EQ(h.entries(), 16777226.0); // entries and sums are doubles
+  EXPECT_EQ(h.tsumw(), 16777226.0);
+}
+
+TEST(Th1fBooking, TitleSplitsIntoAxisTitlesAndBinsAtLeastOne) {
+  rootio::th1f h("h", "mass#; peak;m [GeV];events", 0, 0, 1);
+  EXPECT_EQ(h.title(), "mass; peak");
+  EXPECT_EQ(h.nbins(), 1);
+  EXPECT_EQ(h.contents().size(), 3U);
+  const auto layout = h.layout();
+  EXPECT_EQ(layout.title, "mass; peak");
+  EXPECT_EQ(layout.xaxis.title, "m [GeV]");
+  EXPECT_EQ(layout.yaxis.title, "events");
+  EXPECT_EQ(layout.zaxis.title, "");
+}
+
+TEST(Th1fFacade, GettersFollowRoot) {
+  TH1F h("N_cls", "Anzahl Teilchen im Calo", 100, 0., 100.);
+  EXPECT_EQ(h.GetDirectory(), nullptr); // no file open
+  EXPECT_EQ(h.Fill(2.0), 3);
+  EXPECT_EQ(h.Fill(2.5), 3);
+  EXPECT_EQ(h.Fill(150.0), -1);
+  EXPECT_EQ(h.Fill(-9.0), -1);
+  EXPECT_STREQ(h.GetName(), "N_cls");
+  EXPECT_STREQ(h.GetTitle(), "Anzahl Teilchen im Calo");
+  EXPECT_EQ(h.GetNbinsX(), 100);
+  EXPECT_EQ(h.GetEntries(), 4.0);
+  EXPECT_EQ(h.GetBinContent(3), 2.0);
+  EXPECT_EQ(h.GetBinContent(0), 1.0);
+  EXPECT_EQ(h.GetBinContent(101), 1.0);
+  EXPECT_EQ(h.GetBinContent(500), 1.0); // beyond the cells: the overflow, as in ROOT
+  EXPECT_EQ(h.GetBinContent(-3), 1.0);
+  EXPECT_EQ(h.GetSumOfWeights(), 2.0);
+  EXPECT_EQ(h.GetBinLowEdge(3), 2.0);
+  EXPECT_EQ(h.GetBinWidth(3), 1.0);
+  double stats[4] = {};
+  h.GetStats(stats);
+  EXPECT_EQ(stats[0], 2.0);
+  EXPECT_EQ(stats[1], 2.0);
+  EXPECT_EQ(stats[2], 4.5);
+  EXPECT_EQ(stats[3], 10.25);
+}

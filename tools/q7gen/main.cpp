@@ -1,0 +1,57 @@
+// q7gen: writes simulated e+e- -> Z events in q7ana's data-file format.
+#include "channels.h"
+#include "event_writer.h"
+#include "options.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int status_usage = 2;
+constexpr int status_io = 1;
+
+} // namespace
+
+int main(int argc, char** argv) {
+  q7gen::options opt;
+  const std::string err = q7gen::parse_options(argc - 1, argv + 1, opt);
+  if (!err.empty()) {
+    std::fprintf(stderr, "q7gen: %s\nTry 'q7gen --help'.\n", err.c_str());
+    return status_usage;
+  }
+  if (opt.help) {
+    std::fputs(q7gen::usage, stdout);
+    return 0;
+  }
+
+  const bool to_stdout = opt.output.empty() || opt.output == "-";
+  const std::string name = to_stdout ? "standard output" : opt.output;
+  std::FILE* file = to_stdout ? stdout : std::fopen(opt.output.c_str(), "wb");
+  if (file == nullptr) {
+    std::fprintf(stderr, "q7gen: cannot open '%s': %s\n", name.c_str(), std::strerror(errno));
+    return status_io;
+  }
+
+  q7gen::z_generator gen(opt.sqrts, opt.mix, opt.seed);
+  q7gen::event_writer out(file, name);
+  std::vector<q7gen::record> parts;
+  parts.reserve(q7gen::max_particles);
+  for (std::uint64_t i = 0; i < opt.events && out.error().empty(); ++i) {
+    gen.next(parts);
+    out.write_event(parts);
+  }
+  bool ok = out.flush();
+  if (!to_stdout && std::fclose(file) != 0 && ok) {
+    std::fprintf(stderr, "q7gen: cannot write '%s': %s\n", name.c_str(), std::strerror(errno));
+    return status_io;
+  }
+  if (!ok) {
+    std::fprintf(stderr, "q7gen: %s\n", out.error().c_str());
+    return status_io;
+  }
+  return 0;
+}
