@@ -25,11 +25,11 @@ struct event_text {
     const double m = masses[rng() % (sizeof masses / sizeof masses[0])];
     return (rng() & 1U) != 0 ? -m : m;
   }
-  void put(const char *fmt, double v) {
+  void put(const char* fmt, double v) {
     out.append(cell, static_cast<std::size_t>(std::snprintf(cell, sizeof cell, fmt, v)));
   }
 
-  void realistic(int n, const char *sep, const char *eol) {
+  void realistic(int n, const char* sep, const char* eol) {
     out += std::to_string(n);
     out += eol;
     for (int k = 1; k <= n; ++k) {
@@ -69,9 +69,9 @@ struct event_text {
     }
   }
   void mixed(int n) {
-    const char *seps[] = {" ", "\t", "  ", " \t"};
-    const char *eols[] = {"\r\n", "\n", "\r\n", " \r\n"};
-    const char *eol = eols[rng() % 4];
+    const char* seps[] = {" ", "\t", "  ", " \t"};
+    const char* eols[] = {"\r\n", "\n", "\r\n", " \r\n"};
+    const char* eol = eols[rng() % 4];
     out += (rng() % 4 == 0 ? "+" : "") + std::to_string(n) + eol;
     for (int k = 1; k <= n; ++k) {
       out += (rng() % 4 == 0 ? "+" : "") + std::to_string(k);
@@ -84,7 +84,7 @@ struct event_text {
   }
 
   /// Appends one event in the given layout; false for a layout it does not know.
-  bool add_event(const std::string &layout) {
+  bool add_event(const std::string& layout) {
     if (layout == "realistic") {
       realistic(10 + static_cast<int>(rng() % 51), " ", "\n");
     } else if (layout == "large") {

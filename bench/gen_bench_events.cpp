@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string>
 
-int main(int argc, char **argv) {
+int main(int argc, char** argv) {
   if (argc != 5) {
     std::fprintf(stderr,
                  "usage: gen_bench_events realistic|large|oneline|mixed <MB> <seed> <file>\n");
@@ -15,7 +15,7 @@ int main(int argc, char **argv) {
   const std::string layout = argv[1];
   const auto bytes = static_cast<std::size_t>(std::atof(argv[2]) * 1e6);
   event_text g(std::strtoull(argv[3], nullptr, 10));
-  std::FILE *f = std::fopen(argv[4], "wb");
+  std::FILE* f = std::fopen(argv[4], "wb");
   if (f == nullptr) {
     std::perror(argv[4]);
     return 1;

@@ -46,7 +46,7 @@ class tokens {
 public:
   explicit tokens(int fd) : _fd(fd) {}
   // The next number as [b, e); false at the end of the data.
-  bool next(const char *&b, const char *&e) {
+  bool next(const char*& b, const char*& e) {
     for (;;) {
       while (_pos < _len && is_space(_buf[_pos])) {
         ++_pos;
@@ -78,11 +78,11 @@ public:
 
 #ifdef Q7_PARSE_WINDOW
   // A short number read straight from the buffer, well inside the data.
-  template <class T> bool window(T &v) {
+  template <class T> bool window(T& v) {
     if (_len - _pos < 32) {
       return false;
     }
-    const char *q = nullptr;
+    const char* q = nullptr;
     if constexpr (std::is_same_v<T, float>) {
       q = short_number::window_float(_buf + _pos, v);
     } else {
@@ -104,14 +104,14 @@ private:
   bool _drained = false;
 };
 
-template <class T> bool number(tokens &in, T &v) {
+template <class T> bool number(tokens& in, T& v) {
 #ifdef Q7_PARSE_WINDOW
   if (in.window(v)) {
     return true;
   }
 #endif
-  const char *b = nullptr;
-  const char *e = nullptr;
+  const char* b = nullptr;
+  const char* e = nullptr;
   if (!in.next(b, e)) {
     return false;
   }
@@ -151,7 +151,7 @@ int main() {
       int k = 0;
       float p[4] = {};
       number(in, k);
-      for (float &x : p) {
+      for (float& x : p) {
         number(in, x);
       }
       if (std::fabs(std::fabs(static_cast<double>(p[3])) - 0.106) < 0.001) {

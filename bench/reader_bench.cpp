@@ -13,12 +13,12 @@
 
 namespace {
 
-const char *const layouts[] = {"realistic", "large", "oneline", "mixed"};
+const char* const layouts[] = {"realistic", "large", "oneline", "mixed"};
 
 // The file of a layout, made once per run in the working folder.
-const std::string &data_file(int layout) {
+const std::string& data_file(int layout) {
   static std::string paths[4];
-  std::string &path = paths[layout];
+  std::string& path = paths[layout];
   if (path.empty()) {
     path = std::string("reader_bench_") + layouts[layout] + ".dat";
     event_text g(7);
@@ -30,8 +30,8 @@ const std::string &data_file(int layout) {
   return path;
 }
 
-template <class Source> void read_all(benchmark::State &state) {
-  const std::string &path = data_file(static_cast<int>(state.range(0)));
+template <class Source> void read_all(benchmark::State& state) {
+  const std::string& path = data_file(static_cast<int>(state.range(0)));
   auto ev = std::make_unique<cevent>();
   std::int64_t bytes = 0;
   for (auto _ : state) {

@@ -23,7 +23,7 @@ using short_number::round_short;
 /// Reads the bytes in the buffer only. The stop byte behind them is accepted by no number, so a
 /// scan that reaches the end of the buffer stops there, and the caller decides what it means.
 struct buffer_cursor {
-  const char *p;
+  const char* p;
   int peek() const { return static_cast<unsigned char>(*p); }
   void next() { ++p; }
 };
@@ -36,7 +36,7 @@ struct int_scan {
   std::uint64_t mag = 0; ///< exact while it is at most 2^32, above that only "too large"
 };
 
-template <class Cursor> void scan_int(Cursor &c, int_scan &s) {
+template <class Cursor> void scan_int(Cursor& c, int_scan& s) {
   int ch = c.peek();
   if (ch == '-' || ch == '+') {
     s.neg = ch == '-';
@@ -74,7 +74,7 @@ struct float_scan {
   char dig[kept_digits]; ///< digits fast_digits.. kept_digits-1 (the first ones are in w)
 };
 
-template <class Cursor> void scan_float(Cursor &c, float_scan &s) {
+template <class Cursor> void scan_float(Cursor& c, float_scan& s) {
   int ch = c.peek();
   if (ch == '-' || ch == '+') {
     s.neg = ch == '-';
@@ -126,7 +126,7 @@ template <class Cursor> void scan_float(Cursor &c, float_scan &s) {
 /// The digits kept, as "0.DDD[1]e<E>" (-50 <= E <= 40), read back by std::from_chars: correctly
 /// rounded like the strtof of the "C" locale that num_get hands its characters to, whatever
 /// the C locale of the process. false for a value beyond the float range; one below it gives 0.
-bool round_by_text(const float_scan &s, std::int64_t e, float &out) {
+bool round_by_text(const float_scan& s, std::int64_t e, float& out) {
   char text[kept_digits + 48];
   int len = std::snprintf(text, sizeof text, "0.%llu", static_cast<unsigned long long>(s.w));
   for (std::int64_t i = fast_digits; i < s.nd && i < kept_digits; ++i) {
@@ -153,7 +153,7 @@ constexpr std::uint64_t pow10_u[] = {1, 10, 100, 1000, 10000};
 
 /// The value of a scanned float; false when num_get fails it: no digit, an e without exponent
 /// digits, or a value beyond the float range. A value below it gives 0 and does not fail.
-bool to_float(const float_scan &s, float &out) {
+bool to_float(const float_scan& s, float& out) {
   if (!s.mantissa || (s.sci && !s.exp_digits)) {
     return false;
   }
@@ -186,10 +186,10 @@ bool to_float(const float_scan &s, float &out) {
 // The common number read in one go from the buffer: [sign] digits [. digits] [e [sign] digits]
 // with at most 19 digits before the e and 4 after it, ending inside the buffer, and a value that
 // round_short can tell. Returns its end, or nullptr when the general scan must decide.
-inline const char *quick_float(const char *p, const char *end, float &out) {
+inline const char* quick_float(const char* p, const char* end, float& out) {
   const bool neg = *p == '-';
   p += neg || *p == '+' ? 1 : 0;
-  const char *const digits = p;
+  const char* const digits = p;
   std::uint64_t w = 0;
   while (is_digit(*p)) {
     w = w * 10 + static_cast<unsigned char>(*p - '0');
@@ -198,7 +198,7 @@ inline const char *quick_float(const char *p, const char *end, float &out) {
   std::int64_t nd = p - digits;
   std::int64_t e10 = 0;
   if (*p == '.') {
-    const char *const fraction = ++p;
+    const char* const fraction = ++p;
     while (is_digit(*p)) {
       w = w * 10 + static_cast<unsigned char>(*p - '0');
       ++p;
@@ -213,7 +213,7 @@ inline const char *quick_float(const char *p, const char *end, float &out) {
     ++p;
     const bool exp_neg = *p == '-';
     p += exp_neg || *p == '+' ? 1 : 0;
-    const char *const x = p;
+    const char* const x = p;
     std::int64_t ex = 0;
     while (is_digit(*p) && p - x < 4) {
       ex = ex * 10 + (*p - '0');
@@ -233,10 +233,10 @@ inline const char *quick_float(const char *p, const char *end, float &out) {
 }
 
 // The common integer: [sign] 1 to 10 digits within 32 bits, ending inside the buffer.
-inline const char *quick_int(const char *p, const char *end, int &out) {
+inline const char* quick_int(const char* p, const char* end, int& out) {
   const bool neg = *p == '-';
   p += neg || *p == '+' ? 1 : 0;
-  const char *const digits = p;
+  const char* const digits = p;
   std::int64_t m = 0;
   while (is_digit(*p) && p - digits < 11) {
     m = m * 10 + (*p - '0');
@@ -255,7 +255,7 @@ inline const char *quick_int(const char *p, const char *end, int &out) {
 /// part. Consumes what it reads.
 class fast_source::stream_cursor {
 public:
-  explicit stream_cursor(fast_source &s) : _s(s) {}
+  explicit stream_cursor(fast_source& s) : _s(s) {}
   int peek() {
     if (_s._pos == _s._end && !_s.refill()) {
       return -1;
@@ -265,7 +265,7 @@ public:
   void next() { ++_s._pos; }
 
 private:
-  fast_source &_s;
+  fast_source& _s;
 };
 
 fast_source::fast_source(std::size_t buffer_size)
@@ -276,7 +276,7 @@ fast_source::fast_source(std::size_t buffer_size)
 
 fast_source::~fast_source() { close(); }
 
-bool fast_source::open(const char *name) {
+bool fast_source::open(const char* name) {
   close();
   _fd = ::open(name, O_RDONLY | O_CLOEXEC);
   if (_fd < 0) {
@@ -300,7 +300,7 @@ void fast_source::close() {
 }
 
 bool fast_source::refill() {
-  char *b = _buf;
+  char* b = _buf;
   _pos = _end = b;
   *b = '\0';
   while (!_drained && _fd >= 0) {
@@ -321,7 +321,7 @@ bool fast_source::refill() {
 // Skips white space; running into the end of the data fails the reading and sets the end state.
 bool fast_source::skip_space() {
   for (;;) {
-    const char *p = _pos;
+    const char* p = _pos;
     while (is_space(*p)) { // the stop byte is no space
       ++p;
     }
@@ -339,14 +339,14 @@ bool fast_source::skip_space() {
 
 // The readings after the window: the quick scan, then the general one with every rule.
 
-bool fast_source::read_int_in_full(int &v) {
+bool fast_source::read_int_in_full(int& v) {
   if (!_fail && !_eof) {
-    const char *p = _pos;
+    const char* p = _pos;
     while (is_space(*p)) { // the stop byte is no space
       ++p;
     }
     if (p != _end) {
-      if (const char *q = quick_int(p, _end, v)) {
+      if (const char* q = quick_int(p, _end, v)) {
         _pos = q;
         return true;
       }
@@ -377,14 +377,14 @@ bool fast_source::read_int_in_full(int &v) {
   return true;
 }
 
-bool fast_source::read_float_in_full(float &v) {
+bool fast_source::read_float_in_full(float& v) {
   if (!_fail && !_eof) {
-    const char *p = _pos;
+    const char* p = _pos;
     while (is_space(*p)) {
       ++p;
     }
     if (p != _end) {
-      if (const char *q = quick_float(p, _end, v)) {
+      if (const char* q = quick_float(p, _end, v)) {
         _pos = q;
         return true;
       }

@@ -26,10 +26,10 @@ public:
   /// for tests). The buffer is part of the object: no memory is taken from the heap.
   explicit fast_source(std::size_t buffer_size = default_buffer_size);
   ~fast_source();
-  fast_source(const fast_source &) = delete;
-  fast_source &operator=(const fast_source &) = delete;
+  fast_source(const fast_source&) = delete;
+  fast_source& operator=(const fast_source&) = delete;
 
-  bool open(const char *name);
+  bool open(const char* name);
   void close();
 
   /// The end-of-file state: set once a reading has run into the end of the data (no look-ahead).
@@ -39,10 +39,10 @@ public:
 
   // A failed reading leaves the variable as it was. A number that the window holds whole is read
   // here; every other case, and every rule, is read_*_in_full's.
-  bool read_int(int &v) {
+  bool read_int(int& v) {
 #if Q7_READ_WINDOW
     if (!_fail && !_eof) {
-      if (const char *q = short_number::window_int(_pos, v)) {
+      if (const char* q = short_number::window_int(_pos, v)) {
         _pos = q;
         return true;
       }
@@ -50,10 +50,10 @@ public:
 #endif
     return read_int_in_full(v);
   }
-  bool read_float(float &v) {
+  bool read_float(float& v) {
 #if Q7_READ_WINDOW
     if (!_fail && !_eof) {
-      if (const char *q = short_number::window_float(_pos, v)) {
+      if (const char* q = short_number::window_float(_pos, v)) {
         _pos = q;
         return true;
       }
@@ -71,8 +71,8 @@ private:
   class stream_cursor;
 
   // The general readings: every rule, across the end of the buffer.
-  bool read_int_in_full(int &v);
-  bool read_float_in_full(float &v);
+  bool read_int_in_full(int& v);
+  bool read_float_in_full(float& v);
   bool skip_space();
   bool refill();
 
@@ -80,8 +80,8 @@ private:
 
   char _buf[default_buffer_size + 1 + slack] = {}; ///< data, a stop byte, then slack bytes
   std::size_t _size;                               ///< bytes a refill reads at most
-  const char *_pos;                                ///< next unread byte
-  const char *_end;               ///< end of the bytes in the buffer; *_end is a stop byte
+  const char* _pos;                                ///< next unread byte
+  const char* _end;               ///< end of the bytes in the buffer; *_end is a stop byte
   unsigned long long _offset = 0; ///< bytes read from the file into the buffer so far
   int _fd = -1;
   bool _drained = false; ///< the file has no more bytes to give

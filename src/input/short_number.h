@@ -26,7 +26,7 @@ inline constexpr std::uint64_t halfway = std::uint64_t{1}
                                          << 28; ///< those bits halfway between floats
 
 /// The float nearest to w * 10^e10 when double arithmetic tells it; false when it cannot.
-inline bool round_short(std::uint64_t w, std::int64_t e10, float &out) {
+inline bool round_short(std::uint64_t w, std::int64_t e10, float& out) {
   if (w == 0) {
     out = 0.0F;
     return true;
@@ -66,7 +66,7 @@ inline bool is_digit(int c) { return static_cast<unsigned>(c - '0') < 10U; }
 static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "digit runs are read as words");
 
 /// Eight bytes from p, the first one lowest; the buffer has readable bytes behind its stop byte.
-inline std::uint64_t load8(const char *p) {
+inline std::uint64_t load8(const char* p) {
   std::uint64_t v = 0;
   std::memcpy(&v, p, sizeof v);
   return v;
@@ -88,8 +88,8 @@ struct window {
   unsigned space; ///< white space
   unsigned digit;
   unsigned point;
-  explicit window(const char *p) {
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+  explicit window(const char* p) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
     const __m128i c = _mm_sub_epi8(v, _mm_set1_epi8('\t')); // \t..\r become 0..4
     const __m128i d = _mm_sub_epi8(v, _mm_set1_epi8('0'));
     space = mask(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(' ')),
@@ -105,7 +105,7 @@ struct window {
 struct item {
   unsigned start;
   unsigned end;
-  item(const window &w)
+  item(const window& w)
       : start(static_cast<unsigned>(__builtin_ctz(~w.space | 0x10000U))),
         end(static_cast<unsigned>(__builtin_ctz((w.space & (~0U << start)) | 0x10000U))) {}
 };
@@ -117,7 +117,7 @@ struct item {
 // The number the 16 bytes at p hold whole, after white space and before white space:
 // [sign] digits [. digits], at most 8 digits. One load gives where it starts and ends, so the
 // next reading need not wait for the digits' value. Returns its end, or nullptr.
-inline const char *window_float(const char *p, float &out) {
+inline const char* window_float(const char* p, float& out) {
   const window w(p);
   const item it(w);
   const char c = p[it.start];
@@ -159,7 +159,7 @@ inline const char *window_float(const char *p, float &out) {
 }
 
 // The same for an integer: [sign] 1 to 8 digits.
-inline const char *window_int(const char *p, int &out) {
+inline const char* window_int(const char* p, int& out) {
   const window w(p);
   const item it(w);
   const char c = p[it.start];

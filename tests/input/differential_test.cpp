@@ -31,11 +31,11 @@
 namespace {
 
 // A file per test (CTest runs the tests side by side), reused in turn.
-std::string temp_file(const std::string &contents) {
+std::string temp_file(const std::string& contents) {
   static int count = 0;
   const std::string dir = std::string(Q7_BINARY_DIR) + "/differential_data";
   std::filesystem::create_directories(dir);
-  const testing::TestInfo *test = testing::UnitTest::GetInstance()->current_test_info();
+  const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
   const std::string path = dir + "/" + test->test_suite_name() + "." + test->name() + "_" +
                            std::to_string(++count % 8) + ".dat";
   std::ofstream(path, std::ios::binary | std::ios::trunc) << contents;
@@ -43,7 +43,7 @@ std::string temp_file(const std::string &contents) {
 }
 
 // The input with its white space made visible, for failure messages.
-std::string shown(const std::string &s) {
+std::string shown(const std::string& s) {
   std::string out;
   for (const char c : s) {
     switch (c) {
@@ -83,12 +83,12 @@ struct reading {
   bool eof;
   bool failed;
   long long pos;
-  bool operator==(const reading &o) const {
+  bool operator==(const reading& o) const {
     return ok == o.ok && bits == o.bits && eof == o.eof && failed == o.failed && pos == o.pos;
   }
 };
 
-void PrintTo(const reading &r, std::ostream *os) {
+void PrintTo(const reading& r, std::ostream* os) {
   *os << (r.ok ? "ok " : "FAIL ") << std::hex << r.bits << std::dec << " eof=" << r.eof
       << " fail=" << r.failed << " @" << r.pos;
 }
@@ -99,7 +99,7 @@ constexpr float float_before = -7.5F;
 
 // Readings in a cycle of kinds ('i' int, 'f' float) until one fails, and one more after it.
 template <class Source, class Pos>
-std::vector<reading> read_through(Source &src, const std::string &pattern, std::size_t cap,
+std::vector<reading> read_through(Source& src, const std::string& pattern, std::size_t cap,
                                   Pos pos) {
   std::vector<reading> seen;
   for (std::size_t i = 0; i < cap; ++i) {
@@ -126,15 +126,15 @@ std::vector<reading> read_through(Source &src, const std::string &pattern, std::
 
 /// The oracle: istream_source over the file for values and states, and an istringstream over the
 /// same bytes, read the same way, for where each reading ends.
-std::vector<reading> oracle(const std::string &path, const std::string &contents,
-                            const std::string &pattern) {
+std::vector<reading> oracle(const std::string& path, const std::string& contents,
+                            const std::string& pattern) {
   istream_source plain;
   EXPECT_TRUE(plain.open(path.c_str()));
   const std::size_t cap = contents.size() + 3;
   std::vector<reading> want = read_through(plain, pattern, cap, [] { return 0LL; });
   std::istringstream in(contents);
   std::size_t i = 0;
-  for (reading &r : want) {
+  for (reading& r : want) {
     if (pattern[i++ % pattern.size()] == 'i') {
       int v = 0;
       in >> v;
@@ -150,8 +150,8 @@ std::vector<reading> oracle(const std::string &path, const std::string &contents
   return want;
 }
 
-std::vector<reading> fast(const std::string &path, const std::string &contents,
-                          const std::string &pattern, std::size_t buffer) {
+std::vector<reading> fast(const std::string& path, const std::string& contents,
+                          const std::string& pattern, std::size_t buffer) {
   fast_source src(buffer);
   EXPECT_TRUE(src.open(path.c_str()));
   return read_through(src, pattern, contents.size() + 3,
@@ -161,8 +161,8 @@ std::vector<reading> fast(const std::string &path, const std::string &contents,
 const std::size_t small_buffers[] = {1, 2, 3, 4, 5, 7, 8, 13, fast_source::default_buffer_size};
 
 // Readings of the fast source equal the oracle's with every buffer size.
-void expect_same_readings(const std::string &contents, const std::string &pattern,
-                          const std::vector<reading> *want_given = nullptr) {
+void expect_same_readings(const std::string& contents, const std::string& pattern,
+                          const std::vector<reading>* want_given = nullptr) {
   const std::string path = temp_file(contents);
   const std::vector<reading> want = oracle(path, contents, pattern);
   if (want_given != nullptr) {
@@ -175,11 +175,11 @@ void expect_same_readings(const std::string &contents, const std::string &patter
 }
 
 // Readings rendered compactly: value@end, "e" when the end-of-file state is set, F for a failure.
-std::string render(const std::vector<reading> &rs, const std::string &pattern) {
+std::string render(const std::vector<reading>& rs, const std::string& pattern) {
   std::string out;
   char cell[64];
   for (std::size_t i = 0; i < rs.size(); ++i) {
-    const reading &r = rs[i];
+    const reading& r = rs[i];
     if (!r.ok) {
       std::snprintf(cell, sizeof cell, "F@%lld", r.pos);
     } else if (pattern[i % pattern.size()] == 'i') {
@@ -200,9 +200,9 @@ std::string render(const std::vector<reading> &rs, const std::string &pattern) {
 // The rules of operator>>, with what libstdc++ gives for each: the oracle is pinned to them,
 // and the fast source must give the same with every buffer size.
 struct rule_case {
-  const char *input;
-  const char *pattern;
-  const char *want;
+  const char* input;
+  const char* pattern;
+  const char* want;
 };
 const rule_case rule_cases[] = {
     {"1.5-2.25", "f", "1.5@3 -2.25@8e F@8e"},
@@ -250,7 +250,7 @@ const rule_case rule_cases[] = {
 };
 
 TEST(FastSource, FollowsTheRulesOfOperatorExtraction) {
-  for (const rule_case &c : rule_cases) {
+  for (const rule_case& c : rule_cases) {
     const std::string input = c.input;
     SCOPED_TRACE(shown(input) + " as " + c.pattern);
     const std::string path = temp_file(input);
@@ -267,7 +267,7 @@ TEST(FastSource, FollowsTheRulesOfOperatorExtraction) {
 
 // Each token starts at every position relative to the end of a small buffer.
 TEST(FastSource, ReadsNumbersAcrossEveryBufferBoundary) {
-  const char *tokens[] = {"-12.34567",
+  const char* tokens[] = {"-12.34567",
                           "1.5e+01",
                           "+.5E-3",
                           "2147483647",
@@ -275,12 +275,12 @@ TEST(FastSource, ReadsNumbersAcrossEveryBufferBoundary) {
                           "1.5e+",
                           "0.000001234567890123456789012345",
                           "123456789012"};
-  for (const char *t : tokens) {
+  for (const char* t : tokens) {
     for (std::size_t b : {3U, 4U, 8U, 16U}) {
       for (std::size_t lead = 0; lead <= b; ++lead) {
         const std::string input = std::string(lead, ' ') + t + " " + t + "\n" + t;
         const std::string path = temp_file(input);
-        for (const char *pattern : {"i", "f"}) {
+        for (const char* pattern : {"i", "f"}) {
           EXPECT_EQ(fast(path, input, pattern, b), oracle(path, input, pattern))
               << "[" << shown(input) << "] as " << pattern << ", buffer " << b;
         }
@@ -307,7 +307,7 @@ TEST(FastSource, ReadsNumbersLongerThanTheBuffer) {
           std::string(50, '0') + "1e-46",
       "1e" + std::string(100, '0') + "38",
   };
-  for (const std::string &input : inputs) {
+  for (const std::string& input : inputs) {
     expect_same_readings(input, "f");
     expect_same_readings(input, "i");
   }
@@ -318,7 +318,7 @@ TEST(FastSource, RoundsLikeTheStream) {
   std::mt19937_64 rng(20070201);
   std::string text;
   char cell[128];
-  auto add = [&](const char *fmt, auto... args) {
+  auto add = [&](const char* fmt, auto... args) {
     std::snprintf(cell, sizeof cell, fmt, args...);
     text += cell;
     text += (rng() % 7 == 0) ? '\n' : ' ';
@@ -403,7 +403,7 @@ TEST(FastSource, RoundsLikeTheStream) {
 }
 
 // Random text of digits, signs, points, e/E, some letters and every white-space character.
-std::string random_text(std::mt19937_64 &rng, std::size_t max_len) {
+std::string random_text(std::mt19937_64& rng, std::size_t max_len) {
   static const char alphabet[] = "0123456789012345678901234567890123456789+-+-..eEeExaif"
                                  "      \t\n\v\f\r\n\n";
   const std::size_t len = rng() % (max_len + 1);
@@ -419,7 +419,7 @@ TEST(FastSource, AgreesOnRandomText) {
   for (int i = 0; i < 3000; ++i) {
     const std::string input = random_text(rng, 40);
     const std::string path = temp_file(input);
-    for (const char *pattern : {"i", "f", "iffff"}) {
+    for (const char* pattern : {"i", "f", "iffff"}) {
       const std::vector<reading> want = oracle(path, input, pattern);
       for (const std::size_t b : {3U, 64U}) {
         ASSERT_EQ(fast(path, input, pattern, b), want)
@@ -440,17 +440,17 @@ struct event_seen {
   int result;
   std::string lines;
   std::vector<std::uint32_t> values; // count, then px py pz mass charge of each particle
-  bool operator==(const event_seen &o) const {
+  bool operator==(const event_seen& o) const {
     return result == o.result && lines == o.lines && values == o.values;
   }
 };
 
-void PrintTo(const event_seen &e, std::ostream *os) {
+void PrintTo(const event_seen& e, std::ostream* os) {
   *os << "result " << e.result << ", " << e.values.size() << " values, lines [" << shown(e.lines)
       << "]";
 }
 
-template <class Source> std::vector<event_seen> read_events(const std::string &path) {
+template <class Source> std::vector<event_seen> read_events(const std::string& path) {
   basic_event_reader<Source> reader;
   EXPECT_TRUE(reader.open(path.c_str()));
   std::vector<event_seen> seen;
@@ -479,10 +479,10 @@ template <class Source> std::vector<event_seen> read_events(const std::string &p
   }
 }
 
-void expect_same_events(const std::string &contents, const char *what) {
+void expect_same_events(const std::string& contents, const char* what) {
   const std::string path = temp_file(contents);
   const std::vector<event_seen> want = read_events<istream_source>(path);
-  const auto check = [&](const std::vector<event_seen> &got, const char *buffer) {
+  const auto check = [&](const std::vector<event_seen>& got, const char* buffer) {
     ASSERT_EQ(got.size(), want.size()) << what << ", buffer " << buffer;
     for (std::size_t i = 0; i < want.size(); ++i) {
       ASSERT_EQ(got[i], want[i]) << what << ", event " << i << ", buffer " << buffer;
@@ -495,8 +495,8 @@ void expect_same_events(const std::string &contents, const char *what) {
 }
 
 struct file_case {
-  const char *name;
-  const char *text;
+  const char* name;
+  const char* text;
 };
 const file_case file_cases[] = {
     {"two particles", "2\n1  1.5 -2.25  0.5  0.106\n2 -1.5  2.25 -0.5 -0.106\n"},
@@ -520,7 +520,7 @@ const file_case file_cases[] = {
 };
 
 TEST(FastReader, GivesTheSameEventsOnCraftedFiles) {
-  for (const file_case &c : file_cases) {
+  for (const file_case& c : file_cases) {
     expect_same_events(c.text, c.name);
   }
   // More than 999 particles: the record refuses them, every record is still consumed.
@@ -542,13 +542,13 @@ TEST(FastReader, GivesTheSameEventsOnRandomText) {
 }
 
 // Generated event files in the layouts a data file may have.
-std::string generated_events(std::mt19937_64 &rng, int events, int layout) {
+std::string generated_events(std::mt19937_64& rng, int events, int layout) {
   std::string out;
   char cell[64];
   std::uniform_real_distribution<double> p(-60.0, 60.0);
   const double masses[] = {0.0, 0.000511, 0.106, 0.10566, 0.13957, 0.49368, 0.93827};
-  const char *sep = layout == 1 ? "\t" : " ";
-  const char *eol = layout == 2 ? "\r\n" : layout == 3 ? " " : "\n";
+  const char* sep = layout == 1 ? "\t" : " ";
+  const char* eol = layout == 2 ? "\r\n" : layout == 3 ? " " : "\n";
   for (int e = 0; e < events; ++e) {
     const int n = rng() % 50 == 0 ? 0 : static_cast<int>(rng() % 40) + 1;
     out += std::to_string(n) + eol;
@@ -590,7 +590,7 @@ TEST(FastReader, GivesTheSameEventsOnGeneratedFiles) {
 
 // The layouts the benchmark measures, from its own generator.
 TEST(FastReader, GivesTheSameEventsOnTheBenchmarkLayouts) {
-  for (const char *layout : {"realistic", "large", "oneline", "mixed"}) {
+  for (const char* layout : {"realistic", "large", "oneline", "mixed"}) {
     event_text g(11);
     while (g.out.size() < 400000) {
       g.add_event(layout);
