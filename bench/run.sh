@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# The reader's benchmark: generates the data files, checks that q7ana and q7ana_plain print the
+# The reader's benchmark: generates the data files (the realistic ones with the project's generator
+# q7gen, when the tree has it, and with gen_bench_events), checks that q7ana and q7ana_plain print the
 # same for each, then runs q7ana, q7ana_plain (istream reader), parse_only (from_chars bound) and
 # parse_only_window (the fast source's window, without its rules) through the dialogue several
 # times and prints the median time, MB/s, peak RSS and the ratios.
@@ -15,15 +16,23 @@ small=$((big / 4))
 cmake -S "$src" -B "$build" -DCMAKE_BUILD_TYPE=Release -DQ7_BENCH=ON -DQ7_TESTS=OFF >/dev/null
 cmake --build "$build" -j"$(nproc)" --target q7ana q7ana_plain parse_only parse_only_window \
   gen_bench_events timed_run >/dev/null
+files=()
+if cmake --build "$build" -j"$(nproc)" --target q7gen >/dev/null 2>&1; then
+  files+=("q7gen:$big")
+fi
+files+=("realistic:$big" "large:$big" "oneline:$small" "mixed:$small")
 
 data=$build/bench-data
 mkdir -p "$data"
 cd "$data"
-files=("realistic:$big" "large:$big" "oneline:$small" "mixed:$small")
 for f in "${files[@]}"; do
   layout=${f%%:*} mb=${f##*:}
   name=$layout-${mb}mb.dat
-  [[ -s $name ]] || "$build/gen_bench_events" "$layout" "$mb" 1 "$name"
+  if [[ ! -s $name && $layout == q7gen ]]; then # about 1590 bytes per event
+    "$build/q7gen" --events $((mb * 1000000 / 1590)) --seed 1 --output "$name"
+  elif [[ ! -s $name ]]; then
+    "$build/gen_bench_events" "$layout" "$mb" 1 "$name"
+  fi
   printf '%s out.root 2000000000\n' "$name" >"$name.answers"
   # The two builds of the program must print the same, byte for byte.
   "$build/q7ana" <"$name.answers" >"$name.fast.out" || true
