@@ -4,9 +4,9 @@
 #include "cevent.h"
 #include "read_event.h"
 
+#include <cmath>
 #include <cstddef>
 #include <cstdlib>
-#include <cstring>
 #include <iostream>
 
 namespace {
@@ -48,10 +48,8 @@ bool read_name(char (&buf)[name_capacity], const char* what) {
   return true;
 }
 
-bool is_muon(float m) {
-  const double d = static_cast<double>(m < 0.0F ? -m : m) - 0.106;
-  return (d < 0.0 ? -d : d) < 0.001;
-}
+// In double: the float mass widened, strict at both ends of the window.
+bool is_muon(float m) { return std::fabs(std::fabs(static_cast<double>(m)) - 0.106) < 0.001; }
 
 } // namespace
 

@@ -5,6 +5,8 @@
 
 #include <sys/stat.h>
 
+/// Source reads the numbers: istream_source (std::ifstream's operator>>) or fast_source, which
+/// gives the same readings, states and values, item by item (see the differential test).
 template <class Source> class basic_event_reader {
 public:
   /// Opens the data file; a directory counts as unreadable.

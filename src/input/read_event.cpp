@@ -2,14 +2,24 @@
 #include "read_event.h"
 
 #include "event_reader.h"
+#ifdef Q7_PLAIN_READER
 #include "istream_source.h"
+#else
+#include "fast_source.h"
+#endif
 
 #include <cstdlib>
 #include <iostream>
 
 char datfile[100] = "";
 
+// The fast source gives the same numbers as the istream one; a build with Q7_PLAIN_READER
+// defined reads through std::ifstream instead, as the reference for speed and results.
+#ifdef Q7_PLAIN_READER
 using data_reader = basic_event_reader<istream_source>;
+#else
+using data_reader = basic_event_reader<fast_source>;
+#endif
 
 int read_event(cevent& ev) {
   static data_reader reader;

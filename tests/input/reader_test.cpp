@@ -1,6 +1,7 @@
 // The reader over small files: its results, the record it leaves and the lines it makes.
 #include "capture.h"
 #include "event_reader.h"
+#include "fast_source.h"
 #include "istream_source.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <unistd.h>
 #include <vector>
 
@@ -53,8 +55,13 @@ protected:
   }
 };
 
-using Sources = testing::Types<istream_source>;
-TYPED_TEST_SUITE(Reader, Sources);
+using Sources = testing::Types<istream_source, fast_source>;
+struct source_names {
+  template <class T> static std::string GetName(int) {
+    return std::is_same<T, fast_source>::value ? "fast" : "istream";
+  }
+};
+TYPED_TEST_SUITE(Reader, Sources, source_names);
 
 bool operator==(const event_seen& a, const event_seen& b) {
   return a.result == b.result && a.n == b.n;
