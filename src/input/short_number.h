@@ -100,14 +100,20 @@ struct window {
   static unsigned mask(__m128i m) { return static_cast<unsigned>(_mm_movemask_epi8(m)); }
 };
 
-/// Where the window's first item starts (after white space) and ends (at white space); end is
-/// above 15 when the window does not hold the white space behind it.
+/// The window's first item: where it starts (after white space), where its digits start (after
+/// an optional sign) and where it ends (at white space; above 15 when the window does not hold the
+/// white space behind it). body marks the bytes from first to end.
 struct item {
   unsigned start;
   unsigned end;
-  item(const window& w)
+  bool neg;
+  unsigned first;
+  unsigned body;
+  item(const window& w, const char* p)
       : start(static_cast<unsigned>(__builtin_ctz(~w.space | 0x10000U))),
-        end(static_cast<unsigned>(__builtin_ctz((w.space & (~0U << start)) | 0x10000U))) {}
+        end(static_cast<unsigned>(__builtin_ctz((w.space & (~0U << start)) | 0x10000U))),
+        neg(p[start] == '-'), first(start + (neg || p[start] == '+' ? 1 : 0)),
+        body(((1U << end) - 1) & (~0U << first)) {}
 };
 
 // The window functions read the 17 bytes at p and, for a number they take, 8 bytes behind its
@@ -119,12 +125,9 @@ struct item {
 // next reading need not wait for the digits' value. Returns its end, or nullptr.
 inline const char* window_float(const char* p, float& out) {
   const window w(p);
-  const item it(w);
-  const char c = p[it.start];
-  const bool neg = c == '-';
-  const unsigned first = it.start + (neg || c == '+' ? 1 : 0);
-  const unsigned body = ((1U << it.end) - 1) & (~0U << first);
-  const unsigned other = body & ~w.digit; // no more than one point
+  const item it(w, p);
+  const unsigned first = it.first;
+  const unsigned other = it.body & ~w.digit; // no more than one point
   if (it.end > 15 || (other & ~w.point) != 0 || (other & (other - 1)) != 0) {
     return nullptr;
   }
@@ -154,23 +157,20 @@ inline const char* window_float(const char* p, float& out) {
     }
   }
   const auto f = static_cast<float>(d);
-  out = neg ? -f : f;
+  out = it.neg ? -f : f;
   return p + it.end;
 }
 
 // The same for an integer: [sign] 1 to 8 digits.
 inline const char* window_int(const char* p, int& out) {
   const window w(p);
-  const item it(w);
-  const char c = p[it.start];
-  const bool neg = c == '-';
-  const unsigned first = it.start + (neg || c == '+' ? 1 : 0);
-  const unsigned body = ((1U << it.end) - 1) & (~0U << first);
-  if (it.end > 15 || (body & ~w.digit) != 0 || it.end - first - 1 > 7) {
+  const item it(w, p);
+  const unsigned first = it.first;
+  if (it.end > 15 || (it.body & ~w.digit) != 0 || it.end - first - 1 > 7) {
     return nullptr;
   }
   const auto m = static_cast<int>(word_value(load8(p + first), it.end - first));
-  out = neg ? -m : m;
+  out = it.neg ? -m : m;
   return p + it.end;
 }
 

@@ -136,26 +136,28 @@ channel z_generator::next(std::vector<record>& out) {
   return c;
 }
 
-void z_generator::lepton_pair(double mass) {
+// The fermion of a Z decay into two of the given mass, with its 1 + cos²θ direction; the
+// antifermion flies the opposite way.
+vec4 z_generator::fermion(double mass) {
   const double e = 0.5 * _sqrts;
   const double p = std::sqrt(e * e - mass * mass);
   double x = 0.0;
   double y = 0.0;
   double z = 0.0;
   direction(_rng, cos_theta_z(_rng), x, y, z);
-  _parts.push_back({{e, p * x, p * y, p * z}, mass, -1});
-  _parts.push_back({{e, -p * x, -p * y, -p * z}, mass, +1});
+  return {e, p * x, p * y, p * z};
+}
+
+void z_generator::lepton_pair(double mass) {
+  const vec4 f = fermion(mass);
+  _parts.push_back({f, mass, -1});
+  _parts.push_back({{f.e, -f.px, -f.py, -f.pz}, mass, +1});
 }
 
 void z_generator::tau_pair() {
-  const double e = 0.5 * _sqrts;
-  const double p = std::sqrt(e * e - mass_tau * mass_tau);
-  double x = 0.0;
-  double y = 0.0;
-  double z = 0.0;
-  direction(_rng, cos_theta_z(_rng), x, y, z);
-  tau_decay({e, p * x, p * y, p * z}, -1);
-  tau_decay({e, -p * x, -p * y, -p * z}, +1);
+  const vec4 f = fermion(mass_tau);
+  tau_decay(f, -1);
+  tau_decay({f.e, -f.px, -f.py, -f.pz}, +1);
 }
 
 void z_generator::tau_decay(const vec4& tau, int charge) {

@@ -61,6 +61,7 @@ private:
   };
 
   channel pick();
+  vec4 fermion(double mass);
   void lepton_pair(double mass);
   void tau_pair();
   void tau_decay(const vec4& tau, int charge);

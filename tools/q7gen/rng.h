@@ -50,12 +50,7 @@ public:
     }
     double u = 0.0;
     double v = 0.0;
-    double s = 0.0;
-    do {
-      u = 2.0 * uniform() - 1.0;
-      v = 2.0 * uniform() - 1.0;
-      s = u * u + v * v;
-    } while (s >= 1.0 || s == 0.0);
+    const double s = point_in_disc(u, v, 0.0);
     const double f = std::sqrt(-2.0 * std::log(s) / s);
     _spare = v * f;
     _have_spare = true;
@@ -81,17 +76,23 @@ public:
   void azimuth(double& c, double& s) {
     double x = 0.0;
     double y = 0.0;
-    double r2 = 0.0;
-    do {
-      x = 2.0 * uniform() - 1.0;
-      y = 2.0 * uniform() - 1.0;
-      r2 = x * x + y * y;
-    } while (r2 >= 1.0 || r2 < 1e-12);
+    const double r2 = point_in_disc(x, y, 1e-12);
     c = (x * x - y * y) / r2;
     s = 2.0 * x * y / r2;
   }
 
 private:
+  /// A point uniform in the unit disc with 0 < r² < 1 and r² not below min_r2. Returns r².
+  double point_in_disc(double& x, double& y, double min_r2) {
+    double r2 = 0.0;
+    do {
+      x = 2.0 * uniform() - 1.0;
+      y = 2.0 * uniform() - 1.0;
+      r2 = x * x + y * y;
+    } while (r2 >= 1.0 || r2 < min_r2 || r2 == 0.0);
+    return r2;
+  }
+
   static std::uint64_t rotl(std::uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
 
   std::uint64_t _s[4];
