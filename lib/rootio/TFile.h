@@ -10,7 +10,7 @@
 namespace rootio {
 class file;
 }
-class TH1F;
+class TObject;
 
 class TFile {
 public:
@@ -27,7 +27,7 @@ public:
   TFile(const TFile&) = delete;
   TFile& operator=(const TFile&) = delete;
 
-  /// Writes every histogram of the file, the keys list, the class descriptions, the free list and
+  /// Writes every object of the file, the keys list, the class descriptions, the free list and
   /// the header, so that the file on disk is complete. Returns the bytes the histograms take.
   /// The name, option and buffer size are accepted as in ROOT and not used.
   Int_t Write(const char* name = nullptr, Int_t opt = 0, Int_t bufsize = 0);
@@ -45,12 +45,12 @@ public:
   static void CloseAll();
 
 private:
-  friend class TH1F;
-  void Append(TH1F* h);
+  friend class TObject;
+  void Append(TObject* obj);
   void Report();
 
   std::unique_ptr<rootio::file> _file;
-  std::vector<TH1F*> _list; ///< histograms of this file, in the order they were made
+  std::vector<TObject*> _list; ///< objects of this file, in the order they were made
   bool _reported = false;
   bool _bad_option = false;
 };

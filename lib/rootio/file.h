@@ -4,7 +4,7 @@
 
 #include "directory.h"
 #include "key.h"
-#include "th1f.h"
+#include "keyed_object.h"
 
 #include <cstdint>
 #include <ctime>
@@ -48,10 +48,10 @@ public:
   file(const file&) = delete;
   file& operator=(const file&) = delete;
 
-  /// Writes each histogram as a new key (cycle 1, or the next one of its name), then the keys
-  /// list, the directory, the class descriptions, the free segments and the header. Returns the
-  /// bytes the histograms' records take, 0 when nothing could be written.
-  int write(const std::vector<const th1f*>& objects);
+  /// Writes each object as a new key (cycle 1, or the next one of its name), then the keys list,
+  /// the directory, the class descriptions, the free segments and the header. Returns the bytes
+  /// the objects' records take, 0 when nothing could be written.
+  int write(const std::vector<keyed_object>& objects);
   /// Finishes the file if it has changed since the last write, and closes the OS file.
   void close();
 

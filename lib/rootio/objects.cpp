@@ -8,14 +8,14 @@ namespace rootio {
 void write_tobject(wbuffer& out, std::uint32_t bits) {
   // 0..1 version | 2..5 fUniqueID | 6..9 fBits; bit 0x10 (referenced) would add a pid index
   assert((bits & 0x10) == 0);
-  out.i16(tobject_version);
+  out.i16(tobject_class.version);
   out.u32(0);
   out.u32(bits);
 }
 
 void write_tnamed(wbuffer& out, const std::string& name, const std::string& title,
                   std::uint32_t bits) {
-  const auto frame = out.begin_object(tnamed_version);
+  const auto frame = out.begin_object(tnamed_class.version);
   write_tobject(out, bits);
   out.string(name);
   out.string(title);
@@ -38,7 +38,7 @@ void write_array_d(wbuffer& out, const std::vector<double>& values) {
 
 void write_empty_tlist(wbuffer& out, std::uint32_t bits) {
   // framed, TObject, fName "", number of entries 0
-  const auto frame = out.begin_object(tlist_version);
+  const auto frame = out.begin_object(tlist_class.version);
   write_tobject(out, bits);
   out.string("");
   out.i32(0);
@@ -46,7 +46,7 @@ void write_empty_tlist(wbuffer& out, std::uint32_t bits) {
 }
 
 void write_att_line(wbuffer& out, const att_line& a) {
-  const auto frame = out.begin_object(tattline_version);
+  const auto frame = out.begin_object(tattline_class.version);
   out.i16(a.color);
   out.i16(a.style);
   out.i16(a.width);
@@ -54,14 +54,14 @@ void write_att_line(wbuffer& out, const att_line& a) {
 }
 
 void write_att_fill(wbuffer& out, const att_fill& a) {
-  const auto frame = out.begin_object(tattfill_version);
+  const auto frame = out.begin_object(tattfill_class.version);
   out.i16(a.color);
   out.i16(a.style);
   out.end_object(frame);
 }
 
 void write_att_marker(wbuffer& out, const att_marker& a) {
-  const auto frame = out.begin_object(tattmarker_version);
+  const auto frame = out.begin_object(tattmarker_class.version);
   out.i16(a.color);
   out.i16(a.style);
   out.f32(a.size);
@@ -69,7 +69,7 @@ void write_att_marker(wbuffer& out, const att_marker& a) {
 }
 
 void write_att_axis(wbuffer& out, const att_axis& a) {
-  const auto frame = out.begin_object(tattaxis_version);
+  const auto frame = out.begin_object(tattaxis_class.version);
   out.i32(a.ndivisions);
   out.i16(a.axis_color);
   out.i16(a.label_color);
@@ -85,7 +85,7 @@ void write_att_axis(wbuffer& out, const att_axis& a) {
 }
 
 void write_taxis(wbuffer& out, const axis_layout& a) {
-  const auto frame = out.begin_object(taxis_version);
+  const auto frame = out.begin_object(taxis_class.version);
   write_tnamed(out, a.name, a.title, a.bits);
   write_att_axis(out, a.att);
   out.i32(a.nbins);
@@ -105,7 +105,7 @@ void write_taxis(wbuffer& out, const axis_layout& a) {
 namespace {
 
 void write_th1(wbuffer& out, const th1_layout& h) {
-  const auto frame = out.begin_object(th1_version);
+  const auto frame = out.begin_object(th1_class.version);
   write_tnamed(out, h.name, h.title, h.bits);
   write_att_line(out, h.line);
   write_att_fill(out, h.fill);
@@ -139,10 +139,26 @@ void write_th1(wbuffer& out, const th1_layout& h) {
 } // namespace
 
 void write_th1f(wbuffer& out, const th1_layout& h) {
-  const auto frame = out.begin_object(th1f_version);
+  const auto frame = out.begin_object(th1f_class.version);
   write_th1(out, h);
   write_array_f(out, h.contents); // the TArrayF base, inside the TH1F count
   out.end_object(frame);
+}
+
+const std::vector<std::string>& th1f_classes() {
+  static const std::vector<std::string> names = {
+      th1f_class.name,        th1_class.name,      tnamed_class.name,
+      tobject_class.name,     tattline_class.name, tattfill_class.name,
+      tattmarker_class.name,  taxis_class.name,    tattaxis_class.name,
+      thashlist_class.name,   tlist_class.name,    tseqcollection_class.name,
+      tcollection_class.name, tstring_class.name};
+  return names;
+}
+
+keyed_object th1f_object(th1_layout h) {
+  keyed_object o{th1f_class.name, h.name, h.title, nullptr, th1f_classes()};
+  o.write = [layout = std::move(h)](wbuffer& out) { write_th1f(out, layout); };
+  return o;
 }
 
 } // namespace rootio

@@ -1,7 +1,9 @@
 // Serialisation of the ROOT classes a histogram file holds, one function per class layout, in the
-// class versions ROOT 6 writes.
+// class versions of classes.h.
 #pragma once
 
+#include "classes.h"
+#include "keyed_object.h"
 #include "wbuffer.h"
 
 #include <cstdint>
@@ -9,19 +11,6 @@
 #include <vector>
 
 namespace rootio {
-
-// Class versions on disk.
-constexpr std::int16_t tobject_version = 1;
-constexpr std::int16_t tnamed_version = 1;
-constexpr std::int16_t tattline_version = 2;
-constexpr std::int16_t tattfill_version = 2;
-constexpr std::int16_t tattmarker_version = 2;
-constexpr std::int16_t tattaxis_version = 4;
-constexpr std::int16_t taxis_version = 10;
-constexpr std::int16_t tlist_version = 5;
-constexpr std::int16_t tobjarray_version = 3;
-constexpr std::int16_t th1_version = 8;
-constexpr std::int16_t th1f_version = 3;
 
 // TObject::fBits as ROOT 6.30 and later write them: the heap and not-deleted bookkeeping bits
 // are masked out on writing.
@@ -115,5 +104,10 @@ struct th1_layout {
 };
 /// TH1F: the TH1 block, then the bin contents as its TArrayF base.
 void write_th1f(wbuffer& out, const th1_layout& h);
+/// The classes a reader needs described to decode a TH1F: the class, its bases and members, and
+/// the list classes behind the axis label pointers, in the order they are listed.
+const std::vector<std::string>& th1f_classes();
+/// A TH1F as a file stores it, under its name and title.
+keyed_object th1f_object(th1_layout h);
 
 } // namespace rootio

@@ -85,21 +85,17 @@ TEST(Streamers, TableChecksumsFollowTheirElements) {
   }
 }
 
-TEST(Streamers, TableMatchesTheVersionsWritten) {
+// The member lists the writer lays out belong to these versions: a version changed alone would
+// make readers decode the bytes with another class's members.
+TEST(Streamers, TableHoldsTheVersionsOfTheLayoutsWritten) {
   struct version_case {
     const char* name;
     std::int16_t version;
     std::size_t elements;
   };
-  const version_case cases[] = {{"TH1F", rootio::th1f_version, 2},
-                                {"TH1", rootio::th1_version, 26},
-                                {"TAxis", rootio::taxis_version, 13},
-                                {"TAttAxis", rootio::tattaxis_version, 11},
-                                {"TAttLine", rootio::tattline_version, 3},
-                                {"TAttFill", rootio::tattfill_version, 2},
-                                {"TAttMarker", rootio::tattmarker_version, 3},
-                                {"TNamed", rootio::tnamed_version, 3},
-                                {"TList", rootio::tlist_version, 1}};
+  const version_case cases[] = {{"TH1F", 3, 2},       {"TH1", 8, 26},     {"TAxis", 10, 13},
+                                {"TAttAxis", 4, 11},  {"TAttLine", 2, 3}, {"TAttFill", 2, 2},
+                                {"TAttMarker", 2, 3}, {"TNamed", 1, 3},   {"TList", 5, 1}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const auto* d = rootio::find_class(c.name);
