@@ -17,8 +17,11 @@ namespace rootio {
 
 constexpr std::int32_t file_begin = 100;      ///< first record; the header fits before it
 constexpr std::int64_t big_file = 2000000000; ///< beyond this, seeks need 64 bits
-constexpr std::int32_t root_version = 63206;  ///< the ROOT release the files claim (6.32/06)
-constexpr std::size_t max_key_title = 32000;  ///< longer titles are cut in the key, as in ROOT
+/// The ROOT release the files claim, 6.28/00: the last series that writes fBits as every release
+/// from 5.34 on reads them back (objects.h), and its class versions and checksums are those of
+/// classes.h, which the 6.2x releases and 6.32 write alike.
+constexpr std::int32_t root_version = 62800;
+constexpr std::size_t max_key_title = 32000; ///< longer titles are cut in the key, as in ROOT
 
 /// A TDatime: (year-1995)<<26 | month<<22 | day<<17 | hour<<12 | minute<<6 | second.
 std::uint32_t to_datime(const std::tm& t);

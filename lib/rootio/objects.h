@@ -12,8 +12,14 @@
 
 namespace rootio {
 
-// TObject::fBits as ROOT 6.30 and later write them: the heap and not-deleted bookkeeping bits
-// are masked out on writing.
+// TObject::fBits as ROOT up to 6.28 writes them, as they are in memory: kNotDeleted on every
+// object, and kIsOnHeap on those made with new. ROOT before 6.30 reads them back unchanged, so an
+// object stored without kNotDeleted would look already deleted to it; ROOT 6.30 and later, uproot
+// and JSROOT read either form.
+constexpr std::uint32_t bit_is_on_heap = 0x01000000;
+constexpr std::uint32_t bit_not_deleted = 0x02000000;
+constexpr std::uint32_t on_stack = bit_not_deleted;                 ///< a live object on the stack
+constexpr std::uint32_t on_heap = bit_is_on_heap | bit_not_deleted; ///< a live object made by new
 constexpr std::uint32_t bit_must_cleanup = 0x00000008; ///< object registered in a directory
 constexpr std::uint32_t bit_use_rwlock = 0x00010000;   ///< a histogram's function list
 constexpr std::uint32_t bit_is_compiled = 0x00010000;  ///< a TStreamerInfo
@@ -71,21 +77,21 @@ struct axis_layout {
   std::int32_t nbins = 1;
   double xmin = 0.0;
   double xmax = 1.0;
-  std::uint32_t bits = 0;
+  std::uint32_t bits = on_heap; ///< the histogram's axes live where it does
 };
 void write_taxis(wbuffer& out, const axis_layout& a);
 
-/// Everything a TH1F carries on disk.
+/// Everything a TH1F carries on disk, for a histogram made by new as the program makes them.
 struct th1_layout {
   std::string name;
   std::string title;
-  std::uint32_t bits = bit_must_cleanup;
+  std::uint32_t bits = on_heap | bit_must_cleanup;
   att_line line;
   att_fill fill;
   att_marker marker;
-  axis_layout xaxis{"xaxis", "", {}, 1, 0.0, 1.0, 0};
-  axis_layout yaxis{"yaxis", "", {}, 1, 0.0, 1.0, 0};
-  axis_layout zaxis{"zaxis", "", {}, 1, 0.0, 1.0, 0};
+  axis_layout xaxis{"xaxis", "", {}, 1, 0.0, 1.0, on_heap};
+  axis_layout yaxis{"yaxis", "", {}, 1, 0.0, 1.0, on_heap};
+  axis_layout zaxis{"zaxis", "", {}, 1, 0.0, 1.0, on_heap};
   std::int16_t bar_offset = 0;
   std::int16_t bar_width = 1000;
   double entries = 0.0;
@@ -97,7 +103,7 @@ struct th1_layout {
   double minimum = -1111.0;
   double norm_factor = 0.0;
   std::vector<double> sumw2; ///< empty unless weights are tracked
-  std::uint32_t functions_bits = bit_use_rwlock;
+  std::uint32_t functions_bits = on_heap | bit_use_rwlock;
   std::int32_t bin_stat_err_opt = 0; ///< kNormal
   std::int32_t stat_overflows = 2;   ///< kNeutral
   std::vector<float> contents;       ///< nbins + 2 cells, underflow first

@@ -172,7 +172,7 @@ const char* element_class(element_kind kind) {
 // fTypeName; a base class keeps its checksum in fMaxIndex[1]
 void write_element_common(wbuffer& out, const element_desc& e) {
   const auto frame = out.begin_object(streamer_element_version);
-  write_tnamed(out, e.name, e.title, 0);
+  write_tnamed(out, e.name, e.title, on_heap);
   out.i32(e.type);
   out.i32(e.size);
   out.i32(0); // fArrayLength
@@ -209,14 +209,14 @@ void write_streamer_info(wbuffer& out, const class_desc& c) {
   const auto pointer = out.begin_count();
   out.class_tag("TStreamerInfo");
   const auto frame = out.begin_object(streamer_info_version);
-  write_tnamed(out, c.name, "", bit_is_compiled);
+  write_tnamed(out, c.name, "", on_heap | bit_is_compiled);
   out.u32(c.checksum);
   out.i32(c.version);
 
   const auto array_pointer = out.begin_count();
   out.class_tag("TObjArray");
   const auto array = out.begin_object(tobjarray_version);
-  write_tobject(out, 0);
+  write_tobject(out, on_stack);
   out.string("");
   out.i32(static_cast<std::int32_t>(c.elements.size()));
   out.i32(0); // fLowerBound
@@ -249,7 +249,7 @@ const class_desc* find_class(const std::string& name) {
 void write_streamer_list(wbuffer& out, const std::vector<std::string>& classes) {
   // TList v5: TObject | fName "" | n | n times (object pointer, option string "")
   const auto frame = out.begin_object(tlist_class.version);
-  write_tobject(out, 0);
+  write_tobject(out, on_stack);
   out.string("");
   out.i32(static_cast<std::int32_t>(classes.size()));
   for (const auto& name : classes) {

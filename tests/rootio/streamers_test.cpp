@@ -116,7 +116,7 @@ TEST(Streamers, ListSizesWithClassNamesSpelledOnce) {
   rootio::wbuffer empty(64);
   rootio::write_streamer_list(empty, {});
   EXPECT_EQ(empty.data(), (std::vector<std::uint8_t>{0x40, 0, 0, 0x11, 0, 5, 0, 1, 0, 0, 0,
-                                                     0,    0, 0, 0,    0, 0, 0, 0, 0, 0}));
+                                                     0,    2, 0, 0,    0, 0, 0, 0, 0, 0}));
 }
 
 TEST(Objects, Th1fPayloadSizeAndCounts) {
@@ -140,6 +140,41 @@ TEST(Objects, Th1fPayloadSizeAndCounts) {
     };
     EXPECT_EQ(u32(0), 0x40000000U | (want - 4));          // TH1F count
     EXPECT_EQ(u32(6), 0x40000000U | (want - 14 - cells)); // TH1 count
-    EXPECT_EQ(u32(24), rootio::bit_must_cleanup);         // the histogram's fBits
+  }
+}
+
+std::uint32_t u32_at(const std::vector<std::uint8_t>& b, std::size_t at) {
+  return std::uint32_t{b.at(at)} << 24 | std::uint32_t{b.at(at + 1)} << 16 |
+         std::uint32_t{b.at(at + 2)} << 8 | b.at(at + 3);
+}
+
+// fBits as ROOT up to 6.28 writes them, which every release from 5.34 on reads as live objects:
+// kNotDeleted (0x02000000) everywhere, kIsOnHeap (0x01000000) on what lives on the heap.
+TEST(Objects, BitsAsEveryReleaseReadsThem) {
+  struct bits_case {
+    const char* name;
+    std::size_t at; ///< of fBits in the payload
+    std::uint32_t bits;
+  };
+  rootio::wbuffer hist;
+  write_th1f(hist, rootio::th1f("h", "demo", 4, 0, 4).layout());
+  const bits_case in_histogram[] = {{"Histogram", 24, 0x03000008},
+                                    {"X axis", 93, 0x03000000},
+                                    {"Y axis", 206, 0x03000000},
+                                    {"Z axis", 319, 0x03000000},
+                                    {"Functions", 503, 0x03010000}};
+  for (const auto& c : in_histogram) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(u32_at(hist.data(), c.at), c.bits);
+  }
+  rootio::wbuffer list(64);
+  rootio::write_streamer_list(list, {"TObject"});
+  const bits_case in_streamers[] = {{"Outer list", 12, 0x02000000},
+                                    {"TStreamerInfo", 61, 0x03010000},
+                                    {"Element array", 112, 0x02000000},
+                                    {"Element", 176, 0x03000000}};
+  for (const auto& c : in_streamers) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(u32_at(list.data(), c.at), c.bits);
   }
 }
