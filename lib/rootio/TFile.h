@@ -20,8 +20,9 @@ public:
   };
 
   /// Makes the file. Only "RECREATE" (any case, the default when empty) is supported: it
-  /// replaces a file of that name. Compression 1 is zlib at level 1. A failure is reported on
-  /// standard error and leaves the object a zombie.
+  /// replaces a file of that name. The compression is 100 * algorithm + level, as in ROOT: 1xx
+  /// (and 0xx) zlib, 2xx LZMA, 4xx LZ4, 5xx ZSTD, level 0 none; 1 is zlib at level 1. A failure
+  /// is reported on standard error and leaves the object a zombie.
   TFile(const char* fname, Option_t* option = "", const char* ftitle = "", Int_t compress = 1);
   ~TFile();
   TFile(const TFile&) = delete;

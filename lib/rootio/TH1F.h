@@ -3,7 +3,7 @@
 
 #include "RtypesCore.h"
 #include "TObject.h"
-#include "th1f.h"
+#include "th1.h"
 
 class TH1F : public TObject {
 public:

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <variant>
 #include <vector>
 
 namespace rootio {
@@ -29,9 +30,12 @@ void write_tobject(wbuffer& out, std::uint32_t bits);
 /// TNamed: framed TObject, fName, fTitle.
 void write_tnamed(wbuffer& out, const std::string& name, const std::string& title,
                   std::uint32_t bits);
-/// TArrayF / TArrayD: the count and the values, unframed.
-void write_array_f(wbuffer& out, const std::vector<float>& values);
-void write_array_d(wbuffer& out, const std::vector<double>& values);
+/// TArrayC, TArrayS, TArrayI, TArrayF and TArrayD: the count and the values, unframed.
+void write_array(wbuffer& out, const std::vector<std::int8_t>& values);
+void write_array(wbuffer& out, const std::vector<std::int16_t>& values);
+void write_array(wbuffer& out, const std::vector<std::int32_t>& values);
+void write_array(wbuffer& out, const std::vector<float>& values);
+void write_array(wbuffer& out, const std::vector<double>& values);
 /// A TList without entries.
 void write_empty_tlist(wbuffer& out, std::uint32_t bits);
 
@@ -81,7 +85,13 @@ struct axis_layout {
 };
 void write_taxis(wbuffer& out, const axis_layout& a);
 
-/// Everything a TH1F carries on disk, for a histogram made by new as the program makes them.
+/// The cells of a one-dimensional histogram, underflow first. Their type decides the class:
+/// TH1C, TH1S, TH1I, TH1F or TH1D, which differ only in their TArray base.
+using th1_cells = std::variant<std::vector<std::int8_t>, std::vector<std::int16_t>,
+                               std::vector<std::int32_t>, std::vector<float>, std::vector<double>>;
+
+/// Everything a TH1C/S/I/F/D carries on disk, for a histogram made by new as the program makes
+/// them.
 struct th1_layout {
   std::string name;
   std::string title;
@@ -106,14 +116,18 @@ struct th1_layout {
   std::uint32_t functions_bits = on_heap | bit_use_rwlock;
   std::int32_t bin_stat_err_opt = 0; ///< kNormal
   std::int32_t stat_overflows = 2;   ///< kNeutral
-  std::vector<float> contents;       ///< nbins + 2 cells, underflow first
+  th1_cells contents;                ///< nbins + 2 cells
 };
-/// TH1F: the TH1 block, then the bin contents as its TArrayF base.
-void write_th1f(wbuffer& out, const th1_layout& h);
-/// The classes a reader needs described to decode a TH1F: the class, its bases and members, and
-/// the list classes behind the axis label pointers, in the order they are listed.
-const std::vector<std::string>& th1f_classes();
-/// A TH1F as a file stores it, under its name and title.
-keyed_object th1f_object(th1_layout h);
+/// The histogram's class, by the type of its cells, and the TArray base that holds them.
+const root_class& th1_class_of(const th1_layout& h);
+const root_class& th1_array_of(const th1_layout& h);
+/// TH1C/S/I/F/D: the TH1 block, then the bin contents as the TArray base.
+void write_th1x(wbuffer& out, const th1_layout& h);
+/// The classes a reader needs described to decode a histogram of this class: the class, its
+/// bases and members, and the list classes behind the axis label pointers, in the order they are
+/// listed.
+std::vector<std::string> th1x_classes(const root_class& histogram);
+/// A histogram as a file stores it, under its name and title.
+keyed_object th1x_object(th1_layout h);
 
 } // namespace rootio

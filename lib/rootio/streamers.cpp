@@ -55,13 +55,21 @@ class_desc describe(const root_class& c, std::vector<element_desc> elements) {
   return {c.name, c.version, c.checksum, std::move(elements)};
 }
 
+// TH1C/S/I/F/D: TH1 and the TArray of their cells.
+class_desc histogram(const root_class& c, const root_class& array, const char* array_title) {
+  return describe(c, {base(th1_class, "1-Dim histogram base class"), base(array, array_title)});
+}
+
 constexpr const char* named_title = "The basis for a named object (name, title)";
 
 std::vector<class_desc> make_table() {
   using k = element_kind;
   return {
-      describe(th1f_class, {base(th1_class, "1-Dim histogram base class"),
-                            base(tarrayf_class, "Array of floats")}),
+      histogram(th1c_class, tarrayc_class, "Array of chars"),
+      histogram(th1s_class, tarrays_class, "Array of shorts"),
+      histogram(th1i_class, tarrayi_class, "Array of ints"),
+      histogram(th1f_class, tarrayf_class, "Array of floats"),
+      histogram(th1d_class, tarrayd_class, "Array of doubles"),
       describe(th1_class,
                {base(tnamed_class, named_title, t_tnamed),
                 base(tattline_class, "Line attributes"),

@@ -5,33 +5,11 @@
 // Usage: node roundtrip.mjs Q7ANA WORKDIR      (exit 0 pass, 1 fail, 77 skipped)
 import { spawnSync } from 'node:child_process';
 import { mkdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
-import { dirname, join } from 'node:path';
-import { fileURLToPath } from 'node:url';
+import { join } from 'node:path';
+import { check, failures, finish, here, loadJsroot, programAndWorkdir } from './harness.mjs';
 
-const here = dirname(fileURLToPath(import.meta.url));
-const [q7ana, workdir] = process.argv.slice(2);
-if (!q7ana || !workdir) {
-  console.error('usage: node roundtrip.mjs Q7ANA WORKDIR');
-  process.exit(2);
-}
-
-let jsroot;
-try {
-  jsroot = await import('jsroot');
-} catch {
-  console.log(`SKIP: JSROOT is not installed; run "npm ci --ignore-scripts" in ${here}`);
-  process.exit(77);
-}
-
-const warnings = [];
-for (const level of ['warn', 'error']) {
-  console[level] = (...args) => warnings.push(`${level}: ${args.join(' ')}`);
-}
-
-const failures = [];
-const check = (what, got, want) => {
-  if (got !== want) failures.push(`${what}: got ${JSON.stringify(got)}, want ${JSON.stringify(want)}`);
-};
+const [q7ana, workdir] = programAndWorkdir('roundtrip.mjs', 'Q7ANA');
+const jsroot = await loadJsroot();
 
 const booked = {
   N_cls: { title: 'Anzahl Teilchen im Calo', nbins: 100, xmin: 0, xmax: 100 },
@@ -125,9 +103,4 @@ for (const c of cases) {
   }
   console.log(`${c.name}: read back`);
 }
-for (const w of warnings) failures.push(`JSROOT ${w}`);
-if (failures.length) {
-  for (const f of failures) process.stdout.write(`FAIL ${f}\n`);
-  process.exit(1);
-}
-console.log(`all ${cases.length} cases read back identically`);
+finish(`all ${cases.length} cases read back identically`);

@@ -4,7 +4,7 @@
 #include "TH1F.h"
 #include "file.h"
 #include "objects.h"
-#include "th1f.h"
+#include "th1.h"
 
 #include <gtest/gtest.h>
 
@@ -64,7 +64,7 @@ std::vector<std::string> records(const bytes& b) {
   return out;
 }
 
-rootio::keyed_object keyed(const rootio::th1f& h) { return rootio::th1f_object(h.layout()); }
+rootio::keyed_object keyed(const rootio::th1f& h) { return rootio::th1x_object(h.layout()); }
 
 rootio::file_options pinned() {
   return {[] { return 1U; }, [] { return rootio::uuid{}; }};
