@@ -101,16 +101,6 @@ TEST(Compress, OneBlockFrom257Bytes) {
   }
 }
 
-TEST(Compress, LargePayloadSplitsInto16MiBBlocks) {
-  const bytes payload = text(rootio::max_block + 1000);
-  const bytes stored = rootio::compress_payload(payload, 1);
-  ASSERT_LT(stored.size(), payload.size());
-  EXPECT_EQ(le24(stored, 6), rootio::max_block);
-  const std::size_t second = 9 + le24(stored, 3);
-  EXPECT_EQ(le24(stored, second + 6), 1000U);
-  EXPECT_EQ(inflate_blocks(stored), payload);
-}
-
 // Decodes one block's data with the library of its tag, checking what ROOT's reader checks.
 bytes decode(const std::string& tag, const std::uint8_t* data, std::size_t packed,
              std::size_t plain) {
@@ -145,6 +135,30 @@ bytes decode(const std::string& tag, const std::uint8_t* data, std::size_t packe
     EXPECT_EQ(len, plain);
   }
   return out;
+}
+
+// A payload past 16 MiB becomes two blocks of the same algorithm: 16 MiB and the rest.
+TEST(Compress, LargePayloadSplitsInto16MiBBlocks) {
+  const bytes payload = text(rootio::max_block + 1000);
+  for (const int setting : {1, 201, 401, 501}) {
+    SCOPED_TRACE(setting);
+    const bytes stored = rootio::compress_payload(payload, setting);
+    ASSERT_LT(stored.size(), payload.size());
+    const std::string tag(stored.begin(), stored.begin() + 2);
+    const std::size_t second = 9 + le24(stored, 3);
+    ASSERT_LT(second + 9, stored.size());
+    EXPECT_EQ(std::string(stored.begin() + static_cast<long>(second),
+                          stored.begin() + static_cast<long>(second) + 2),
+              tag);
+    EXPECT_EQ(le24(stored, 6), rootio::max_block);
+    EXPECT_EQ(le24(stored, second + 6), 1000U);
+    EXPECT_EQ(second + 9 + le24(stored, second + 3), stored.size());
+    bytes out = decode(tag, stored.data() + 9, le24(stored, 3), rootio::max_block);
+    const bytes rest = decode(tag, stored.data() + second + 9, le24(stored, second + 3), 1000);
+    out.insert(out.end(), rest.begin(), rest.end());
+    EXPECT_EQ(out, payload);
+  }
+  EXPECT_EQ(inflate_blocks(rootio::compress_payload(payload, 1)), payload);
 }
 
 TEST(Compress, EachAlgorithmInItsFrame) {
