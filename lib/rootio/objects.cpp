@@ -162,17 +162,14 @@ void write_th1(wbuffer& out, const th1_layout& h) {
 
 } // namespace
 
-// The histogram classes and their arrays, in the order of the th1_cells alternatives.
+// The histogram classes, in the order of the th1_cells alternatives.
 constexpr root_class th1x_classes_by_cells[] = {th1c_class, th1s_class, th1i_class, th1f_class,
                                                 th1d_class};
-constexpr root_class arrays_by_cells[] = {tarrayc_class, tarrays_class, tarrayi_class,
-                                          tarrayf_class, tarrayd_class};
 static_assert(std::variant_size_v<th1_cells> == std::size(th1x_classes_by_cells));
 
 const root_class& th1_class_of(const th1_layout& h) {
   return th1x_classes_by_cells[h.contents.index()];
 }
-const root_class& th1_array_of(const th1_layout& h) { return arrays_by_cells[h.contents.index()]; }
 
 void write_th1x(wbuffer& out, const th1_layout& h) {
   const auto frame = out.begin_object(th1_class_of(h).version);

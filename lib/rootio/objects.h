@@ -118,9 +118,8 @@ struct th1_layout {
   std::int32_t stat_overflows = 2;   ///< kNeutral
   th1_cells contents;                ///< nbins + 2 cells
 };
-/// The histogram's class, by the type of its cells, and the TArray base that holds them.
+/// The histogram's class, by the type of its cells.
 const root_class& th1_class_of(const th1_layout& h);
-const root_class& th1_array_of(const th1_layout& h);
 /// TH1C/S/I/F/D: the TH1 block, then the bin contents as the TArray base.
 void write_th1x(wbuffer& out, const th1_layout& h);
 /// The classes a reader needs described to decode a histogram of this class: the class, its
