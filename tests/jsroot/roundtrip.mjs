@@ -5,7 +5,7 @@
 import { spawnSync } from 'node:child_process';
 import { mkdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { dirname, join } from 'node:path';
-import { fileURLToPath } from 'node:url';
+import { fileURLToPath, pathToFileURL } from 'node:url';
 
 const here = dirname(fileURLToPath(import.meta.url));
 const [q7ana, workdir] = process.argv.slice(2);
@@ -14,11 +14,15 @@ if (!q7ana || !workdir) {
   process.exit(2);
 }
 
+// JSROOT comes from q7plot's node modules: one install serves the tool and this test.
+const q7plot_dir = join(here, '..', '..', 'tools', 'q7plot');
 let jsroot;
 try {
-  jsroot = await import('jsroot');
-} catch {
-  console.log(`SKIP: JSROOT is not installed; run "npm ci --ignore-scripts" in ${here}`);
+  jsroot = await import(pathToFileURL(join(q7plot_dir, 'lib', 'jsroot.mjs')).href);
+} catch (e) {
+  if (e.code !== 'ERR_MODULE_NOT_FOUND')
+    throw e;
+  console.log(`SKIP: JSROOT is not installed; run "npm ci --ignore-scripts" in ${q7plot_dir}`);
   process.exit(77);
 }
 
