@@ -832,4 +832,26 @@ TEST_F(Plot, BadFilesFailWithOneLineAndWriteNothing) {
   EXPECT_NE(plot(name("flipped_check.root")).err.find("incorrect data check"), std::string::npos);
 }
 
+TEST_F(Plot, AnOutputFolderThatCannotBeMadeFailsWithOneLine) {
+  ANALYSE(root, events(2, 3, 1.0), "run");
+  spit(path("afile"), "keep me");
+  struct folder_case {
+    const char* out;
+    std::string message;
+  };
+  const folder_case cases[] = {
+      {"afile", "q7plot: cannot make folder 'afile': a file of that name is in the way\n"},
+      {"afile/sub", "q7plot: cannot make folder 'afile': a file of that name is in the way\n"},
+      {"/proc/q7plot", "q7plot: cannot make folder '/proc/q7plot': no such file or directory\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.out);
+    const auto r = plot(root + " --out " + c.out);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, c.message);
+  }
+  EXPECT_EQ(slurp(path("afile")), "keep me");
+}
+
 } // namespace

@@ -67,8 +67,11 @@ function check_payload(bytes, key) {
     if (tag === 'ZL') {
       let out;
       try {
-        out = inflateSync(bytes.subarray(p + 9, p + 9 + packed));
+        // never more than the block says it holds, whatever its data would inflate to
+        out = inflateSync(bytes.subarray(p + 9, p + 9 + packed), { maxOutputLength: Math.max(size, 1) });
       } catch (e) {
+        if (e.code === 'ERR_BUFFER_TOO_LARGE')
+          return `a compressed block inflates to more than its ${size} bytes`;
         return `its compressed data is corrupt (${e.message})`;
       }
       if (out.length !== size)
