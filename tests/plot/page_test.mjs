@@ -1,7 +1,8 @@
 // q7plot's pictures and page in a real browser (headless chromium): the page of the bundled
 // sample's histograms loads from disk, draws every histogram with JSROOT without an error or a
-// request to anywhere else, and shows titles, axis titles and statistics; every SVG's text has
-// the width q7plot measured for it and stays inside the picture, clear of its neighbours.
+// request to anywhere else, shows titles, axis titles and statistics, and opens JSROOT's menu on
+// a right-click; every SVG's text has the width q7plot measured for it and stays inside the
+// picture, clear of its neighbours.
 // Screenshots are left in WORKDIR for a person to look at.
 // Usage: node page_test.mjs Q7ANA WORKDIR      (exit 0 pass, 1 fail, 77 skipped)
 import { spawnSync } from 'node:child_process';
@@ -78,6 +79,21 @@ try {
   const shot = join(workdir, 'sample_page.png');
   writeFileSync(shot, await b.screenshot());
   console.log(`screenshot of the page: ${shot}`);
+
+  // a right-click in the first frame opens JSROOT's menu, with the log scale in it
+  const frame = await b.evaluate(`(() => {
+    const box = document.querySelector('#plot-0 .main_layer').getBoundingClientRect();
+    return { x: box.left + box.width / 2, y: box.top + box.height / 2 };
+  })()`);
+  for (const type of ['mousePressed', 'mouseReleased'])
+    await b.send('Input.dispatchMouseEvent', { ...frame, type, button: 'right', clickCount: 1 }, b.session);
+  expect(await b.wait_for("document.querySelector('.jsroot_ctxt_container')", 10), 'a right-click opens the menu');
+  const menu = await b.evaluate("document.querySelector('.jsroot_ctxt_container')?.innerText ?? ''");
+  for (const item of ['Unzoom all', 'SetLogy', 'Save as'])
+    expect(menu.includes(item), `the menu offers '${item}'`);
+  const menu_shot = join(workdir, 'sample_page_menu.png');
+  writeFileSync(menu_shot, await b.screenshot());
+  console.log(`screenshot of the page with its menu: ${menu_shot}`);
 
   // --- the pictures ---
   for (const h of histograms) {
