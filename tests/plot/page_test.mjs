@@ -2,15 +2,16 @@
 // sample's histograms loads from disk, draws every histogram with JSROOT without an error or a
 // request to anywhere else, shows titles, axis titles and statistics, and opens JSROOT's menu on
 // a right-click; every SVG's text has the width q7plot measured for it and stays inside the
-// picture, clear of its neighbours.
+// picture, clear of its neighbours, and chromium draws each picture as librsvg does.
 // Screenshots are left in WORKDIR for a person to look at.
 // Usage: node page_test.mjs Q7ANA WORKDIR      (exit 0 pass, 1 fail, 77 skipped)
 import { spawnSync } from 'node:child_process';
-import { existsSync, mkdirSync, rmSync, writeFileSync } from 'node:fs';
+import { existsSync, mkdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath, pathToFileURL } from 'node:url';
 
 import { browser, find_chromium } from './browser.mjs';
+import { decode_png, largest_block_difference } from './png.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
 const top = resolve(here, '..', '..');
@@ -44,7 +45,9 @@ if (made.status !== 0) {
   console.log(`FAIL q7ana exited with ${made.status}: ${made.stderr}`);
   process.exit(1);
 }
-const plotted = spawnSync(process.execPath, [q7plot, 'sample.root', '--html'], { cwd: workdir, encoding: 'utf8' });
+const rsvg = spawnSync('rsvg-convert', ['--version']).status === 0;
+const plotted = spawnSync(process.execPath, [q7plot, 'sample.root', '--html', ...(rsvg ? ['--png'] : [])],
+                          { cwd: workdir, encoding: 'utf8' });
 if (plotted.status !== 0) {
   console.log(`FAIL q7plot exited with ${plotted.status}: ${plotted.stderr}`);
   process.exit(1);
@@ -123,8 +126,18 @@ try {
       clear &&= stats[i].right + 8 <= stats[i + 1].left;
     expect(clear, `${h.name}.svg: every statistics value stands clear of its label`);
     const shot_svg = join(workdir, `sample_${h.name}_chromium.png`);
-    writeFileSync(shot_svg, await b.screenshot({ x: 0, y: 0, width: 800, height: 600 }));
+    const seen = await b.screenshot({ x: 0, y: 0, width: 800, height: 600 });
+    writeFileSync(shot_svg, seen);
     console.log(`screenshot of ${h.name}.svg: ${shot_svg}`);
+    if (rsvg) {
+      // librsvg's picture (q7plot's PNG) and chromium's agree to a few px everywhere
+      const png = join(workdir, `sample_${h.name}.png`);
+      const d = largest_block_difference(decode_png(seen), decode_png(readFileSync(png)), 10);
+      expect(d.difference < 0.1, `${h.name}: chromium and librsvg draw the same picture ` +
+             `(largest difference ${d.difference.toFixed(3)} in the 10 px square at ${d.x}, ${d.y})`);
+    } else {
+      console.log('rsvg-convert is not installed: chromium\'s pictures are not compared with librsvg\'s');
+    }
   }
   expect(b.errors.length === 0, `no errors while showing the pictures${b.errors.length ? ': ' + b.errors.join('; ') : ''}`);
 } finally {
