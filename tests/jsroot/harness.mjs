@@ -1,7 +1,7 @@
 // What the JSROOT round trips share: their two arguments, JSROOT itself (or exit 77 when it is not
 // installed), the checks, and the end of the run, where any warning JSROOT printed is a failure.
-import { dirname } from 'node:path';
-import { fileURLToPath } from 'node:url';
+import { dirname, join } from 'node:path';
+import { fileURLToPath, pathToFileURL } from 'node:url';
 
 export const here = dirname(fileURLToPath(import.meta.url));
 
@@ -15,11 +15,15 @@ export function programAndWorkdir(script, program) {
   return [exe, workdir];
 }
 
+// JSROOT comes from q7plot's node modules: one install serves the tool and these tests.
+const q7plot_dir = join(here, '..', '..', 'tools', 'q7plot');
+
 export async function loadJsroot() {
   try {
-    return await import('jsroot');
-  } catch {
-    console.log(`SKIP: JSROOT is not installed; run "npm ci --ignore-scripts" in ${here}`);
+    return await import(pathToFileURL(join(q7plot_dir, 'lib', 'jsroot.mjs')).href);
+  } catch (e) {
+    if (e.code !== 'ERR_MODULE_NOT_FOUND') throw e;
+    console.log(`SKIP: JSROOT is not installed; run "npm ci --ignore-scripts" in ${q7plot_dir}`);
     process.exit(77);
   }
 }
