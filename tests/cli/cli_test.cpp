@@ -140,10 +140,6 @@ q7test::run_result run_on_terminal(const std::vector<std::string>& argv,
   return r;
 }
 
-bool on_path(const std::string& command, const q7test::scratch_folder& folder) {
-  return run_tool({"sh", "-c", "command -v " + command}, folder).status == 0;
-}
-
 class CommandLine : public ::testing::TestWithParam<option_case> {
 protected:
   void SetUp() override { ASSERT_FALSE(_folder.path().empty()) << "no scratch folder"; }
@@ -156,10 +152,10 @@ TEST_P(CommandLine, StatusAndFirstLine) {
   if (path.empty()) {
     GTEST_SKIP() << c.tool << " is not part of this tree";
   }
-  if (std::string(c.tool) == "q7plot" && !on_path("node", _folder)) {
+  if (std::string(c.tool) == "q7plot" && q7test::on_path("node").empty()) {
     GTEST_SKIP() << "node is not installed";
   }
-  if (c.where == seen::terminal && !on_path("script", _folder)) {
+  if (c.where == seen::terminal && q7test::on_path("script").empty()) {
     GTEST_SKIP() << "script (util-linux) is not installed";
   }
   std::vector<std::string> argv{path};

@@ -24,10 +24,7 @@ using q7test::scratch_folder;
 q7test::run_result q7gen(const scratch_folder& s, const std::string& args) {
   q7test::run_options o;
   o.program = Q7GEN;
-  std::istringstream words(args);
-  for (std::string w; words >> w;) {
-    o.args.push_back(w);
-  }
+  o.args = q7test::words(args);
   return q7test::run_program(s, o);
 }
 

@@ -62,6 +62,36 @@ inline std::vector<std::string> lines_of(const std::string& text) {
   return lines;
 }
 
+/// The words of a text split at white space: a command line's arguments where none holds a space.
+inline std::vector<std::string> words(const std::string& text) {
+  std::vector<std::string> w;
+  std::size_t at = 0;
+  while ((at = text.find_first_not_of(" \t\n", at)) != std::string::npos) {
+    const std::size_t end = std::min(text.find_first_of(" \t\n", at), text.size());
+    w.push_back(text.substr(at, end - at));
+    at = end;
+  }
+  return w;
+}
+
+/// Where a program of that name is on PATH, as a shell finds it; empty when it is nowhere.
+inline std::string on_path(const std::string& name) {
+  const char* path = std::getenv("PATH");
+  const std::string dirs = path != nullptr ? path : "";
+  for (std::size_t at = 0; at <= dirs.size();) {
+    const std::size_t end = std::min(dirs.find(':', at), dirs.size());
+    const std::string dir = end > at ? dirs.substr(at, end - at) : ".";
+    const std::string file = dir + "/" + name;
+    struct stat st {};
+    if (::stat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+        ::access(file.c_str(), X_OK) == 0) {
+      return file;
+    }
+    at = end + 1;
+  }
+  return "";
+}
+
 /// A fresh folder under TMPDIR (else /tmp), removed with everything in it at the end.
 class scratch_folder {
 public:
