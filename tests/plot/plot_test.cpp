@@ -72,17 +72,6 @@ protected:
     return root;
   }
 
-  /// The names in a folder of the run's, sorted.
-  std::vector<std::string> names_in(const std::string& name) const {
-    std::vector<std::string> names;
-    std::error_code ec;
-    for (const auto& e : std::filesystem::directory_iterator(path(name), ec)) {
-      names.push_back(e.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-  }
-
   q7test::scratch_folder _folder{"q7plot_test"};
 };
 
@@ -665,7 +654,7 @@ TEST_F(Plot, EveryOutputForm) {
     EXPECT_EQ(r.out, want);
     std::vector<std::string> written = c.written;
     std::sort(written.begin(), written.end());
-    EXPECT_EQ(names_in("out"), written) << "nothing else is written";
+    EXPECT_EQ(_folder.names("out"), written) << "nothing else is written";
     for (const auto& w : c.written) {
       SCOPED_TRACE(w);
       const std::string bytes = read_file(path("out/" + w));

@@ -120,11 +120,12 @@ public:
   }
   std::string read(const std::string& name) const { return read_file(*this / name); }
 
-  /// The names in the folder, sorted; a folder's name ends in '/'.
-  std::vector<std::string> names() const {
+  /// The names in the folder (or in its folder sub), sorted; a folder's name ends in '/'.
+  std::vector<std::string> names(const std::string& sub = "") const {
     std::vector<std::string> names;
     std::error_code ec;
-    for (const auto& e : std::filesystem::directory_iterator(_path, ec)) {
+    for (const auto& e :
+         std::filesystem::directory_iterator(sub.empty() ? _path : *this / sub, ec)) {
       names.push_back(e.path().filename().string() + (e.is_directory(ec) ? "/" : ""));
     }
     std::sort(names.begin(), names.end());
