@@ -22,10 +22,14 @@
 #include <string>
 #include <vector>
 
-// Built once as it is and once with the window turned off (differential_test_no_window).
-#ifdef Q7_NO_WINDOW
+// Built once as it is, once with the window turned off (differential_test_no_window) and once
+// with the window read as words (differential_test_word_window).
+#if defined(Q7_NO_WINDOW)
 #define FastSource FastSourceNoWindow
 #define FastReader FastReaderNoWindow
+#elif defined(Q7_WORD_WINDOW)
+#define FastSource FastSourceWordWindow
+#define FastReader FastReaderWordWindow
 #endif
 
 namespace {
