@@ -11,9 +11,10 @@
 
 namespace {
 
-constexpr int name_capacity = 100; // 99 characters and a terminator
+constexpr int name_capacity = file_name_size;
 constexpr int status_bad_name = 2;
 constexpr int status_histograms_lost = 1;
+constexpr int status_no_events = -9; // 247
 
 /// Reads one white-space-separated word from standard input into buf. A word that does not fit,
 /// or that holds a NUL byte, is refused with an error line: opening a cut-down name would open
@@ -84,10 +85,10 @@ int main() {
   for (int i = 1; i <= nevents; ++i) {
     cevent ev;
     const int result = read_event(ev);
-    if (result == -2) {
+    if (result == read_result::end) {
       break;
     }
-    if (result != 0) {
+    if (result != read_result::event) {
       continue;
     }
     ++ngood;
@@ -107,7 +108,7 @@ int main() {
   hfile->Write();
 
   if (ngood < 1) {
-    return -9;
+    return status_no_events;
   }
   // The run succeeded, but its histograms did not reach the disk.
   if (hfile->IsZombie() || hfile->TestBit(TFile::kWriteError)) {

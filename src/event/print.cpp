@@ -16,7 +16,7 @@ int cevent::print() {
   std::ostream& out = std::cout;
   if (!_initialized) {
     out << "ERROR cevent::print:  event not (fully) initialized " << std::endl;
-    return -9;
+    return refused;
   }
   out << "\nDump von cevent + weitere Groessen: \n\n"
       << "particle"
@@ -68,5 +68,5 @@ int cevent::print() {
   out << "\n\n";
   out.flags(flags);
   out.precision(precision);
-  return 0;
+  return done;
 }

@@ -464,7 +464,7 @@ template <class Source> std::vector<event_seen> read_events(const std::string& p
     event_seen e{};
     capture_stdout out;
     e.result = reader.next(*ev);
-    if (e.result == 0) {
+    if (e.result == read_result::event) {
       const int n = ev->number_particles();
       e.values.push_back(static_cast<std::uint32_t>(n));
       for (int j = 1; j <= n; ++j) {
@@ -477,7 +477,7 @@ template <class Source> std::vector<event_seen> read_events(const std::string& p
     }
     e.lines = out.str();
     seen.push_back(e);
-    if (e.result == -2) {
+    if (e.result == read_result::end) {
       return seen;
     }
   }
