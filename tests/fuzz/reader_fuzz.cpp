@@ -5,6 +5,7 @@
 // re-read.
 #include "capture.h"
 #include "cevent.h"
+#include "eventtext.h"
 #include "fuzz_support.h"
 #include "output_forms.h"
 #include "reference_reader.h"
@@ -122,17 +123,17 @@ void check_forms(const use_result& u, std::size_t call) {
   }
 }
 
-/// The complete event written back in the data format.
+/// The complete event written back in the data format, every float exactly.
 void append_event(std::string& data, const use_result& u) {
-  data += std::to_string(u.n) + "\n";
-  char buf[160];
+  std::vector<eventtext::particle> parts;
   for (int j = 0; j < u.n; ++j) {
     const float* v = &u.values[static_cast<std::size_t>(j) * 5];
     const float mq = v[4] < 0.0F ? -v[3] : v[3];
-    std::snprintf(buf, sizeof buf, "%d %.9g %.9g %.9g %.9g\n", j + 1, static_cast<double>(v[0]),
-                  static_cast<double>(v[1]), static_cast<double>(v[2]), static_cast<double>(mq));
-    data += buf;
+    parts.push_back({static_cast<double>(v[0]), static_cast<double>(v[1]),
+                     static_cast<double>(v[2]), static_cast<double>(mq)});
   }
+  eventtext::plain_layout layout;
+  eventtext::write_event(data, layout, parts);
 }
 
 template <class Source>

@@ -1,6 +1,7 @@
 // The reader over small files: its results, the record it leaves and the lines it makes.
 #include "capture.h"
 #include "event_reader.h"
+#include "eventtext.h"
 #include "fast_source.h"
 #include "istream_source.h"
 
@@ -9,6 +10,7 @@
 #include <cstdio>
 #include <fstream>
 #include <memory>
+#include <random>
 #include <string>
 #include <type_traits>
 #include <unistd.h>
@@ -164,6 +166,43 @@ TYPED_TEST(Reader, RecordCutShortTakesThePreviousValues) {
   EXPECT_EQ(ev->momentum(2, 3), 3.5F);
   EXPECT_EQ(ev->charge(2), -1.0F);
   EXPECT_EQ(out.str(), "");
+}
+
+// What the format's writer writes, the reader reads: every event, and every float exactly.
+TYPED_TEST(Reader, ReadsBackWhatTheWriterWrites) {
+  std::mt19937 rng(9);
+  std::uniform_real_distribution<float> momentum(-60.0F, 60.0F);
+  const float masses[] = {0.0F, 0.000511F, -0.10566F, 0.13957F, -0.93827F};
+  std::vector<std::vector<eventtext::particle>> events(40);
+  std::string data;
+  eventtext::plain_layout layout;
+  for (auto& parts : events) {
+    const int n = static_cast<int>(rng() % 12); // now and then an empty event
+    for (int k = 0; k < n; ++k) {
+      parts.push_back({static_cast<double>(momentum(rng)), static_cast<double>(momentum(rng)),
+                       static_cast<double>(momentum(rng)), static_cast<double>(masses[rng() % 5])});
+    }
+    eventtext::write_event(data, layout, parts);
+  }
+  basic_event_reader<TypeParam> reader;
+  ASSERT_TRUE(reader.open(temp_file(data).c_str()));
+  for (const auto& parts : events) {
+    auto ev = std::make_unique<cevent>();
+    ASSERT_EQ(reader.next(*ev), parts.empty() ? empty : event);
+    if (parts.empty()) {
+      continue;
+    }
+    ASSERT_EQ(ev->number_particles(), static_cast<int>(parts.size()));
+    for (int k = 1; k <= ev->number_particles(); ++k) {
+      const eventtext::particle& p = parts[static_cast<std::size_t>(k - 1)];
+      EXPECT_EQ(static_cast<double>(ev->momentum(k, 1)), p.px);
+      EXPECT_EQ(static_cast<double>(ev->momentum(k, 2)), p.py);
+      EXPECT_EQ(static_cast<double>(ev->momentum(k, 3)), p.pz);
+      EXPECT_EQ(static_cast<double>(ev->mass(k) * ev->charge(k)), p.mq);
+    }
+  }
+  auto ev = std::make_unique<cevent>();
+  EXPECT_EQ(reader.next(*ev), end);
 }
 
 TYPED_TEST(Reader, MissingFileOrDirectoryDoesNotOpen) {
