@@ -63,6 +63,14 @@ lines operator+(lines a, const lines& b) {
   return a;
 }
 
+/// Standard error of a run that lost its histograms: the library's line, and the same again
+/// after the summary.
+lines lost(const std::string& sys_error) {
+  return {sys_error, "q7ana: histograms not saved: " + sys_error};
+}
+const std::string dev_full =
+    "SysError in <TFile::WriteBuffer>: error writing to file /dev/full (No space left on device)";
+
 std::string random_bytes(std::size_t n, unsigned seed) {
   std::mt19937 gen(seed);
   std::string s(n, '\0');
@@ -89,7 +97,7 @@ struct hostile_case {
   int status;
   std::string hist; ///< the histogram file's name as answered, in the run's folder
   hist_state state;
-  bool lost = false; ///< the histogram file cannot be made or written
+  lines err = {}; ///< standard error, line by line
 };
 
 void data(const scratch_folder& dir, const std::string& bytes) {
@@ -166,16 +174,8 @@ void run_case(const hostile_case& c) {
   case hist_state::untouched:
     break;
   }
-  // A histogram file that cannot be made or written: one line on standard error naming it,
-  // whatever the status; otherwise nothing there.
-  if (!c.lost) {
-    EXPECT_EQ(r.err, "");
-  } else {
-    EXPECT_TRUE(!r.err.empty() && r.err.find('\n') == r.err.size() - 1 &&
-                r.err.find(c.hist) != std::string::npos)
-        << "a lost histogram file is not reported on one line:\n"
-        << r.err;
-  }
+  EXPECT_EQ(q7test::lines_of(r.err), c.err) << "standard error:\n" << r.err;
+  EXPECT_TRUE(r.err.empty() || r.err.back() == '\n') << "last line on standard error not ended";
 }
 
 // -- the data file's contents ---------------------------------------------------------------
@@ -183,36 +183,64 @@ void run_case(const hostile_case& c) {
 TEST(Hostile, DataContents) {
   const std::size_t mb = 1024 * 1024;
   const hostile_case cases[] = {
-      {"RandomBinaryBytes", answers("d.dat h.root 1000\n"),
-       data_of([] { return random_bytes(64 * 1024, 1); }), run_lines({summary(0)}), 247, "h.root",
-       hist_state::valid},
-      {"BinaryBytesAfterAnEvent", answers("d.dat h.root 1000\n"),
+      {"RandomBinaryBytes",
+       answers("d.dat h.root 1000\n"),
+       data_of([] { return random_bytes(64 * 1024, 1); }),
+       run_lines({summary(0)}),
+       247,
+       "h.root",
+       hist_state::valid,
+       {"q7ana: d.dat:1: reading stopped at '\\xfe\\xeb\\x8cH\\xff\\x89\\xcb\\x85O\\xc0\\x90...': "
+        "not a number"}},
+      {"BinaryBytesAfterAnEvent",
+       answers("d.dat h.root 1000\n"),
        data_of([] { return two + random_bytes(64 * 1024, 2); }),
-       run_lines(two_dump + lines{summary(1)}), 0, "h.root", hist_state::valid},
+       run_lines(two_dump + lines{summary(1)}),
+       0,
+       "h.root",
+       hist_state::valid,
+       {"q7ana: d.dat:4: reading stopped at '\\xfe\\x0f\\xedH\\x16+\\xd2Kh\\x07\\xa2\\xb1_K...': "
+        "not a number"}},
       // "1.5" ends at the NUL byte; py cannot be read there, so particle 1 takes 1.5, 0, 0, 0
       // and particle 2 is never filled; the next count cannot be read either.
-      {"NulInsideAFloat", answers("d.dat h.root 10\n"), data_of([] {
+      {"NulInsideAFloat",
+       answers("d.dat h.root 10\n"),
+       data_of([] {
          return std::string("2\n1 1.5\0"
                             "25 2 3 0.106\n",
                             20) +
                 two.substr(2) + two;
        }),
-       run_lines({not_complete_print, not_complete_count, summary(1)}), 0, "h.root",
-       hist_state::valid},
-      {"NulInsideACount", answers("d.dat h.root 10\n"), data_of([] {
+       run_lines({not_complete_print, not_complete_count, summary(1)}),
+       0,
+       "h.root",
+       hist_state::valid,
+       {"q7ana: d.dat:2: reading stopped at '1.5\\x0025': not a number"}},
+      {"NulInsideACount",
+       answers("d.dat h.root 10\n"),
+       data_of([] {
          return std::string("1\0"
                             "2\n",
                             4) +
                 two.substr(2) + two;
        }),
-       run_lines({not_complete_print, not_complete_count, summary(1)}), 0, "h.root",
-       hist_state::valid},
+       run_lines({not_complete_print, not_complete_count, summary(1)}),
+       0,
+       "h.root",
+       hist_state::valid,
+       {"q7ana: d.dat:1: reading stopped at '1\\x002': not a number"}},
       {"TenMegabyteCountOfLeadingZeros", answers("d.dat h.root 10\n"),
        data_of([&] { return std::string(10 * mb, '0') + two; }),
        run_lines(two_dump + lines{summary(1)}), 0, "h.root", hist_state::valid},
-      {"TenMegabyteCountBeyond32Bits", answers("d.dat h.root 10\n"),
-       data_of([&] { return std::string(10 * mb, '7') + "\n" + two; }), run_lines({summary(0)}),
-       247, "h.root", hist_state::valid},
+      {"TenMegabyteCountBeyond32Bits",
+       answers("d.dat h.root 10\n"),
+       data_of([&] { return std::string(10 * mb, '7') + "\n" + two; }),
+       run_lines({summary(0)}),
+       247,
+       "h.root",
+       hist_state::valid,
+       {"q7ana: d.dat:1: reading stopped at '7777777777777777777777777777777777777777...': number "
+        "out of range"}},
       {"TenMegabyteFloat", answers("d.dat h.root 10\n"), data_of([&] {
          return "2\n1  1.5" + std::string(10 * mb, '0') + " -2.25  0.5  0.106\n" +
                 "2 -1.5  2.25 -0.5 -0.106\n";
@@ -247,6 +275,8 @@ std::string records(int n, const char* fields) {
 }
 
 TEST(Hostile, Counts) {
+  const std::string cut_at_line_2 =
+      "q7ana: d.dat:2: reading stopped at the end of the file: the last event is incomplete";
   const auto dump999 = [] {
     lines rows;
     char buf[80];
@@ -272,10 +302,14 @@ TEST(Hostile, Counts) {
          return lines{p1, p2, p3, "d.dat"} + dump999() + lines{summary(1)};
        },
        0, "h.root", hist_state::valid},
-      {"LargestWithOneRecord", answers("d.dat h.root 10\n"),
+      {"LargestWithOneRecord",
+       answers("d.dat h.root 10\n"),
        data_of([] { return std::string("999\n1 0 0 0 0.5\n"); }),
-       run_lines({not_complete_print, not_complete_count, summary(1)}), 0, "h.root",
-       hist_state::valid},
+       run_lines({not_complete_print, not_complete_count, summary(1)}),
+       0,
+       "h.root",
+       hist_state::valid,
+       {cut_at_line_2}},
       {"TooLarge", answers("d.dat h.root 10\n"),
        data_of([] { return "1000\n" + records(1000, "1 1 1 1") + two; }),
        [=] {
@@ -283,18 +317,39 @@ TEST(Hostile, Counts) {
                 lines{not_complete_print, not_complete_count} + two_dump + lines{summary(2)};
        },
        0, "h.root", hist_state::valid},
-      {"Int32MaxWithOneRecord", answers("d.dat h.root 10\n"),
+      {"Int32MaxWithOneRecord",
+       answers("d.dat h.root 10\n"),
        data_of([] { return std::string("2147483647\n1 1.5 -2.25 0.5 0.106\n"); }),
-       run_lines(lines{"ERROR cevent::setnce: 2147483647too large"} + huge_refused), 0, "h.root",
-       hist_state::valid},
-      {"NineHundredMillionWithOneRecord", answers("d.dat h.root 2147483647\n"),
+       run_lines(lines{"ERROR cevent::setnce: 2147483647too large"} + huge_refused),
+       0,
+       "h.root",
+       hist_state::valid,
+       {cut_at_line_2}},
+      {"NineHundredMillionWithOneRecord",
+       answers("d.dat h.root 2147483647\n"),
        data_of([] { return std::string("999999999\n1 1.5 -2.25 0.5 0.106\n"); }),
-       run_lines(lines{"ERROR cevent::setnce: 999999999too large"} + huge_refused), 0, "h.root",
-       hist_state::valid},
-      {"Beyond32Bits", answers("d.dat h.root 10\n"), data_of([] { return "2147483648\n" + two; }),
-       run_lines({summary(0)}), 247, "h.root", hist_state::valid},
-      {"Int32Min", answers("d.dat h.root 10\n"), data_of([] { return "-2147483648\n" + two; }),
-       run_lines({summary(0)}), 247, "h.root", hist_state::valid},
+       run_lines(lines{"ERROR cevent::setnce: 999999999too large"} + huge_refused),
+       0,
+       "h.root",
+       hist_state::valid,
+       {cut_at_line_2}},
+      {"Beyond32Bits",
+       answers("d.dat h.root 10\n"),
+       data_of([] { return "2147483648\n" + two; }),
+       run_lines({summary(0)}),
+       247,
+       "h.root",
+       hist_state::valid,
+       {"q7ana: d.dat:1: reading stopped at '2147483648': number out of range"}},
+      {"Int32Min",
+       answers("d.dat h.root 10\n"),
+       data_of([] { return "-2147483648\n" + two; }),
+       run_lines({summary(0)}),
+       247,
+       "h.root",
+       hist_state::valid,
+       {"q7ana: d.dat:1: reading stopped at '-2147483648': a negative particle count ends the "
+        "data"}},
   };
   for (const auto& c : cases) {
     run_case(c);
@@ -330,12 +385,16 @@ TEST(Hostile, Floats) {
   const hostile_case cases[] = {
       // 1e39 does not fit a float: the reading fails there, particle 1 keeps the zeros of the
       // event's start, and the data have ended.
-      {"BeyondFloat", answers("d.dat h.root 10\n"),
+      {"BeyondFloat",
+       answers("d.dat h.root 10\n"),
        data_of([] { return "1\n1 1e39 2 3 0.106\n" + two; }),
        run_lines(dump({"    1      0.000    0.000    0.000    0.000    0.000    0.000"},
                       " TOTAL     0.000    0.000    0.000    0.000    0.000    0.000") +
                  lines{summary(1)}),
-       0, "h.root", hist_state::valid},
+       0,
+       "h.root",
+       hist_state::valid,
+       {"q7ana: d.dat:2: reading stopped at '1e39': number out of range"}},
       {"BelowFloat", answers("d.dat h.root 10\n"),
        data_of([] { return "1\n1 1e-50 0 0 0.106\n" + two; }),
        run_lines(dump({"    1      0.000    0.000    0.000    0.106    0.000    0.106"},
@@ -409,21 +468,31 @@ TEST(Hostile, HistogramPaths) {
     };
   };
   const lines one_event = two_dump + lines{summary(1)};
+  const std::string no_folder = "SysError in <TFile::TFile>: file nofolder/h.root can not be "
+                                "opened for writing (No such file or directory)";
   const hostile_case cases[] = {
       {"InAMissingFolder", answers("d.dat nofolder/h.root 10\n"), good, run_lines(one_event), 1,
-       "nofolder", hist_state::absent, true},
+       "nofolder", hist_state::absent, lost(no_folder)},
       {"IsADirectory", answers("d.dat h.root 10\n"), folder_named("h.root"), run_lines(one_event),
-       1, "h.root", hist_state::untouched, true},
+       1, "h.root", hist_state::untouched,
+       lost("SysError in <TFile::TFile>: file h.root can not be opened for writing (Is a "
+            "directory)")},
       {"DevFull", answers("d.dat /dev/full 10\n"), good, run_lines(one_event), 1, "/dev/full",
-       hist_state::untouched, true},
+       hist_state::untouched, lost(dev_full)},
       {"LostWithoutEvents", answers("d.dat nofolder/h.root 0\n"), good,
        [] {
          return lines{p1, p2, p3, summary(0)};
        },
-       247, "nofolder", hist_state::absent, true},
-      {"LostWithAnUnreadableDataFile", answers("d.dat nofolder/h.root 10\n"), nullptr,
-       run_lines({"ERROR read_event: d.dat cannot be read !"}), 255, "nofolder", hist_state::absent,
-       true},
+       247, "nofolder", hist_state::absent, lost(no_folder)},
+      // The run ends inside the reader: no summary, and the reason is not said again.
+      {"LostWithAnUnreadableDataFile",
+       answers("d.dat nofolder/h.root 10\n"),
+       nullptr,
+       run_lines({"ERROR read_event: d.dat cannot be read !"}),
+       255,
+       "nofolder",
+       hist_state::absent,
+       {no_folder}},
   };
   for (const auto& c : cases) {
     run_case(c);
@@ -488,14 +557,34 @@ TEST(Hostile, Answers) {
   const hostile_case cases[] = {
       // The histogram file's name is empty: no file, a line on standard error, status 247.
       {"InputEndsAfterTheFirstAnswer", answers("d.dat"), good, no_pass, 247, "",
-       hist_state::untouched, true},
-      {"ThirdAnswerNotANumber", answers("d.dat h.root abc\n"), good, no_pass, 247, "h.root",
-       hist_state::valid},
-      {"ThirdAnswerWithTrailingLetters", answers("d.dat h.root 12abc\n"), twenty,
-       run_lines(two_dump + two_dump + two_dump + two_dump + two_dump + lines{summary(12)}), 0,
-       "h.root", hist_state::valid},
-      {"ThirdAnswerBeyond32Bits", answers("d.dat h.root 99999999999\n"), good, no_pass, 247,
-       "h.root", hist_state::valid},
+       hist_state::untouched,
+       lines{"q7ana: standard input ended before the histogram file name"} +
+           lost("SysError in <TFile::TFile>: file name is empty, can not be opened for writing "
+                "(No such file or directory)")},
+      {"ThirdAnswerNotANumber",
+       answers("d.dat h.root abc\n"),
+       good,
+       no_pass,
+       247,
+       "h.root",
+       hist_state::valid,
+       {"q7ana: number of events 'abc' is not a number: read as 0"}},
+      {"ThirdAnswerWithTrailingLetters",
+       answers("d.dat h.root 12abc\n"),
+       twenty,
+       run_lines(two_dump + two_dump + two_dump + two_dump + two_dump + lines{summary(12)}),
+       0,
+       "h.root",
+       hist_state::valid,
+       {"q7ana: number of events '12abc' is only partly a number: read as 12"}},
+      {"ThirdAnswerBeyond32Bits",
+       answers("d.dat h.root 99999999999\n"),
+       good,
+       no_pass,
+       247,
+       "h.root",
+       hist_state::valid,
+       {"q7ana: number of events '99999999999' is out of range: read as 0"}},
       {"ThirdAnswerNegative", answers("d.dat h.root -5\n"), good, no_pass, 247, "h.root",
        hist_state::valid},
   };

@@ -263,14 +263,18 @@ TEST_F(FileTest, ProgramEndsWithOneWhenHistogramsAreLost) {
     int status;
     std::string err;
   };
+  // The library's line, and the program's repeat of it after the summary.
+  const auto twice = [](const std::string& line) {
+    return line + "\nq7ana: histograms not saved: " + line + "\n";
+  };
   const program_case cases[] = {
       {"Written", "ok.root", 0, ""},
       {"Full disk", "/dev/full", 1,
-       "SysError in <TFile::WriteBuffer>: error writing to file /dev/full (No space left on "
-       "device)\n"},
+       twice("SysError in <TFile::WriteBuffer>: error writing to file /dev/full (No space left on "
+             "device)")},
       {"Missing folder", "no/x.root", 1,
-       "SysError in <TFile::TFile>: file no/x.root can not be opened for writing (No such file "
-       "or directory)\n"},
+       twice("SysError in <TFile::TFile>: file no/x.root can not be opened for writing (No such "
+             "file or directory)")},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
