@@ -131,7 +131,7 @@ namespace {
 constexpr std::size_t max_unfinished = 16;
 std::atomic<const char*> unfinished[max_unfinished];
 
-/// Blocks SIGINT, SIGTERM and SIGHUP for its lifetime.
+/// Blocks the signals that may end a run (and remove its unfinished files) for its lifetime.
 class signals_held {
 public:
   signals_held() {
@@ -140,6 +140,8 @@ public:
     sigaddset(&s, SIGINT);
     sigaddset(&s, SIGTERM);
     sigaddset(&s, SIGHUP);
+    sigaddset(&s, SIGPIPE);
+    sigaddset(&s, SIGXFSZ);
     sigprocmask(SIG_BLOCK, &s, &_old);
   }
   ~signals_held() { sigprocmask(SIG_SETMASK, &_old, nullptr); }

@@ -93,7 +93,8 @@ void tell_lost_output_at_exit() { output_lost(); }
 /// standard output was lost.
 int finish(int status) { return output_lost() && status == 0 ? status_output_lost : status; }
 
-// SIGINT, SIGTERM and SIGHUP end the run as they would, but without a half-written histogram
+// SIGINT, SIGTERM and SIGHUP (and SIGPIPE, a reader of standard output that has gone, and
+// SIGXFSZ, a file-size limit) end the run as they would, but without a half-written histogram
 // file: the new file goes, an old one stays as it was.
 extern "C" void end_on_signal(int sig) {
   TFile::RemoveUnfinishedFiles();
@@ -102,7 +103,7 @@ extern "C" void end_on_signal(int sig) {
 }
 
 void remove_unfinished_files_on_signals() {
-  for (const int sig : {SIGINT, SIGTERM, SIGHUP}) {
+  for (const int sig : {SIGINT, SIGTERM, SIGHUP, SIGPIPE, SIGXFSZ}) {
     struct sigaction old {};
     // one that was ignored when the program started (nohup, a background job) stays ignored
     if (::sigaction(sig, nullptr, &old) == 0 && old.sa_handler != SIG_IGN) {

@@ -73,7 +73,8 @@ public:
 private:
   // after_event: the readings before ran into the end of the data (a reading inside the event
   // handed out last failed, or the data end behind it); otherwise the count just read ended them.
-  int end(bool after_event) {
+  // Out of line, once per file: next() stays small enough to be inlined into its caller.
+  [[gnu::cold, gnu::noinline]] int end(bool after_event) {
     if (!_ended) {
       _stop = stop_here(after_event);
       _in.close();

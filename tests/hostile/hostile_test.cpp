@@ -990,7 +990,7 @@ TEST(Hostile, LostStandardOutput) {
 // A run stopped by a signal while it waits for its data (a FIFO fed one event, held open): the
 // old file stays whole, the new one goes, and the process ends by that signal.
 TEST(Hostile, SignalsInTheMiddleOfARun) {
-  for (const int sig : {SIGINT, SIGTERM, SIGHUP}) {
+  for (const int sig : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) {
     for (const bool old_file : {true, false}) {
       SCOPED_TRACE(std::string(strsignal(sig)) + (old_file ? ", old file" : ", new name"));
       scratch_folder dir;
