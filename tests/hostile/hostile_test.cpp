@@ -436,6 +436,7 @@ TEST(Hostile, DataFiles) {
 }
 
 TEST(Hostile, FifoWithAWriter) {
+  std::signal(SIGPIPE, SIG_IGN); // the writer may find the program gone (the runs get it back)
   scratch_folder dir;
   const std::string fifo = dir / "d.dat";
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
@@ -990,6 +991,7 @@ TEST(Hostile, LostStandardOutput) {
 // A run stopped by a signal while it waits for its data (a FIFO fed one event, held open): the
 // old file stays whole, the new one goes, and the process ends by that signal.
 TEST(Hostile, SignalsInTheMiddleOfARun) {
+  std::signal(SIGPIPE, SIG_IGN); // the writer may find the program gone (the runs get it back)
   for (const int sig : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) {
     for (const bool old_file : {true, false}) {
       SCOPED_TRACE(std::string(strsignal(sig)) + (old_file ? ", old file" : ", new name"));
