@@ -11,7 +11,7 @@
 #include <cstdlib>
 #include <iostream>
 
-char datfile[100] = "";
+char datfile[file_name_size] = "";
 
 // The fast source gives the same numbers as the istream one; a build with Q7_PLAIN_READER
 // defined reads through std::ifstream instead, as the reference for speed and results.
@@ -21,8 +21,17 @@ using data_reader = basic_event_reader<istream_source>;
 using data_reader = basic_event_reader<fast_source>;
 #endif
 
-int read_event(cevent& ev) {
+namespace {
+
+data_reader& the_reader() {
   static data_reader reader;
+  return reader;
+}
+
+} // namespace
+
+int read_event(cevent& ev) {
+  data_reader& reader = the_reader();
   static bool first = true;
   if (first) {
     std::cout << datfile << std::endl;
@@ -34,3 +43,5 @@ int read_event(cevent& ev) {
   }
   return reader.next(ev);
 }
+
+std::string reading_stop_line() { return stop_message(datfile, the_reader().stop()); }
