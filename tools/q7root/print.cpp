@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <ostream>
 
 namespace q7root {
@@ -56,8 +57,9 @@ std::vector<bin_row> bin_rows(const rootio::histogram& h, bool exact) {
   std::vector<bin_row> rows;
   const int n = h.nbins();
   for (int bin = 0; bin <= n + 1; ++bin) {
-    const double low = bin == 0 ? -INFINITY : h.xaxis.low_edge(bin);
-    const double high = bin == n + 1 ? INFINITY : h.xaxis.high_edge(bin);
+    const double inf = std::numeric_limits<double>::infinity();
+    const double low = bin == 0 ? -inf : h.xaxis.low_edge(bin);
+    const double high = bin == n + 1 ? inf : h.xaxis.high_edge(bin);
     rows.push_back({{std::to_string(bin), exact ? number(low) : edge_text(low),
                      exact ? number(high) : edge_text(high), content_text(h, h.content(bin)),
                      exact ? number(h.error(bin)) : short_number(h.error(bin))}});
