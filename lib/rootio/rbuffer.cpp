@@ -153,6 +153,87 @@ std::size_t rbuffer::limit(std::size_t end_pos) {
   return previous;
 }
 
+bool rbuffer::enter(const char* what) {
+  if (++_depth > max_depth) {
+    fail(std::string(what) + " nested more than " + std::to_string(max_depth) + " levels deep");
+    return false;
+  }
+  return ok();
+}
+
+rpointer read_pointer(rbuffer& in) {
+  rpointer p;
+  const std::size_t start = in.pos();
+  const std::uint32_t w = in.u32();
+  if (!in.ok() || w == 0) {
+    return p;
+  }
+  if ((w & 0x40000000U) == 0 || w == 0xFFFFFFFFU) {
+    if ((w & 0xC0000000U) == 0) {
+      // a reference to an object read before; 1 is the key's own object
+      if (w != 1 && in.objects().count(w) == 0) {
+        in.seek(start);
+        in.fail("reference to an object never read (" + std::to_string(w) + ")");
+        return p;
+      }
+      p.kind = rpointer::reference;
+      return p;
+    }
+    in.seek(start);
+    in.fail("object without a byte count (not written by ROOT 5.34 or later)");
+    return p;
+  }
+  const std::uint32_t n = w & ~0x40000000U;
+  if (n < 4 || n > in.end() - start - 4) {
+    in.seek(start);
+    in.fail("object byte count " + std::to_string(n) + " goes past the end of its container");
+    return p;
+  }
+  p.end = start + 4 + n;
+  const std::size_t tag_at = in.pos();
+  const std::uint32_t tag = in.u32();
+  if (tag == 0xFFFFFFFFU) {
+    const std::string name = in.cstring(1024);
+    if (!in.ok()) {
+      return p;
+    }
+    for (const char c : name) {
+      if (c <= 0x20 || c >= 0x7F) {
+        in.seek(tag_at);
+        in.fail("class name with a byte that is not printable");
+        return p;
+      }
+    }
+    if (name.empty()) {
+      in.seek(tag_at);
+      in.fail("empty class name");
+      return p;
+    }
+    in.classes()[tag_at + 2] = name;
+    p.class_name = name;
+  } else if ((tag & 0x80000000U) != 0) {
+    const auto it = in.classes().find(tag & ~0x80000000U);
+    if (it == in.classes().end()) {
+      in.seek(tag_at);
+      in.fail("class tag " + std::to_string(tag & ~0x80000000U) + " names no class seen before");
+      return p;
+    }
+    p.class_name = it->second;
+  } else {
+    if (tag != 1 && in.objects().count(tag) == 0) {
+      in.seek(tag_at);
+      in.fail("reference to an object never read (" + std::to_string(tag) + ")");
+      return p;
+    }
+    in.seek(p.end);
+    p.kind = rpointer::reference;
+    return p;
+  }
+  in.objects().insert(start + 2);
+  p.kind = rpointer::object;
+  return p;
+}
+
 rframe read_frame(rbuffer& in, const char* class_name) {
   rframe f;
   f.start = in.pos();

@@ -5,6 +5,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -52,6 +54,15 @@ public:
   std::size_t limit(std::size_t end_pos);
   void restore_limit(std::size_t previous) { _size = previous - _origin; }
 
+  /// Nesting of objects being decoded: enter() fails the buffer beyond max_depth levels.
+  bool enter(const char* what);
+  void leave() { --_depth; }
+  static constexpr int max_depth = 100;
+
+  /// Class tags and objects seen in this buffer, by their map positions (tag position + 2).
+  std::map<std::size_t, std::string>& classes() { return _classes; }
+  std::set<std::size_t>& objects() { return _objects; }
+
   bool ok() const { return _error.empty(); }
   /// Records a failure at the current position, unless one is already recorded:
   /// "<what> at byte <pos>".
@@ -67,6 +78,9 @@ private:
   std::size_t _origin;
   std::size_t _at = 0;
   std::string _error;
+  int _depth = 0;
+  std::map<std::size_t, std::string> _classes;
+  std::set<std::size_t> _objects;
 };
 
 /// The head of a serialised object: an optional byte count and the class version.
@@ -84,5 +98,16 @@ rframe read_frame(rbuffer& in, const char* class_name);
 void check_frame_end(rbuffer& in, const rframe& f, const char* class_name);
 /// Moves to the end of a counted frame (to skip what a version adds, or an unknown object).
 void skip_frame(rbuffer& in, const rframe& f, const char* class_name);
+
+/// The head of an object written through a pointer (a list entry, a "may be null" member).
+struct rpointer {
+  enum kind_t { null, object, reference } kind = null;
+  std::string class_name; ///< the object's class, when kind is object
+  std::size_t end = 0;    ///< buffer position after the object, when kind is object
+};
+/// Reads a null word, an object reference, or a byte count and class tag (new or back-reference)
+/// before an object; the object itself follows at the buffer's position. A reference must name
+/// an object seen before in this buffer and is never followed.
+rpointer read_pointer(rbuffer& in);
 
 } // namespace rootio
