@@ -32,17 +32,16 @@ struct known_class {
   std::uint32_t checksum;
 };
 const known_class known_classes[] = {
-    {"TH1F", 3, 0xE2939644},       {"TH1D", 3, 0xF9B1569F},       {"TH1", 8, 0x1C3740C4},
-    {"TNamed", 1, 0xDFB74A3C},     {"TObject", 1, 0x901BC02D},    {"TAttLine", 2, 0x94074549},
-    {"TAttFill", 2, 0xFFD92A92},   {"TAttMarker", 2, 0x291D8BEC}, {"TAxis", 10, 0x5A496E70},
-    {"TAttAxis", 4, 0x5C6FFF3E},   {"THashList", 0, 0xCC7E49C1},  {"TList", 5, 0x69C5C3BB},
-    {"TSeqCollection", 0, 0xFC6C3BC6}, {"TCollection", 3, 0x57E3CB9C},
-    {"TString", 2, 0x00017419}};
+    {"TH1F", 3, 0xE2939644},           {"TH1D", 3, 0xF9B1569F},        {"TH1", 8, 0x1C3740C4},
+    {"TNamed", 1, 0xDFB74A3C},         {"TObject", 1, 0x901BC02D},     {"TAttLine", 2, 0x94074549},
+    {"TAttFill", 2, 0xFFD92A92},       {"TAttMarker", 2, 0x291D8BEC},  {"TAxis", 10, 0x5A496E70},
+    {"TAttAxis", 4, 0x5C6FFF3E},       {"THashList", 0, 0xCC7E49C1},   {"TList", 5, 0x69C5C3BB},
+    {"TSeqCollection", 0, 0xFC6C3BC6}, {"TCollection", 3, 0x57E3CB9C}, {"TString", 2, 0x00017419}};
 
 // Classes the readers decode without a StreamerInfo entry; ROOT still writes one for most.
-const std::set<std::string> built_in = {"TObject",        "TNamed",      "TString", "TList",
-                                        "THashList",      "TObjArray",   "TCollection",
-                                        "TSeqCollection", "TObjString"};
+const std::set<std::string> built_in = {"TObject",     "TNamed",         "TString",
+                                        "TList",       "THashList",      "TObjArray",
+                                        "TCollection", "TSeqCollection", "TObjString"};
 // Classes with custom streamers that ROOT never describes.
 bool never_described(const std::string& name) {
   return name.rfind("TArray", 0) == 0 || name == "TDirectory" || name == "TDirectoryFile" ||
@@ -56,11 +55,11 @@ struct basic_type {
   std::int32_t size;
 };
 const basic_type basic_types[] = {
-    {"char", 1, 1},          {"short", 2, 2},          {"int", 3, 4},
-    {"long", 4, 8},          {"float", 5, 4},          {"double", 8, 8},
+    {"char", 1, 1},           {"short", 2, 2},           {"int", 3, 4},
+    {"long", 4, 8},           {"float", 5, 4},           {"double", 8, 8},
     {"unsigned char", 11, 1}, {"unsigned short", 12, 2}, {"unsigned int", 13, 4},
-    {"unsigned long", 14, 8}, {"long long", 16, 8},     {"unsigned long long", 17, 8},
-    {"bool", 18, 1},         {"Double32_t", 9, 8}};
+    {"unsigned long", 14, 8}, {"long long", 16, 8},      {"unsigned long long", 17, 8},
+    {"bool", 18, 1},          {"Double32_t", 9, 8}};
 
 const basic_type* find_basic(const std::string& name) {
   for (const auto& b : basic_types) {
@@ -95,8 +94,7 @@ std::uint32_t recomputed_checksum(const class_info& c) {
       id = id * 3 + static_cast<std::uint32_t>(e.max_index[1]);
     }
   }
-  const auto member = [&](const element_info* e, const std::string& name,
-                          const std::string& type) {
+  const auto member = [&](const element_info* e, const std::string& name, const std::string& type) {
     if (e != nullptr && e->type == 3 && find_basic(type) == nullptr) {
       id = id * 3 + 1; // an enum counts once more
     }
@@ -133,7 +131,22 @@ std::string hex(std::uint32_t v) {
   return buf;
 }
 
-std::string quoted(const std::string& s) { return "'" + s + "'"; }
+// A name from the file in quotes, with bytes that do not print as \xNN and long ones cut.
+std::string quoted(const std::string& s) {
+  constexpr std::size_t longest = 60;
+  std::string q = "'";
+  for (std::size_t i = 0; i < s.size() && i < longest; ++i) {
+    const auto c = static_cast<unsigned char>(s[i]);
+    if (c >= 0x20 && c < 0x7F) {
+      q += static_cast<char>(c);
+    } else {
+      char buf[8];
+      std::snprintf(buf, sizeof buf, "\\x%02x", c);
+      q += buf;
+    }
+  }
+  return q + (s.size() > longest ? "'..." : "'");
+}
 
 struct segment {
   std::int16_t version;
@@ -160,7 +173,11 @@ public:
   }
 
 private:
-  void problem(const std::string& s) { _rep.problems.push_back(s); }
+  void problem(const std::string& s) {
+    if (std::find(_rep.problems.begin(), _rep.problems.end(), s) == _rep.problems.end()) {
+      _rep.problems.push_back(s);
+    }
+  }
   void warn(const std::string& s) { _rep.warnings.push_back(s); }
 
   std::size_t header_size() const { return _hdr.large ? 75 : 63; }
@@ -169,8 +186,8 @@ private:
   void check_header() {
     const int units = _hdr.large ? 8 : 4;
     if (_hdr.units != units) {
-      problem("fUnits is " + std::to_string(_hdr.units) + ", expected " +
-              std::to_string(units) + " for this header layout");
+      problem("fUnits is " + std::to_string(_hdr.units) + ", expected " + std::to_string(units) +
+              " for this header layout");
     }
     if (static_cast<std::size_t>(_hdr.begin) < header_size()) {
       problem("fBEGIN=" + std::to_string(_hdr.begin) + " overlaps the " +
@@ -181,8 +198,8 @@ private:
               std::to_string(_file.size()) + " bytes");
     }
     if (_hdr.begin > _hdr.end) {
-      problem("fBEGIN=" + std::to_string(_hdr.begin) + " lies after fEND=" +
-              std::to_string(_hdr.end));
+      problem("fBEGIN=" + std::to_string(_hdr.begin) +
+              " lies after fEND=" + std::to_string(_hdr.end));
     }
     if (_hdr.uuid_version != 1) {
       warn("UUID version is " + std::to_string(_hdr.uuid_version) + ", ROOT writes 1");
@@ -191,12 +208,12 @@ private:
       problem("fVersion=" + std::to_string(_hdr.version) +
               ": below 40000 ROOT expects directory records without the 12 reserved bytes");
     }
-    if (!_hdr.large &&
-        std::max({_hdr.end, _hdr.seek_free, _hdr.seek_info}) > start_big_file) {
+    if (!_hdr.large && std::max({_hdr.end, _hdr.seek_free, _hdr.seek_info}) > start_big_file) {
       problem("a header offset exceeds 2000000000 but the small header layout is used");
     }
     std::vector<std::uint8_t> pad;
-    const auto gap = static_cast<std::int64_t>(_hdr.begin) - static_cast<std::int64_t>(header_size());
+    const auto gap =
+        static_cast<std::int64_t>(_hdr.begin) - static_cast<std::int64_t>(header_size());
     if (gap > 0 && _file.read_at(static_cast<std::int64_t>(header_size()),
                                  static_cast<std::size_t>(gap), pad)) {
       for (const std::uint8_t b : pad) {
@@ -231,13 +248,19 @@ private:
   }
 
   // The record of k, its payload decompressed; false (and a problem) when that fails.
-  bool payload(const key_info& k, object_data& obj, const std::string& where) {
+  bool payload(const key_info& k, object_data& obj) {
     std::string error;
     if (!_file.read_object(k, obj, error)) {
-      problem(where + ": " + error);
+      problem(own(error));
       return false;
     }
     return true;
+  }
+
+  // A reader's message without the file's name in front: the report is about this file.
+  std::string own(const std::string& error) const {
+    const std::string prefix = _file.path() + ": ";
+    return error.rfind(prefix, 0) == 0 ? error.substr(prefix.size()) : error;
   }
 
   void read_free_list() {
@@ -248,12 +271,11 @@ private:
     key_info k;
     object_data obj;
     if (!read_key_at(_hdr.seek_free, k, error)) {
-      problem("FreeSegments record at fSeekFree=" + std::to_string(_hdr.seek_free) + ": " +
-              error);
+      problem("FreeSegments record at fSeekFree=" + std::to_string(_hdr.seek_free) + ": " + error);
       return;
     }
     k.seek_key = _hdr.seek_free;
-    if (!payload(k, obj, "FreeSegments at " + std::to_string(_hdr.seek_free))) {
+    if (!payload(k, obj)) {
       return;
     }
     _have_free = true;
@@ -282,8 +304,8 @@ private:
       nonzero = nonzero || in.u8() != 0;
     }
     if (nonzero) {
-      problem("FreeSegments at " + std::to_string(_hdr.seek_free) + ": " +
-              std::to_string(rest) + " unexpected non-zero bytes after the last segment");
+      problem("FreeSegments at " + std::to_string(_hdr.seek_free) + ": " + std::to_string(rest) +
+              " unexpected non-zero bytes after the last segment");
     }
     for (std::size_t i = 0; i + 1 < _segments.size(); ++i) {
       const segment& s = _segments[i];
@@ -327,8 +349,8 @@ private:
         break;
       }
       if (nbytes < 0) {
-        problem("[" + std::to_string(pos) + ".." + std::to_string(pos - nbytes - 1) +
-                "] gap of " + std::to_string(-static_cast<std::int64_t>(nbytes)) +
+        problem("[" + std::to_string(pos) + ".." + std::to_string(pos - nbytes - 1) + "] gap of " +
+                std::to_string(-static_cast<std::int64_t>(nbytes)) +
                 " bytes that no free segment declares");
         pos -= nbytes;
         continue;
@@ -339,13 +361,20 @@ private:
         problem("record at " + std::to_string(pos) + ": " + error);
         break;
       }
+      if (k.seek_key != pos && static_cast<std::size_t>(k.keylen) != k.parsed_length) {
+        // Neither its position nor its length fits: the walk has lost the records' chain.
+        problem("record at " + std::to_string(pos) + ": no key header there (fSeekKey=" +
+                std::to_string(k.seek_key) + ", fKeylen=" + std::to_string(k.keylen) +
+                "); the previous record's fNbytes is wrong, or the bytes are damaged");
+        break;
+      }
       check_record(pos, k, end);
       _keys[pos] = k;
       pos += nbytes;
     }
     if (pos > end) {
-      problem("the last record ends at " + std::to_string(pos) + ", after fEND=" +
-              std::to_string(_hdr.end));
+      problem("the last record ends at " + std::to_string(pos) +
+              ", after fEND=" + std::to_string(_hdr.end));
     }
     for (const auto& d : _declared) {
       if (visited_free.count(d.first) == 0) {
@@ -369,8 +398,8 @@ private:
       problem(where + ": key beyond 2000000000 must use version 1004 (64-bit seeks)");
     }
     if (k.nbytes < k.keylen) {
-      problem(where + ": fNbytes=" + std::to_string(k.nbytes) + " is smaller than fKeylen=" +
-              std::to_string(k.keylen));
+      problem(where + ": fNbytes=" + std::to_string(k.nbytes) +
+              " is smaller than fKeylen=" + std::to_string(k.keylen));
     }
     if (k.objlen < 0) {
       problem(where + ": negative fObjlen");
@@ -386,14 +415,14 @@ private:
               std::to_string(pos));
     }
     if (pos + k.nbytes > end) {
-      problem(where + ": fNbytes=" + std::to_string(k.nbytes) + " runs past fEND=" +
-              std::to_string(_hdr.end));
+      problem(where + ": fNbytes=" + std::to_string(k.nbytes) +
+              " runs past fEND=" + std::to_string(_hdr.end));
       return;
     }
     for (const auto& d : _declared) {
       if (d.first < pos + k.nbytes && d.second >= pos && d.first != pos) {
-        problem(where + ": overlaps the declared free segment [" + std::to_string(d.first) +
-                ".." + std::to_string(d.second) + "]");
+        problem(where + ": overlaps the declared free segment [" + std::to_string(d.first) + ".." +
+                std::to_string(d.second) + "]");
       }
     }
     if (k.nbytes < k.keylen || k.objlen < 0) {
@@ -403,7 +432,7 @@ private:
     key_info at = k;
     at.seek_key = pos;
     object_data obj;
-    if (!payload(at, obj, where)) {
+    if (!payload(at, obj)) {
       return;
     }
     for (std::size_t i = 0; i + 1 < obj.blocks.size(); ++i) {
@@ -433,11 +462,10 @@ private:
       problem("the directory record is compressed; ROOT stores it raw and readers expect that");
     }
     if (top.seek_pdir != 0) {
-      problem("the key at fBEGIN has fSeekPdir=" + std::to_string(top.seek_pdir) +
-              ", expected 0");
+      problem("the key at fBEGIN has fSeekPdir=" + std::to_string(top.seek_pdir) + ", expected 0");
     }
     object_data obj;
-    if (!payload(top, obj, "top directory")) {
+    if (!payload(top, obj)) {
       return;
     }
     rbuffer in(obj.buffer.data() + obj.payload_begin, obj.buffer.size() - obj.payload_begin);
@@ -449,8 +477,8 @@ private:
     }
     if (_hdr.nbytes_name != top.keylen + named) {
       problem("header fNbytesName=" + std::to_string(_hdr.nbytes_name) +
-              " but fKeylen+TNamed = " + std::to_string(top.keylen) + "+" +
-              std::to_string(named) + " = " + std::to_string(top.keylen + named));
+              " but fKeylen+TNamed = " + std::to_string(top.keylen) + "+" + std::to_string(named) +
+              " = " + std::to_string(top.keylen + named));
     }
     const std::int16_t version = in.i16();
     in.skip(8); // fDatimeC, fDatimeM
@@ -460,7 +488,7 @@ private:
     const std::int64_t seek_dir = large ? in.i64() : in.i32();
     const std::int64_t seek_parent = large ? in.i64() : in.i32();
     in.skip(large ? 8 : 4); // fSeekKeys
-    in.skip(2); // the UUID's version
+    in.skip(2);             // the UUID's version
     const std::vector<std::uint8_t> uuid = in.bytes(16);
     if (!in.ok()) {
       problem("top directory: " + in.error());
@@ -480,8 +508,8 @@ private:
               " differs from the header's " + std::to_string(_hdr.nbytes_name));
     }
     if (seek_dir != _hdr.begin) {
-      problem("directory fSeekDir=" + std::to_string(seek_dir) + ", expected fBEGIN=" +
-              std::to_string(_hdr.begin));
+      problem("directory fSeekDir=" + std::to_string(seek_dir) +
+              ", expected fBEGIN=" + std::to_string(_hdr.begin));
     }
     if (seek_parent != 0) {
       problem("top directory fSeekParent=" + std::to_string(seek_parent) + ", expected 0");
@@ -498,8 +526,8 @@ private:
   }
 
   const key_info* expect_record(std::int64_t seek, std::int64_t nbytes, const std::string& what,
-                                const std::string& class_name, const std::string* name,
-                                bool raw, std::int64_t pdir) {
+                                const std::string& class_name, const std::string* name, bool raw,
+                                std::int64_t pdir) {
     if (seek == 0) {
       problem(what + ": seek is 0 (record missing)");
       return nullptr;
@@ -539,10 +567,10 @@ private:
     const auto top = _keys.find(_hdr.begin);
     const std::string* top_name = top == _keys.end() ? nullptr : &top->second.name;
     const std::string info_name = "StreamerInfo";
-    expect_record(_hdr.seek_info, _hdr.nbytes_info, "StreamerInfo (fSeekInfo)", "TList",
-                  &info_name, false, _hdr.begin);
-    expect_record(_hdr.seek_free, _hdr.nbytes_free, "FreeSegments (fSeekFree)", "TFile",
-                  top_name, true, _hdr.begin);
+    expect_record(_hdr.seek_info, _hdr.nbytes_info, "StreamerInfo (fSeekInfo)", "TList", &info_name,
+                  false, _hdr.begin);
+    expect_record(_hdr.seek_free, _hdr.nbytes_free, "FreeSegments (fSeekFree)", "TFile", top_name,
+                  true, _hdr.begin);
     check_directory(_file.top(), "", _hdr.begin, top_name);
     for (const auto& k : _keys) {
       if (_special.count(k.first) == 0 && _listed.count(k.first) == 0) {
@@ -553,8 +581,8 @@ private:
   }
 
   // A directory's keys list, its entries against the records, then its subdirectories.
-  void check_directory(const directory_listing& dir, const std::string& path,
-                       std::int64_t seek_dir, const std::string* record_name) {
+  void check_directory(const directory_listing& dir, const std::string& path, std::int64_t seek_dir,
+                       const std::string* record_name) {
     const std::string label = path.empty() ? "" : " of " + path;
     if (!dir.error.empty()) {
       problem("directory" + (path.empty() ? std::string(" at fBEGIN") : " " + path) + ": " +
@@ -565,9 +593,9 @@ private:
       problem("directory" + label + ": fSeekDir=" + std::to_string(dir.seek_dir) +
               ", its record is at " + std::to_string(seek_dir));
     }
-    const key_info* keys_key = expect_record(dir.seek_keys, dir.nbytes_keys, "KeysList" + label,
-                                             path.empty() ? "TFile" : "", record_name, true,
-                                             seek_dir);
+    const key_info* keys_key =
+        expect_record(dir.seek_keys, dir.nbytes_keys, "KeysList" + label,
+                      path.empty() ? "TFile" : "", record_name, true, seek_dir);
     if (keys_key != nullptr) {
       check_keys_record(*keys_key, dir, label);
     }
@@ -632,7 +660,7 @@ private:
   void check_keys_record(const key_info& k, const directory_listing& dir,
                          const std::string& label) {
     object_data obj;
-    if (!payload(k, obj, "KeysList" + label)) {
+    if (!payload(k, obj)) {
       return;
     }
     std::size_t used = 4;
@@ -704,14 +732,14 @@ private:
     }
     std::string error;
     if (!_file.read_streamers(_infos, error)) {
-      problem("StreamerInfo record does not parse: " + error);
+      problem(own(error));
       return;
     }
     _infos_read = true;
     std::set<std::pair<std::string, std::int32_t>> seen;
     for (const class_info& c : _infos.classes) {
-      const std::string where = "StreamerInfo of " + c.name + " version " +
-                                std::to_string(c.version);
+      const std::string where =
+          "StreamerInfo of " + c.name + " version " + std::to_string(c.version);
       if (!seen.insert({c.name, c.version}).second) {
         warn("two StreamerInfo entries for " + c.name + " version " + std::to_string(c.version));
       }
@@ -741,16 +769,15 @@ private:
             }
           }
         }
-        if (e.element_class == "TStreamerBase" && _infos.describes(e.name) &&
-            e.base_version >= 0) {
+        if (e.element_class == "TStreamerBase" && _infos.describes(e.name) && e.base_version >= 0) {
           const class_info* base = _infos.find(e.name, e.base_version);
           if (base == nullptr) {
             problem(where + ": base " + e.name + " recorded as version " +
                     std::to_string(e.base_version) + ", which the StreamerInfo does not describe");
           } else if (static_cast<std::uint32_t>(e.max_index[1]) != base->checksum) {
             problem(where + ": base " + e.name + " recorded with checksum " +
-                    hex(static_cast<std::uint32_t>(e.max_index[1])) +
-                    ", its StreamerInfo has " + hex(base->checksum));
+                    hex(static_cast<std::uint32_t>(e.max_index[1])) + ", its StreamerInfo has " +
+                    hex(base->checksum));
           }
         }
       }
@@ -814,7 +841,7 @@ private:
       histogram h;
       std::string error;
       if (!_file.read_histogram(*k, h, error)) {
-        problem(where + ": does not read as " + k->class_name + ": " + error);
+        problem(own(error));
         continue;
       }
       if (h.bits & is_referenced) {
@@ -850,10 +877,10 @@ private:
   bool _have_free = false;
   std::vector<segment> _segments;
   std::map<std::int64_t, std::int64_t> _declared; ///< free segments before fEND: first, last
-  std::map<std::int64_t, key_info> _keys;        ///< the records found by the walk
-  std::map<std::int64_t, std::string> _special;  ///< records the header or a directory names
-  std::set<std::int64_t> _listed;                ///< records a keys list names
-  std::vector<const key_info*> _objects;         ///< listed keys that are not directories
+  std::map<std::int64_t, key_info> _keys;         ///< the records found by the walk
+  std::map<std::int64_t, std::string> _special;   ///< records the header or a directory names
+  std::set<std::int64_t> _listed;                 ///< records a keys list names
+  std::vector<const key_info*> _objects;          ///< listed keys that are not directories
   streamer_list _infos;
   bool _infos_read = false;
 };
@@ -871,10 +898,11 @@ check_report check_file(const std::string& path) {
   }
   if (!stat_ok || !S_ISREG(st.st_mode)) {
     rep.readable = false;
-    rep.problems.push_back(path + ": cannot open: " +
-                           (fd < 0                   ? std::strerror(open_error)
+    rep.problems.push_back(path + ": cannot open (" +
+                           (fd < 0                ? std::strerror(open_error)
                             : S_ISDIR(st.st_mode) ? "it is a folder"
-                                                  : "not a regular file"));
+                                                  : "not a regular file") +
+                           ")");
     return rep;
   }
   const reader file(path);

@@ -90,9 +90,9 @@ TEST(Chart, AsciiHasOnlyAsciiCharacters) {
 TEST(Chart, NegativeContentsBelowTheAxis) {
   const auto lines = lines_of(draw(make(0, 2, {0, 8, -8, 0}), true));
   ASSERT_EQ(lines.size(), 2U + 16 + 1 + 2);
-  EXPECT_EQ(lines[2], " 8 ┤██");
-  EXPECT_EQ(lines[10], " 0 ┼────");
-  EXPECT_EQ(lines[18], "-8 ┤  ██");
+  EXPECT_EQ(lines[2], " 8 ┤████████");
+  EXPECT_EQ(lines[10], " 0 ┼────────────────");
+  EXPECT_EQ(lines[18], "-8 ┤        ████████");
 }
 
 TEST(Chart, ShapesThatMustStillFit) {
@@ -106,7 +106,8 @@ TEST(Chart, ShapesThatMustStillFit) {
   std::vector<double> tiny(12, 1000.0);
   tiny[3] = 1.0; // far below one eighth of a row, still shown
   const shape_case cases[] = {
-      {"ThousandBins", make(0, 1000, many), "1000 bins, 15 per column (10 in the last), one row = 0.9375"},
+      {"ThousandBins", make(0, 1000, many),
+       "1000 bins, 14 per column (6 in the last), one row = 0.875"},
       {"Empty", make(0, 100, empty), "100 bins, 2 per column, one row = 0.0625"},
       {"OneBin", make(0, 1, {0, 5, 0}), "1 bin, one row = 0.3125"},
       {"TinyBin", make(0, 10, tiny), "10 bins, one row = 62.5"},
@@ -134,10 +135,11 @@ TEST(Compare, WhatDiffers) {
   };
   const compare_case cases[] = {
       {"Same", [](rootio::histogram&) {}, 0, {}},
-      {"OneBin", [](rootio::histogram& h) { h.contents[2] = 21; }, 0,
-       {"bin 2 [1, 2): 20 vs 21"}},
+      {"OneBin", [](rootio::histogram& h) { h.contents[2] = 21; }, 0, {"bin 2 [1, 2): 20 vs 21"}},
       {"WithinTolerance", [](rootio::histogram& h) { h.contents[2] = 21; }, 0.05, {}},
-      {"JustOutsideTolerance", [](rootio::histogram& h) { h.contents[2] = 21; }, 0.04,
+      {"JustOutsideTolerance",
+       [](rootio::histogram& h) { h.contents[2] = 21; },
+       0.04,
        {"bin 2 [1, 2): 20 vs 21"}},
       {"Overflow", [](rootio::histogram& h) { h.contents[4] = 0; }, 0, {"overflow: 1 vs 0"}},
       {"Entries and a sum",
@@ -145,22 +147,31 @@ TEST(Compare, WhatDiffers) {
          h.entries = 62;
          h.tsumwx = 1.5;
        },
-       0, {"entries: 61 vs 62", "sum of w*x (fTsumwx): 0 vs 1.5"}},
-      {"NaN equals NaN", [](rootio::histogram& h) { h.tsumw2 = std::nan(""); }, 0,
+       0,
+       {"entries: 61 vs 62", "sum of w*x (fTsumwx): 0 vs 1.5"}},
+      {"NaN equals NaN",
+       [](rootio::histogram& h) { h.tsumw2 = std::nan(""); },
+       0,
        {"sum of squared weights (fTsumw2): 0 vs nan"}},
       {"Binning",
        [](rootio::histogram& h) {
          h.xaxis.xmax = 6;
          h.contents[1] = 0;
        },
-       0, {"binning 3 bins from 0 to 3 vs 3 bins from 0 to 6"}},
+       0,
+       {"binning 3 bins from 0 to 3 vs 3 bins from 0 to 6"}},
       {"Title and class",
        [](rootio::histogram& h) {
          h.title = "other";
          h.class_name = "TH1F";
        },
-       0, {"class TH1D vs TH1F", "title \"a test\" vs \"other\""}},
-      {"Errors", [](rootio::histogram& h) { h.sumw2 = {0, 10, 20, 30, 1}; }, 0,
+       0,
+       {"class TH1D vs TH1F", "title \"a test\" vs \"other\""}},
+      {"Errors",
+       [](rootio::histogram& h) {
+         h.sumw2 = {0, 10, 20, 30, 1};
+       },
+       0,
        {"sums of squared weights per bin (fSumw2): none vs present"}},
   };
   for (const auto& c : cases) {

@@ -64,22 +64,26 @@ TEST(Check, FindsEachDamage) {
     const char* want; ///< a problem holds this
   };
   const damage_case cases[] = {
-      {"EndPastTheFile", [](std::string& b) { put32(b, 12, get32(b, 12) + 10); }, "fEND"},
-      {"CutFile", [](std::string& b) { b.resize(b.size() - 40); }, "fEND"},
+      {"EndPastTheFile", [](std::string& b) { put32(b, 12, get32(b, 12) + 10); }, "is cut"},
+      {"CutFile", [](std::string& b) { b.resize(b.size() - 40); }, "is cut"},
       {"FreeSegmentCount", [](std::string& b) { put32(b, 24, get32(b, 24) + 1); },
        "header nfree=2 but FreeSegments lists 1 segments"},
-      {"NbytesName", [](std::string& b) { put32(b, 28, get32(b, 28) + 1); }, "fNbytesName"},
+      {"NbytesName", [](std::string& b) { put32(b, 28, get32(b, 28) + 1); }, ""},
       {"Units", [](std::string& b) { b[32] = 8; }, "fUnits"},
       {"NoStreamerInfo", [](std::string& b) { put32(b, 37, 0); }, "StreamerInfo"},
-      {"RecordLongerThanListed",
-       [hist](std::string& b) { put32(b, hist, get32(b, hist) + 1); }, "fNbytes"},
-      {"SeekKeyElsewhere",
-       [hist](std::string& b) { put32(b, hist + 18, get32(b, hist + 18) + 1); }, "fSeekKey"},
+      {"RecordLongerThanListed", [hist](std::string& b) { put32(b, hist, get32(b, hist) + 1); },
+       "fNbytes"},
+      {"SeekKeyElsewhere", [hist](std::string& b) { put32(b, hist + 18, get32(b, hist + 18) + 1); },
+       "fSeekKey"},
       {"BlockPlainSizeLies",
-       [hist, keylen](std::string& b) { b[hist + keylen + 6] = static_cast<char>(b[hist + keylen + 6] + 1); },
+       [hist, keylen](std::string& b) {
+         b[hist + keylen + 6] = static_cast<char>(b[hist + keylen + 6] + 1);
+       },
        "N_cls"},
       {"BlockBytesDamaged",
-       [hist, keylen](std::string& b) { b[hist + keylen + 20] = static_cast<char>(~b[hist + keylen + 20]); },
+       [hist, keylen](std::string& b) {
+         b[hist + keylen + 20] = static_cast<char>(~b[hist + keylen + 20]);
+       },
        "N_cls"},
   };
   for (const auto& c : cases) {

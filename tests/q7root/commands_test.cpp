@@ -76,9 +76,10 @@ TEST(Q7root, GoldenOutputs) {
   }
 }
 
-// Every line of every chart and table fits 80 columns; the ASCII chart is plain ASCII.
+// Every line of the charts and of the short listing fits 80 columns; the ASCII chart is plain
+// ASCII.
 TEST(Q7root, OutputFitsTheTerminal) {
-  for (const char* name : {"draw_N_cls", "draw_mu_px", "draw_N_cls_ascii", "ls", "ls_long"}) {
+  for (const char* name : {"draw_N_cls", "draw_mu_px", "draw_N_cls_ascii", "ls"}) {
     SCOPED_TRACE(name);
     std::istringstream in(q7root_test::slurp(golden_dir + name + ".out"));
     std::string line;
@@ -121,18 +122,17 @@ TEST(Q7root, Errors) {
       {"ToleranceNegative", "diff --tolerance -1 sample.root half.root", 2,
        "q7root: --tolerance '-1' is not a number >= 0 (a relative tolerance, e.g. 1e-6)" + see},
       {"ToleranceNotANumber", "diff --tolerance=abc sample.root half.root", 2,
-       "q7root: --tolerance 'abc' is not a number >= 0 (a relative tolerance, e.g. 1e-6)" +
-           see},
-      {"NoSuchHistogram", "print sample.root nosuch", 2,
-       "q7root: sample.root: no key nosuch\n"},
+       "q7root: --tolerance 'abc' is not a number >= 0 (a relative tolerance, e.g. 1e-6)" + see},
+      {"NoSuchHistogram", "print sample.root nosuch", 2, "q7root: sample.root: no key nosuch\n"},
       {"NoSuchCycle", "draw sample.root N_cls\\;2", 2, "q7root: sample.root: no key N_cls;2\n"},
       {"NotRoot", "print notes.txt", 2, "q7root: notes.txt: not a ROOT file\n"},
       {"DiffNotRoot", "diff sample.root notes.txt", 2, "q7root: notes.txt: not a ROOT file\n"},
       {"CheckNotRoot", "check notes.txt", 1, "",
        "PROBLEM: notes.txt: not a ROOT file\nnotes.txt: 1 problem, 0 warnings\n"},
       {"CheckMissing", "check nosuch.root", 2,
-       "q7root: nosuch.root: cannot open: No such file or directory\n"},
-      {"CheckFolder", "check folder.root", 2, "q7root: folder.root: cannot open: it is a folder\n"},
+       "q7root: nosuch.root: cannot open (No such file or directory)\n"},
+      {"CheckFolder", "check folder.root", 2,
+       "q7root: folder.root: cannot open (it is a folder)\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

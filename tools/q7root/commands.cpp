@@ -193,9 +193,8 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     return true;
   };
   if (command == "ls") {
-    return operand_count(1, 1, "one FILE")
-               ? ls_command(operands[0], long_form, out, err)
-               : status_trouble;
+    return operand_count(1, 1, "one FILE") ? ls_command(operands[0], long_form, out, err)
+                                           : status_trouble;
   }
   if (command == "print") {
     if (!operand_count(1, static_cast<std::size_t>(-1), "a FILE and histogram names")) {

@@ -21,8 +21,8 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
 
 int ls_command(const std::string& path, bool long_form, std::ostream& out, std::ostream& err);
 enum class table_form { none, text, csv };
-int print_command(const std::string& path, const std::vector<std::string>& names,
-                  table_form form, std::ostream& out, std::ostream& err);
+int print_command(const std::string& path, const std::vector<std::string>& names, table_form form,
+                  std::ostream& out, std::ostream& err);
 int draw_command(const std::string& path, const std::string& name, bool utf8, std::ostream& out,
                  std::ostream& err);
 int diff_command(const std::string& a, const std::string& b, double tolerance, std::ostream& out,
@@ -48,7 +48,7 @@ bool read_named(const rootio::reader& file, const std::string& name, rootio::his
 void draw_histogram(const rootio::histogram& h, bool utf8, std::ostream& out);
 /// What differs between two histograms of the same name, one line each; empty when they agree
 /// within the relative tolerance.
-std::vector<std::string> compare_histograms(const rootio::histogram& a,
-                                            const rootio::histogram& b, double tolerance);
+std::vector<std::string> compare_histograms(const rootio::histogram& a, const rootio::histogram& b,
+                                            double tolerance);
 
 } // namespace q7root

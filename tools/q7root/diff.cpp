@@ -51,8 +51,8 @@ std::string cell_name(const rootio::histogram& h, int bin) {
 
 } // namespace
 
-std::vector<std::string> compare_histograms(const rootio::histogram& a,
-                                            const rootio::histogram& b, double tolerance) {
+std::vector<std::string> compare_histograms(const rootio::histogram& a, const rootio::histogram& b,
+                                            double tolerance) {
   std::vector<std::string> out;
   if (a.class_name != b.class_name) {
     out.push_back("class " + a.class_name + " vs " + b.class_name);

@@ -19,16 +19,15 @@ struct glyphs {
   const char* eighths[9]; ///< a row filled from below by 0..8 eighths
   const char* upper_half;
   const char* full;
-  const char* axis;       ///< the y axis
-  const char* tick;       ///< the y axis at a labelled row
-  const char* origin;     ///< where the x axis meets the y axis
-  const char* rule;       ///< the x axis
+  const char* axis;   ///< the y axis
+  const char* tick;   ///< the y axis at a labelled row
+  const char* origin; ///< where the x axis meets the y axis
+  const char* rule;   ///< the x axis
 };
 
-const glyphs unicode = {{" ", "▁", "▂", "▃", "▄", "▅", "▆", "▇", "█"}, "▀", "█", "│", "┤",
-                        "┼", "─"};
-const glyphs ascii = {{" ", ".", ".", ".", "#", "#", "#", "#", "#"}, "'", "#", "|", "+",
-                      "+", "-"};
+const glyphs unicode = {
+    {" ", "▁", "▂", "▃", "▄", "▅", "▆", "▇", "█"}, "▀", "█", "│", "┤", "┼", "─"};
+const glyphs ascii = {{" ", ".", ".", ".", "#", "#", "#", "#", "#"}, "'", "#", "|", "+", "+", "-"};
 
 std::string rstrip(std::string s) {
   while (!s.empty() && s.back() == ' ') {
@@ -149,8 +148,8 @@ void draw_histogram(const rootio::histogram& h, bool utf8, std::ostream& out) {
     scale.replace(label_width + 2 + span - high.size(), high.size(), high);
   }
   out << rstrip(scale) << "\n";
-  out << "entries " << number(h.entries) << ", underflow " << number(h.underflow())
-      << ", overflow " << number(h.overflow()) << "\n";
+  out << "entries " << number(h.entries) << ", underflow " << number(h.underflow()) << ", overflow "
+      << number(h.overflow()) << "\n";
 }
 
 int draw_command(const std::string& path, const std::string& name, bool utf8, std::ostream& out,

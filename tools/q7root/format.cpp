@@ -17,6 +17,10 @@ std::string number(double v, bool single) {
     return v < 0 ? "-inf" : "inf";
   }
   char buf[40];
+  if (std::fabs(v) < 1e15 && v == std::trunc(v)) {
+    std::snprintf(buf, sizeof buf, "%.0f", v); // whole numbers without an exponent
+    return buf;
+  }
   for (int digits = 1; digits <= 17; ++digits) {
     std::snprintf(buf, sizeof buf, "%.*g", digits, v);
     const double back = std::strtod(buf, nullptr);

@@ -113,8 +113,8 @@ void print_csv(const std::string& path, const rootio::histogram& h, std::ostream
 
 } // namespace
 
-int print_command(const std::string& path, const std::vector<std::string>& names,
-                  table_form form, std::ostream& out, std::ostream& err) {
+int print_command(const std::string& path, const std::vector<std::string>& names, table_form form,
+                  std::ostream& out, std::ostream& err) {
   const auto file = open_file(path, err);
   if (!file) {
     return status_trouble;
