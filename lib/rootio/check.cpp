@@ -784,9 +784,11 @@ private:
     }
   }
 
-  // Every class an object needs, its bases and members' classes, must be described.
+  // Every class an object is made of, its bases and the objects it holds, should be described
+  // (not the classes it points to: a null pointer writes nothing). Missing bases and missing
+  // histogram classes are problems, since readers decode those through the StreamerInfo.
   void check_coverage(const std::string& name, std::int32_t version, const std::string& needed_by,
-                      std::set<std::string>& done) {
+                      bool base, std::set<std::string>& done) {
     if (!done.insert(name).second || never_described(name)) {
       return;
     }
@@ -800,25 +802,25 @@ private:
       }
     }
     if (c == nullptr) {
+      const bool needed = base || is_th1_class(name) || name == "TH1" || name == "TAxis" ||
+                          name.rfind("TAtt", 0) == 0;
       const std::string what = "no StreamerInfo for " + name + needed_by;
       if (built_in.count(name) != 0) {
         warn(what + " (ROOT writes one; readers know the class)");
-      } else {
+      } else if (needed) {
         problem(what + ": readers that decode through the StreamerInfo cannot read it");
+      } else {
+        warn(what + " (readers that decode through the StreamerInfo cannot read it)");
       }
       return;
     }
     for (const element_info& e : c->elements) {
-      const bool base = e.element_class == "TStreamerBase";
-      const bool object = e.type >= 61 && e.type <= 64;
-      if (!base && !object) {
-        continue;
+      const bool is_base = e.element_class == "TStreamerBase";
+      const bool held = e.type == 61 || e.type == 62; // kObject, kAny
+      if (is_base || held) {
+        check_coverage(is_base ? e.name : e.type_name, is_base ? e.base_version : -1,
+                       ", needed by " + name, is_base, done);
       }
-      std::string member = base ? e.name : e.type_name;
-      while (!member.empty() && (member.back() == '*' || member.back() == ' ')) {
-        member.pop_back();
-      }
-      check_coverage(member, base ? e.base_version : -1, ", needed by " + name, done);
     }
   }
 
@@ -833,7 +835,7 @@ private:
     }
     std::set<std::string> done;
     for (const key_info* k : _objects) {
-      check_coverage(k->class_name, -1, ", the class of " + quoted(k->name), done);
+      check_coverage(k->class_name, -1, ", the class of " + quoted(k->name), false, done);
       if (!is_th1_class(k->class_name)) {
         continue;
       }

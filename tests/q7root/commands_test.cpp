@@ -1,5 +1,8 @@
 // Each q7root command on the bundled sample's histogram file, against tests/q7root/golden/
 // (UPDATE_GOLDEN=1 rewrites them); the errors of the command line and of unreadable files.
+#include "TFile.h"
+#include "TH1F.h"
+#include "file.h"
 #include "sample_files.h"
 
 #include <gtest/gtest.h>
@@ -164,4 +167,35 @@ TEST(Q7root, PrintGoesOnPastAMissingName) {
   EXPECT_EQ(r.status, 2);
   EXPECT_EQ(r.err, "q7root: sample.root: no key nosuch\n");
   EXPECT_EQ(r.out.rfind("mu_px: TH1F", 0), 0U) << r.out;
+}
+
+// A histogram written twice: both cycles listed, the newer one current; a name without a cycle
+// means the newest, name;1 the older one.
+TEST(Q7root, CyclesOfAName) {
+  {
+    rootio::file_options& o = rootio::default_file_options();
+    const rootio::file_options saved = o;
+    o.clock = [] {
+      return (12U << 26) | (2U << 22) | (1U << 17) | (12U << 12);
+    }; // 2007-02-01 12:00
+    o.make_uuid = [] { return rootio::uuid{}; };
+    TFile f((q7root_test::sample_folder() + "/cycles.root").c_str(), "RECREATE", "", 1);
+    TH1F h("h", "t", 4, 0., 4.);
+    h.Fill(1.5);
+    f.Write();
+    h.Fill(2.5);
+    f.Write();
+    f.Close();
+    o = saved;
+  }
+  EXPECT_EQ(q7root("ls -l cycles.root").out,
+            "TH1F  Feb 01 12:00 2007  h;2  \"t\"  [current cycle]\n"
+            "TH1F  Feb 01 12:00 2007  h;1  \"t\"  [backup cycle]\n");
+  const run_result all = q7root("print cycles.root");
+  EXPECT_EQ(all.status, 0);
+  EXPECT_NE(all.out.find("  entries    2\n"), std::string::npos) << all.out;
+  EXPECT_EQ(all.out.find("entries", all.out.find("entries") + 1), std::string::npos) << all.out;
+  EXPECT_NE(q7root("print cycles.root 'h;1'").out.find("  entries    1\n"), std::string::npos);
+  EXPECT_EQ(q7root("check cycles.root").out, "cycles.root: consistent, 0 warnings\n");
+  EXPECT_EQ(q7root("diff cycles.root cycles.root").status, 0);
 }

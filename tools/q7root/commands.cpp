@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <ostream>
 
 namespace q7root {
@@ -197,7 +198,8 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
                                            : status_trouble;
   }
   if (command == "print") {
-    if (!operand_count(1, static_cast<std::size_t>(-1), "a FILE and histogram names")) {
+    if (!operand_count(1, std::numeric_limits<std::size_t>::max(),
+                       "a FILE, then histogram names")) {
       return status_trouble;
     }
     return print_command(operands[0], {operands.begin() + 1, operands.end()}, form, out, err);

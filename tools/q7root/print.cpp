@@ -124,6 +124,9 @@ int print_command(const std::string& path, const std::vector<std::string>& names
     for (const histogram_key& k : histogram_keys(*file)) {
       wanted.push_back(k.path);
     }
+    if (wanted.empty() && form != table_form::csv) {
+      out << path << ": no 1-D histograms\n";
+    }
   }
   int status = status_ok;
   bool first = true;
