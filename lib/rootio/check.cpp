@@ -301,7 +301,8 @@ private:
     bool nonzero = false;
     const std::size_t rest = in.remaining();
     for (std::size_t i = 0; i < rest; ++i) {
-      nonzero = nonzero || in.u8() != 0;
+      const std::uint8_t b = in.u8();
+      nonzero = nonzero || b != 0;
     }
     if (nonzero) {
       problem("FreeSegments at " + std::to_string(_hdr.seek_free) + ": " + std::to_string(rest) +
@@ -497,7 +498,8 @@ private:
     std::size_t tail = 0;
     bool tail_zero = true;
     while (in.remaining() > 0) {
-      tail_zero = tail_zero && in.u8() == 0;
+      const std::uint8_t b = in.u8();
+      tail_zero = tail_zero && b == 0;
       ++tail;
     }
     if (version % 1000 != 5) {
@@ -763,7 +765,9 @@ private:
               problem(where + ": " + e.name + " has fType " + std::to_string(e.type) +
                       " for type " + e.type_name);
             }
-            if (e.size != b->size) {
+            // long is 4 bytes where a 32-bit machine wrote the file
+            const bool platform = b->type == 4 || b->type == 14;
+            if (e.size != b->size && !platform) {
               problem(where + ": " + e.name + " has fSize " + std::to_string(e.size) + ", " +
                       e.type_name + " takes " + std::to_string(b->size));
             }

@@ -98,3 +98,22 @@ TEST(Check, FindsEachDamage) {
     EXPECT_NE(joined(r.problems).find(c.want), std::string::npos) << joined(r.problems);
   }
 }
+
+// Any byte of the file changed: the check ends, with or without problems, and never reads
+// outside what it holds (the sanitizer build runs this too).
+TEST(Check, EveryChangedByteEndsInAReport) {
+  const std::string dir = q7root_test::sample_folder();
+  const std::string sound = q7root_test::slurp(dir + "/sample.root");
+  const std::string path = dir + "/changed.root";
+  std::size_t found = 0;
+  for (std::size_t at = 0; at < sound.size(); ++at) {
+    std::string bytes = sound;
+    bytes[at] = static_cast<char>(bytes[at] ^ 0x5A);
+    q7root_test::spit(path, bytes);
+    const rootio::check_report r = rootio::check_file(path);
+    ASSERT_TRUE(r.readable);
+    found += r.problems.empty() ? 0U : 1U;
+  }
+  // Names, titles, dates, the UUID and float contents may change unseen; structure may not.
+  EXPECT_GT(found, sound.size() / 2);
+}
