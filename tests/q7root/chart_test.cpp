@@ -185,3 +185,55 @@ TEST(Compare, WhatDiffers) {
   a.tsumw2 = b.tsumw2 = std::nan("");
   EXPECT_TRUE(q7root::compare_histograms(a, b, 0).empty());
 }
+
+// The numbers print shows, as ROOT's GetMean, GetStdDev and Integral give them.
+TEST(Stats, AsRootComputesThem) {
+  struct stats_case {
+    const char* name;
+    std::function<void(rootio::histogram&)> set;
+    double mean, std_dev, integral;
+  };
+  const stats_case cases[] = {
+      {"FillTimeSums",
+       [](rootio::histogram& h) {
+         h.tsumw = h.tsumw2 = 3;
+         h.tsumwx = 6;
+         h.tsumwx2 = 14;
+       },
+       2, std::sqrt(2.0 / 3), 3},
+      // contents set by hand: the sums are 0, so the bin centres stand in for the entries
+      {"BinCentresWhenTheSumsAreZero", [](rootio::histogram&) {}, 3.5 / 3,
+       std::sqrt(4.75 / 3 - (3.5 / 3) * (3.5 / 3)), 3},
+      {"UserRangeOfTheAxis",
+       [](rootio::histogram& h) {
+         h.tsumw = 3;
+         h.tsumwx = 100;
+         h.xaxis.bits = 0x800;
+         h.xaxis.first = 2;
+         h.xaxis.last = 3;
+       },
+       1.5, 0, 2},
+      {"NegativeVarianceIsZero",
+       [](rootio::histogram& h) {
+         h.tsumw = 1;
+         h.tsumwx = 2;
+         h.tsumwx2 = 1;
+       },
+       2, 0, 3},
+      {"Empty",
+       [](rootio::histogram& h) {
+         h.contents.assign(5, 0.0);
+         h.entries = 0;
+       },
+       0, 0, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    rootio::histogram h = make(0, 3, {7, 1, 2, 0, 5});
+    h.entries = 3;
+    c.set(h);
+    EXPECT_NEAR(h.mean(), c.mean, 1e-12);
+    EXPECT_NEAR(h.std_dev(), c.std_dev, 1e-12);
+    EXPECT_EQ(h.integral(), c.integral); // without under- and overflow
+  }
+}
