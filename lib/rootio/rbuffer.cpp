@@ -19,7 +19,7 @@ bool rbuffer::need(std::size_t n, const char* what) {
 
 void rbuffer::fail(const std::string& what) {
   if (_error.empty()) {
-    _error = what + " at byte " + std::to_string(pos());
+    _error = what + " at byte " + std::to_string(pos()) + _unit;
   }
 }
 
@@ -99,7 +99,7 @@ std::string rbuffer::string(std::size_t max_len) {
   }
   if (n > max_len) {
     _error = "string of " + std::to_string(n) + " characters (more than " +
-             std::to_string(max_len) + ") at byte " + std::to_string(at);
+             std::to_string(max_len) + ") at byte " + std::to_string(at) + _unit;
     return {};
   }
   if (!need(n, "a string")) {

@@ -64,8 +64,10 @@ public:
   std::set<std::size_t>& objects() { return _objects; }
 
   bool ok() const { return _error.empty(); }
+  /// What positions count in, for messages: " of the record" gives "at byte 12 of the record".
+  void set_unit(const char* unit) { _unit = unit; }
   /// Records a failure at the current position, unless one is already recorded:
-  /// "<what> at byte <pos>".
+  /// "<what> at byte <pos><unit>".
   void fail(const std::string& what);
   /// The first failure, "" when there was none.
   const std::string& error() const { return _error; }
@@ -78,6 +80,7 @@ private:
   std::size_t _origin;
   std::size_t _at = 0;
   std::string _error;
+  const char* _unit = "";
   int _depth = 0;
   std::map<std::size_t, std::string> _classes;
   std::set<std::size_t> _objects;

@@ -532,6 +532,7 @@ bool reader::read_streamers(streamer_list& out, std::string& error) const {
     if (read_streamer_key(k, _streamers_error) && k.nbytes != 0 &&
         read_object(k, data, _streamers_error)) {
       rbuffer in(data.buffer);
+      in.set_unit(data.blocks.empty() ? " of the record" : " of the record once decompressed");
       in.seek(data.payload_begin);
       read_streamer_list(in, _streamers);
       if (in.ok() && in.pos() != in.end()) {
@@ -562,8 +563,9 @@ bool reader::read_histogram(const key_info& k, histogram& out, std::string& erro
   // layout; a broken StreamerInfo record does not stop the others.
   streamer_list infos;
   std::string ignored;
-  const bool have_infos = read_streamers(infos, ignored);
+  const bool have_infos = has_streamer_info() && read_streamers(infos, ignored);
   rbuffer in(data.buffer);
+  in.set_unit(data.blocks.empty() ? " of the record" : " of the record once decompressed");
   in.seek(data.payload_begin);
   read_th1_object(in, k.class_name, have_infos ? &infos : nullptr, out);
   if (in.ok() && in.pos() != in.end()) {

@@ -181,6 +181,7 @@ void read_class(rbuffer& in, const std::string& cls, const streamer_list* infos,
     out["entries"].number = read_tlist(in);
   } else {
     const rframe f = read_frame(in, cls.c_str());
+    out["@" + cls].number = f.version; // the version of each class read, bases included
     read_by_info(in, cls, f, infos, out);
   }
   in.leave();
@@ -501,6 +502,7 @@ void axis_from(const values& v, axis_model& a) {
   a.last = int_of(number(v, "fLast"));
   a.bits2 = static_cast<std::uint16_t>(int_of(number(v, "fBits2")));
   a.nlabels = int_of(number(v, "fLabels"));
+  a.version = short_of(number(v, "@TAxis"));
 }
 
 // Versions 6 to 10 by hand (TNamed, TAttAxis, fNbins, fXmin, fXmax, fXbins, fFirst, fLast,
@@ -559,6 +561,7 @@ void histogram_from(const values& v, histogram& h) {
   h.name = text("fName");
   h.title = text("fTitle");
   h.bits = static_cast<std::uint32_t>(number(v, "fBits"));
+  h.th1_version = short_of(number(v, "@TH1"));
   h.line_color = short_of(number(v, "fLineColor"));
   h.line_style = short_of(number(v, "fLineStyle"));
   h.line_width = short_of(number(v, "fLineWidth"));
@@ -615,6 +618,7 @@ void read_th1(rbuffer& in, const streamer_list* infos, histogram& h) {
     values v;
     read_by_info(in, "TH1", f, infos, v);
     histogram_from(v, h);
+    h.th1_version = f.version;
     return;
   }
   read_tnamed(in, h.name, h.title, h.bits);
@@ -705,7 +709,6 @@ void read_th1_object(rbuffer& in, const std::string& class_name, const streamer_
     read_by_info(in, class_name, f, infos, v);
     histogram_from(v, out);
     out.class_version = f.version;
-    out.th1_version = 0;
   } else {
     read_th1(in, infos, out);
     out.contents = read_tarray(in, c, "the bin contents");
