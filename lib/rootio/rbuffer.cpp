@@ -17,9 +17,29 @@ bool rbuffer::need(std::size_t n, const char* what) {
   return true;
 }
 
+std::string shown(const std::string& s, std::size_t max) {
+  static const char hex[] = "0123456789abcdef";
+  std::string out;
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    if (i == max) {
+      out += "...";
+      break;
+    }
+    const auto c = static_cast<unsigned char>(s[i]);
+    if (c < 0x20 || c == 0x7F) {
+      out += "\\x";
+      out += hex[c >> 4];
+      out += hex[c & 15];
+    } else {
+      out += s[i];
+    }
+  }
+  return out;
+}
+
 void rbuffer::fail(const std::string& what) {
   if (_error.empty()) {
-    _error = what + " at byte " + std::to_string(pos()) + _unit;
+    _error = shown(what, std::string::npos) + " at byte " + std::to_string(pos()) + _unit;
   }
 }
 

@@ -67,7 +67,7 @@ public:
   /// What positions count in, for messages: " of the record" gives "at byte 12 of the record".
   void set_unit(const char* unit) { _unit = unit; }
   /// Records a failure at the current position, unless one is already recorded:
-  /// "<what> at byte <pos><unit>".
+  /// "<what> at byte <pos><unit>", control bytes escaped.
   void fail(const std::string& what);
   /// The first failure, "" when there was none.
   const std::string& error() const { return _error; }
@@ -85,6 +85,10 @@ private:
   std::map<std::size_t, std::string> _classes;
   std::set<std::size_t> _objects;
 };
+
+/// A string from a file as messages show it: control bytes as \xNN, at most max bytes (then
+/// "...").
+std::string shown(const std::string& s, std::size_t max = 80);
 
 /// The head of a serialised object: an optional byte count and the class version.
 struct rframe {

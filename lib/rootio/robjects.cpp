@@ -251,7 +251,7 @@ double read_basic(rbuffer& in, const element_info& e, std::int32_t type) {
     return read_float16(in, nbits > 0 && nbits < 23 ? nbits : 12);
   }
   default:
-    in.fail("member " + e.name + " has a basic type " + std::to_string(type) + " not known");
+    in.fail("member " + shown(e.name) + " has a basic type " + std::to_string(type) + " not known");
     return 0.0;
   }
 }
@@ -280,7 +280,7 @@ double read_pointer_member(rbuffer& in) {
     in.restore_limit(previous);
   }
   if (in.ok() && in.pos() > p.end) {
-    in.fail(p.class_name + " goes past its byte count");
+    in.fail(shown(p.class_name) + " goes past its byte count");
   }
   in.seek(p.end);
   return n;
@@ -312,12 +312,12 @@ void read_element(rbuffer& in, const element_info& e, const streamer_list* infos
       const auto b = in.bytes(static_cast<std::size_t>(n));
       v.text.assign(b.begin(), b.end());
     } else if (n != 0 && in.ok()) {
-      in.fail("char* member " + e.name + " of length " + std::to_string(n) + " cannot fit");
+      in.fail("char* member " + shown(e.name) + " of length " + std::to_string(n) + " cannot fit");
     }
   } else if (t >= 21 && t <= 39) {
     const auto n = static_cast<std::size_t>(e.array_length);
     if (n > in.remaining()) {
-      in.fail("array member " + e.name + " cannot fit");
+      in.fail("array member " + shown(e.name) + " cannot fit");
       return;
     }
     for (std::size_t i = 0; in.ok() && i < n; ++i) {
@@ -330,12 +330,13 @@ void read_element(rbuffer& in, const element_info& e, const streamer_list* infos
     }
     const auto counter = out.find(e.count_name);
     if (counter == out.end()) {
-      in.fail("member " + e.name + " is counted by " + e.count_name + ", not read before");
+      in.fail("member " + shown(e.name) + " is counted by " + shown(e.count_name) +
+              ", not read before");
       return;
     }
     const double c = counter->second.number;
     if (!(c >= 0.0) || c > static_cast<double>(in.remaining())) {
-      in.fail("member " + e.name + " has a count " + std::to_string(c) + " that cannot fit");
+      in.fail("member " + shown(e.name) + " has a count " + std::to_string(c) + " that cannot fit");
       return;
     }
     const std::size_t n = static_cast<std::size_t>(c) *
@@ -361,7 +362,7 @@ void read_element(rbuffer& in, const element_info& e, const streamer_list* infos
     if (t == 85 || t == 86 || t == 87) {
       skip_counted(in, e);
     } else if (n > in.remaining()) {
-      in.fail("array member " + e.name + " cannot fit");
+      in.fail("array member " + shown(e.name) + " cannot fit");
     } else {
       for (std::size_t i = 0; in.ok() && i < n; ++i) {
         if (t == 84 || t == 89) {
@@ -373,7 +374,8 @@ void read_element(rbuffer& in, const element_info& e, const streamer_list* infos
       }
     }
   } else {
-    in.fail("member " + e.name + " has a type " + std::to_string(t) + " this reader cannot read");
+    in.fail("member " + shown(e.name) + " has a type " + std::to_string(t) +
+            " this reader cannot read");
   }
 }
 
@@ -395,7 +397,7 @@ void read_by_info(rbuffer& in, const std::string& cls, const rframe& f, const st
     info = infos->find(cls, f.version);
   }
   if (info == nullptr) {
-    in.fail(cls + " version " + std::to_string(f.version) +
+    in.fail(shown(cls) + " version " + std::to_string(f.version) +
             (infos == nullptr ? " cannot be read: the file has no StreamerInfo record"
                               : " is not described in the file's StreamerInfo record"));
     return;
@@ -660,25 +662,25 @@ void check_histogram(rbuffer& in, histogram& h) {
   const axis_model& x = h.xaxis;
   const auto cells = static_cast<std::size_t>(x.nbins) + 2;
   if (x.nbins < 1 || x.nbins > max_bins) {
-    in.fail("histogram " + h.name + " has " + std::to_string(x.nbins) + " bins");
+    in.fail("histogram " + shown(h.name) + " has " + std::to_string(x.nbins) + " bins");
   } else if (h.ncells != x.nbins + 2 || h.contents.size() != cells) {
-    in.fail("histogram " + h.name + " has " + std::to_string(h.contents.size()) +
+    in.fail("histogram " + shown(h.name) + " has " + std::to_string(h.contents.size()) +
             " cells (fNcells " + std::to_string(h.ncells) + ") for " + std::to_string(x.nbins) +
             " bins; a 1-D histogram has bins + 2");
   } else if (!h.sumw2.empty() && h.sumw2.size() != cells) {
-    in.fail("histogram " + h.name + " has " + std::to_string(h.sumw2.size()) +
+    in.fail("histogram " + shown(h.name) + " has " + std::to_string(h.sumw2.size()) +
             " sums of squared weights for " + std::to_string(cells) + " cells");
   } else if (!x.edges.empty() && x.edges.size() != cells - 1) {
-    in.fail("histogram " + h.name + " has " + std::to_string(x.edges.size()) + " bin edges for " +
-            std::to_string(x.nbins) + " bins");
+    in.fail("histogram " + shown(h.name) + " has " + std::to_string(x.edges.size()) +
+            " bin edges for " + std::to_string(x.nbins) + " bins");
   } else if (x.edges.empty() && !(x.xmin < x.xmax) && h.buffered_entries() == 0) {
-    in.fail("histogram " + h.name + " has an empty or reversed axis range");
+    in.fail("histogram " + shown(h.name) + " has an empty or reversed axis range");
   } else if (x.edges.empty() && (!std::isfinite(x.xmin) || !std::isfinite(x.xmax))) {
-    in.fail("histogram " + h.name + " has an axis range that is not finite");
+    in.fail("histogram " + shown(h.name) + " has an axis range that is not finite");
   } else {
     for (std::size_t i = 0; i < x.edges.size(); ++i) {
       if (!std::isfinite(x.edges[i]) || (i > 0 && !(x.edges[i] > x.edges[i - 1]))) {
-        in.fail("histogram " + h.name + " has bin edges that do not increase (edge " +
+        in.fail("histogram " + shown(h.name) + " has bin edges that do not increase (edge " +
                 std::to_string(i) + ")");
         break;
       }
@@ -698,7 +700,7 @@ void read_th1_object(rbuffer& in, const std::string& class_name, const streamer_
   out.class_name = class_name;
   cell c{};
   if (!is_th1_class(class_name) || !array_class("TArray" + class_name.substr(3), c)) {
-    in.fail(class_name + " is not a 1-D histogram class");
+    in.fail(shown(class_name) + " is not a 1-D histogram class");
     return;
   }
   // TH1x v1..v3: the TH1 base, then the TArray base with the cells

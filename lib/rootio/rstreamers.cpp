@@ -144,7 +144,7 @@ void read_element_core(rbuffer& in, element_info& e) {
   if (f.version == 1) {
     const std::int32_t n = in.i32();
     if (in.ok() && (n < 0 || n > 5)) {
-      in.fail("element " + e.name + " has " + std::to_string(n) + " array dimensions");
+      in.fail("element " + shown(e.name) + " has " + std::to_string(n) + " array dimensions");
     }
     for (std::int32_t i = 0; in.ok() && i < n; ++i) {
       e.max_index[i] = in.i32();
@@ -161,7 +161,7 @@ void read_element_core(rbuffer& in, element_info& e) {
     e.factor = in.f64();
   }
   if (in.ok() && (e.array_dim < 0 || e.array_dim > 5 || e.array_length < 0)) {
-    in.fail("element " + e.name + " has impossible array sizes");
+    in.fail("element " + shown(e.name) + " has impossible array sizes");
   }
   if (e.type == 11 && (e.type_name == "Bool_t" || e.type_name == "bool")) {
     e.type = 18;
@@ -218,7 +218,8 @@ void read_info(rbuffer& in, class_info& c) {
   const rpointer p = read_pointer(in);
   if (in.ok() && p.kind == rpointer::object) {
     if (p.class_name != "TObjArray") {
-      in.fail("elements of " + c.name + " are a " + p.class_name + ", not a TObjArray");
+      in.fail("elements of " + shown(c.name) + " are a " + shown(p.class_name) +
+              ", not a TObjArray");
       return;
     }
     const rframe a = read_frame(in, "TObjArray");
@@ -249,7 +250,8 @@ void read_info(rbuffer& in, class_info& c) {
         read_element(in, e.class_name, el);
         in.restore_limit(previous);
         if (in.ok() && in.pos() != e.end) {
-          in.fail("element " + el.name + " of " + c.name + " does not end where its count says");
+          in.fail("element " + shown(el.name) + " of " + shown(c.name) +
+                  " does not end where its count says");
         }
         c.elements.push_back(std::move(el));
       }
@@ -257,7 +259,7 @@ void read_info(rbuffer& in, class_info& c) {
     }
     check_frame_end(in, a, "TObjArray");
     if (in.ok() && in.pos() != p.end) {
-      in.fail("elements of " + c.name + " do not end where their count says");
+      in.fail("elements of " + shown(c.name) + " do not end where their count says");
     }
   }
   if (f.counted) {
@@ -305,8 +307,8 @@ void read_streamer_list(rbuffer& in, streamer_list& out) {
       }
       in.restore_limit(previous);
       if (in.ok() && in.pos() != p.end) {
-        in.fail("entry " + std::to_string(i + 1) + " of the StreamerInfo list (" + p.class_name +
-                ") does not end where its count says");
+        in.fail("entry " + std::to_string(i + 1) + " of the StreamerInfo list (" +
+                shown(p.class_name) + ") does not end where its count says");
       }
     }
     if (f.version > 3) {
