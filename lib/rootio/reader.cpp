@@ -492,7 +492,6 @@ bool reader::read_object(const key_info& k, object_data& out, std::string& error
             " bytes, more than the " + std::to_string(_limits.max_object) + " read at most";
     return false;
   }
-  out.buffer.reserve(keylen + objlen);
   out.buffer.assign(rec.begin(), rec.begin() + static_cast<std::ptrdiff_t>(keylen));
   out.payload_begin = keylen;
   if (objlen == stored) {
