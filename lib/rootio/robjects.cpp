@@ -9,14 +9,8 @@
 
 namespace rootio {
 
-namespace {
-
-constexpr std::int32_t max_bins = 100000000;
-
-// ---- the classes with hand-written streamers: TObject, TNamed, TList, TArray*
-
 // 0..1 version | 2..5 fUniqueID | 6..9 fBits | (10..11 pid index when fBits has 0x10)
-std::uint32_t read_tobject(rbuffer& in, std::uint32_t* unique_id = nullptr) {
+std::uint32_t read_tobject(rbuffer& in, std::uint32_t* unique_id) {
   const std::size_t at = in.pos();
   if ((in.u16() & 0x4000) != 0) {
     in.seek(at); // ROOT accepts a byte count in front
@@ -40,6 +34,12 @@ void read_tnamed(rbuffer& in, std::string& name, std::string& title, std::uint32
   title = in.string();
   check_frame_end(in, f, "TNamed");
 }
+
+namespace {
+
+constexpr std::int32_t max_bins = 100000000;
+
+// ---- the classes with hand-written streamers: TList, TArray* (TObject and TNamed above)
 
 // TList, THashList: byte count + version, TObject (v > 3), fName (v > 1), the number of
 // entries, then each entry's pointer and (v > 3) its option string. Entries are skipped by

@@ -700,15 +700,6 @@ TEST(ReaderErrors, BadInputEndsInOneMessageNamingTheFileAndThePlace) {
          return good("", s);
        },
        "bin edges that do not increase", false},
-      {"ReferenceToNothing",
-       [] {
-         return spoiled("", [](bytes& b, const places& p) {
-           // the x axis's fLabels pointer (the 8 bytes before the y axis are fLabels, fModLabs)
-           const std::size_t y = p.payload + 75 + 4 + (get32(b, p.payload + 75) & 0xFFFFFF);
-           put32(b, y - 8, 12345);
-         });
-       },
-       "reference to an object never read (12345)", false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -727,13 +718,18 @@ TEST(ReaderErrors, BadInputEndsInOneMessageNamingTheFileAndThePlace) {
   }
 }
 
-TEST(ReaderErrors, AReferenceToTheKeysOwnObjectIsNotFollowed) {
-  const bytes b = spoiled("", [](bytes& x, const places& p) {
-    const std::size_t y = p.payload + 75 + 4 + (get32(x, p.payload + 75) & 0xFFFFFF);
-    put32(x, y - 8, 1); // fLabels pointing at the histogram itself
-  });
-  auto r = open_bytes(b);
-  EXPECT_EQ(read_only_histogram(*r).xaxis.nlabels, 0);
+TEST(ReaderErrors, ReferencesAreNeverFollowed) {
+  // fLabels pointing at the histogram itself, and at a position where no object is: references
+  // may name objects inside skipped ones, so neither is an error, and neither is followed
+  for (const std::uint32_t target : {1U, 12345U}) {
+    const bytes b = spoiled("", [target](bytes& x, const places& p) {
+      // the 8 bytes before the y axis are the x axis's fLabels and fModLabs
+      const std::size_t y = p.payload + 75 + 4 + (get32(x, p.payload + 75) & 0xFFFFFF);
+      put32(x, y - 8, target);
+    });
+    auto r = open_bytes(b);
+    EXPECT_EQ(read_only_histogram(*r).xaxis.nlabels, 0);
+  }
 }
 
 TEST(ReaderErrors, DirectoryLoopsAndDepthSpoilOnlyThatDirectory) {
