@@ -656,8 +656,7 @@ public:
     top.name = _s.name;
     top.title = _s.title;
     top.seek = 100;
-    const std::int64_t top_size =
-        key_size(top) + static_cast<std::int64_t>(tsize(_s.name) + tsize(_s.title)) + 60;
+    const std::int64_t top_size = key_size(top) + tsize(_s.name) + tsize(_s.title) + 60;
     _pos = _s.far > 0 ? _s.far : 100 + top_size;
     // the object records, subdirectories and keys list of the top directory
     const auto [seek_keys, nbytes_keys] = place_dir(_s.top, 100);
@@ -711,9 +710,8 @@ public:
     dk.title = _s.title;
     dk.seek = 100;
     dk.pdir = 0;
-    const auto nbytes_name =
-        static_cast<std::int32_t>(key_size(dk) + tsize(_s.name) + tsize(_s.title));
-    dk.objlen = static_cast<std::int32_t>(tsize(_s.name) + tsize(_s.title) + 60);
+    const std::int32_t nbytes_name = key_size(dk) + tsize(_s.name) + tsize(_s.title);
+    dk.objlen = tsize(_s.name) + tsize(_s.title) + 60;
     dk.nbytes = key_size(dk) + dk.objlen;
     out d;
     put_key(d, dk);
@@ -764,13 +762,12 @@ private:
     std::string cls, name, title;
   };
 
-  static std::size_t tsize(const std::string& s) {
-    return s.size() < 255 ? 1 + s.size() : 5 + s.size();
+  static std::int32_t tsize(const std::string& s) {
+    return static_cast<std::int32_t>(s.size() < 255 ? 1 + s.size() : 5 + s.size());
   }
   bool big(const key& k) const { return _s.large || k.seek > 2000000000; }
   std::int32_t key_size(const key& k) const {
-    return static_cast<std::int32_t>((big(k) ? 34 : 26) + tsize(k.cls) + tsize(k.name) +
-                                     tsize(k.title));
+    return (big(k) ? 34 : 26) + tsize(k.cls) + tsize(k.name) + tsize(k.title);
   }
   // 0..3 fNbytes | 4..5 version | 6..9 fObjlen | 10..13 fDatime | 14..15 fKeylen | 16..17 fCycle
   // | fSeekKey | fSeekPdir | class | name | title
