@@ -317,6 +317,71 @@ TEST(ReaderVersions, EveryReleasesHistogramLayoutReadsTheSame) {
   }
 }
 
+// A TH1F of a future version with members of every kind after its cells, decoded only through
+// the StreamerInfo: any member read with the wrong size ends the object away from its byte count.
+TEST(ReaderVersions, StreamerInfoDecodesMembersOfEveryKind) {
+  using fixture::basic;
+  hist_spec s = with([](hist_spec& h) { h.cls_version = 4; });
+  std::vector<fixture::element> extras = {
+      fixture::ranged("fRanged", 9, "Double32_t", "[0,10,16] packed"),
+      basic("fPlain32", 9, "Double32_t"),
+      basic("fHalf", 19, "Float16_t"),
+      fixture::fixed("fInts", 23, "int", 3),
+      basic("fText", 7, "char*"),
+      fixture::member("TStreamerSTL", "fVector", 500, "vector<double>"),
+      basic("fN", 6, "int"),
+      fixture::counted("fArr", 48, "double*", "fN", "TH1F"),
+      basic("fFlag", 18, "bool"),
+      basic("fLong", 4, "Long_t"),
+      fixture::member("TStreamerString", "fLabel", 65, "TString"),
+      fixture::member("TStreamerObjectPointer", "fObj", 64, "TObjString*"),
+      fixture::member("TStreamerObjectPointer", "fNothing", 64, "TObject*"),
+      fixture::member("TStreamerObjectAny", "fArrD", 62, "TArrayD"),
+      basic("fULong64", 17, "ULong64_t"),
+      fixture::fixed("fShorts", 22, "short", 2),
+      fixture::member("TStreamerObjectPointer", "fList", 63, "TList*"),
+  };
+  s.extra = [](fixture::out& o) {
+    o.u32(32768); // fRanged: 32768 / (65536 / 10) + 0 = 5
+    o.f32(2.5F);  // fPlain32: a float
+    o.u8(0x7F);   // fHalf: exponent and 12-bit mantissa of 1.5
+    o.u16(0x800);
+    o.i32(1), o.i32(2), o.i32(3);
+    o.i32(3), o.u8('a'), o.u8('b'), o.u8('c');
+    const auto v = o.open(6); // fVector: one frame, skipped by its count
+    o.i32(2), o.f64(1.0), o.f64(2.0);
+    o.close(v);
+    o.i32(2); // fN
+    o.u8(1), o.f64(0.5), o.f64(0.25);
+    o.u8(1); // fFlag
+    o.u64(1234567890123ULL);
+    o.str("label");
+    const auto p = o.open_count();
+    o.class_tag("TObjString");
+    const auto so = o.open(1);
+    o.tobject(0);
+    o.str("pointed at");
+    o.close(so);
+    o.close(p);
+    o.u32(0); // fNothing: null
+    o.i32(2), o.f64(7.0), o.f64(8.0);
+    o.u64(42);
+    o.i16(-1), o.i16(2);
+    const auto l = o.open(5); // fList: a TList in place
+    o.tobject(0);
+    o.str("");
+    o.i32(0);
+    o.close(l);
+  };
+  fixture::file_spec f = one_histogram(s);
+  f.classes = fixture::th1_classes(s);
+  for (const auto& e : extras) {
+    f.classes[0].elements.push_back(e);
+  }
+  auto r = open_bytes(fixture::build(f).flat());
+  expect_histogram(read_only_histogram(*r), s);
+}
+
 TEST(ReaderVersions, AVersionNeitherKnownNorDescribedIsAClearError) {
   hist_spec s = with([](hist_spec& h) { h.th1_version = 9, h.extra_th1_int = 7; });
   fixture::file_spec f = one_histogram(s);

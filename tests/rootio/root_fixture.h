@@ -158,6 +158,7 @@ struct hist_spec {
   int bin_stat_err_opt = 0;
   int stat_overflows = 2;
   int extra_th1_int = -1; ///< >= 0: an int member after fNcells (a TH1 version of the future)
+  std::function<void(out&)> extra; ///< members a future TH1x adds after its TArray base
 };
 
 inline void put_axis(out& o, const hist_spec& s, const std::string& name, const std::string& title,
@@ -321,6 +322,9 @@ inline bytes th1_payload(const hist_spec& s, std::size_t origin) {
       o.f64(c);
     }
   }
+  if (s.extra) {
+    s.extra(o);
+  }
   o.close(f);
   return o.b;
 }
@@ -337,6 +341,9 @@ struct element {
   std::string count_name; ///< TStreamerBasicPointer
   std::string count_class;
   std::uint32_t checksum = 0; ///< base: fMaxIndex[1]
+  std::string title;          ///< the member's comment ("[xmin,xmax,nbits]" gives a range)
+  int array_length = 0;       ///< fixed arrays: number of elements, in one dimension
+  std::uint32_t bits = 0x03000000;
 };
 struct class_spec {
   std::string name;
@@ -345,11 +352,45 @@ struct class_spec {
   std::vector<element> elements;
 };
 
+inline element member(const std::string& cls, const std::string& name, int type,
+                      const std::string& type_name) {
+  element e;
+  e.cls = cls;
+  e.name = name;
+  e.type = type;
+  e.type_name = type_name;
+  return e;
+}
 inline element base(const std::string& name, int version, int type = 0) {
-  return {"TStreamerBase", name, type, "BASE", version, "", "", 0x12345678};
+  element e = member("TStreamerBase", name, type, "BASE");
+  e.base_version = version;
+  e.checksum = 0x12345678;
+  return e;
 }
 inline element basic(const std::string& name, int type, const std::string& type_name) {
-  return {"TStreamerBasicType", name, type, type_name, 0, "", "", 0};
+  return member("TStreamerBasicType", name, type, type_name);
+}
+/// A counted array "type_name name; //[count]".
+inline element counted(const std::string& name, int type, const std::string& type_name,
+                       const std::string& count, const std::string& count_class) {
+  element e = member("TStreamerBasicPointer", name, type, type_name);
+  e.count_name = count;
+  e.count_class = count_class;
+  return e;
+}
+/// A fixed array of n elements.
+inline element fixed(const std::string& name, int type, const std::string& type_name, int n) {
+  element e = basic(name, type, type_name);
+  e.array_length = n;
+  return e;
+}
+/// A Double32_t or Float16_t with a range in its comment (kHasRange in its bits).
+inline element ranged(const std::string& name, int type, const std::string& type_name,
+                      const std::string& title) {
+  element e = basic(name, type, type_name);
+  e.title = title;
+  e.bits |= 0x40;
+  return e;
 }
 
 /// The TList of TStreamerInfo, ROOT-style: every class name spelled once per record; a
@@ -378,15 +419,15 @@ inline bytes streamer_payload(const std::vector<class_spec>& classes, std::size_
     for (const auto& e : c.elements) {
       const auto ep = o.open_count();
       o.class_tag(e.cls);
-      const auto sub = o.open(e.cls == "TStreamerBase" ? 3 : 2);
+      const auto sub = o.open(e.cls == "TStreamerBase" || e.cls == "TStreamerSTL" ? 3 : 2);
       const auto core = o.open(4);
-      o.tnamed(e.name, "", 0x03000000);
+      o.tnamed(e.name, e.title, e.bits);
       o.i32(e.type);
       o.i32(0); // fSize
-      o.i32(0); // fArrayLength
-      o.i32(0); // fArrayDim
+      o.i32(e.array_length);
+      o.i32(e.array_length > 0 ? 1 : 0); // fArrayDim
       for (int i = 0; i < 5; ++i) {
-        o.u32(i == 1 ? e.checksum : 0);
+        o.u32(i == 1 ? e.checksum : i == 0 ? static_cast<std::uint32_t>(e.array_length) : 0);
       }
       o.str(e.type_name);
       o.close(core);
@@ -396,6 +437,9 @@ inline bytes streamer_payload(const std::vector<class_spec>& classes, std::size_
         o.i32(c.version);
         o.str(e.count_name);
         o.str(e.count_class);
+      } else if (e.cls == "TStreamerSTL") {
+        o.i32(1); // fSTLtype: vector
+        o.i32(8); // fCtype: double
       }
       o.close(sub);
       o.close(ep);
@@ -442,7 +486,7 @@ inline std::vector<class_spec> th1_classes(const hist_spec& s, bool extra = fals
     th1.push_back(basic("fExtra", 3, "int"));
   }
   for (const char* a : {"fXaxis", "fYaxis", "fZaxis"}) {
-    th1.push_back({"TStreamerObject", a, 61, "TAxis", 0, "", "", 0});
+    th1.push_back(member("TStreamerObject", a, 61, "TAxis"));
   }
   th1.push_back(basic("fBarOffset", 2, "short"));
   th1.push_back(basic("fBarWidth", 2, "short"));
@@ -450,12 +494,12 @@ inline std::vector<class_spec> th1_classes(const hist_spec& s, bool extra = fals
                         "fMinimum", "fNormFactor"}) {
     th1.push_back(basic(d, 8, "double"));
   }
-  th1.push_back({"TStreamerObjectAny", "fContour", 62, "TArrayD", 0, "", "", 0});
-  th1.push_back({"TStreamerObjectAny", "fSumw2", 62, "TArrayD", 0, "", "", 0});
-  th1.push_back({"TStreamerString", "fOption", 65, "TString", 0, "", "", 0});
-  th1.push_back({"TStreamerObjectPointer", "fFunctions", 63, "TList*", 0, "", "", 0});
+  th1.push_back(member("TStreamerObjectAny", "fContour", 62, "TArrayD"));
+  th1.push_back(member("TStreamerObjectAny", "fSumw2", 62, "TArrayD"));
+  th1.push_back(member("TStreamerString", "fOption", 65, "TString"));
+  th1.push_back(member("TStreamerObjectPointer", "fFunctions", 63, "TList*"));
   th1.push_back(basic("fBufferSize", 6, "int"));
-  th1.push_back({"TStreamerBasicPointer", "fBuffer", 48, "double*", 0, "fBufferSize", "TH1", 0});
+  th1.push_back(counted("fBuffer", 48, "double*", "fBufferSize", "TH1"));
   if (s.th1_version >= 7) {
     th1.push_back(basic("fBinStatErrOpt", 3, "TH1::EBinErrorOpt"));
   }
@@ -480,18 +524,18 @@ inline std::vector<class_spec> th1_classes(const hist_spec& s, bool extra = fals
   std::vector<element> axis = {
       base("TNamed", 1, 67),       base("TAttAxis", s.attaxis_version),
       basic("fNbins", 3, "int"),   basic("fXmin", 8, "double"),
-      basic("fXmax", 8, "double"), {"TStreamerObjectAny", "fXbins", 62, "TArrayD", 0, "", "", 0},
+      basic("fXmax", 8, "double"), member("TStreamerObjectAny", "fXbins", 62, "TArrayD"),
       basic("fFirst", 3, "int"),   basic("fLast", 3, "int")};
   if (s.axis_version >= 9) {
     axis.push_back(basic("fBits2", 12, "unsigned short"));
   }
   axis.push_back(basic("fTimeDisplay", 18, "bool"));
-  axis.push_back({"TStreamerString", "fTimeFormat", 65, "TString", 0, "", "", 0});
+  axis.push_back(member("TStreamerString", "fTimeFormat", 65, "TString"));
   if (s.axis_version >= 9) {
-    axis.push_back({"TStreamerObjectPointer", "fLabels", 64, "THashList*", 0, "", "", 0});
+    axis.push_back(member("TStreamerObjectPointer", "fLabels", 64, "THashList*"));
   }
   if (s.axis_version >= 10) {
-    axis.push_back({"TStreamerObjectPointer", "fModLabs", 64, "TList*", 0, "", "", 0});
+    axis.push_back(member("TStreamerObjectPointer", "fModLabs", 64, "TList*"));
   }
   c.push_back({"TAxis", s.axis_version, 0x5A496E70, axis});
   c.push_back({"TAttAxis",
@@ -506,9 +550,8 @@ inline std::vector<class_spec> th1_classes(const hist_spec& s, bool extra = fals
   c.push_back({"TNamed",
                1,
                0xDFB74A3C,
-               {base("TObject", 1, 66),
-                {"TStreamerString", "fName", 65, "TString", 0, "", "", 0},
-                {"TStreamerString", "fTitle", 65, "TString", 0, "", "", 0}}});
+               {base("TObject", 1, 66), member("TStreamerString", "fName", 65, "TString"),
+                member("TStreamerString", "fTitle", 65, "TString")}});
   c.push_back({"TObject",
                1,
                0x901BC02D,
