@@ -17,9 +17,29 @@ bool rbuffer::need(std::size_t n, const char* what) {
   return true;
 }
 
+std::string shown(const std::string& s, std::size_t max) {
+  static const char hex[] = "0123456789abcdef";
+  std::string out;
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    if (i == max) {
+      out += "...";
+      break;
+    }
+    const auto c = static_cast<unsigned char>(s[i]);
+    if (c < 0x20 || c == 0x7F) {
+      out += "\\x";
+      out += hex[c >> 4];
+      out += hex[c & 15];
+    } else {
+      out += s[i];
+    }
+  }
+  return out;
+}
+
 void rbuffer::fail(const std::string& what) {
   if (_error.empty()) {
-    _error = what + " at byte " + std::to_string(pos());
+    _error = shown(what, std::string::npos) + " at byte " + std::to_string(pos()) + _unit;
   }
 }
 
@@ -99,7 +119,7 @@ std::string rbuffer::string(std::size_t max_len) {
   }
   if (n > max_len) {
     _error = "string of " + std::to_string(n) + " characters (more than " +
-             std::to_string(max_len) + ") at byte " + std::to_string(at);
+             std::to_string(max_len) + ") at byte " + std::to_string(at) + _unit;
     return {};
   }
   if (!need(n, "a string")) {
@@ -170,12 +190,8 @@ rpointer read_pointer(rbuffer& in) {
   }
   if ((w & 0x40000000U) == 0 || w == 0xFFFFFFFFU) {
     if ((w & 0xC0000000U) == 0) {
-      // a reference to an object read before; 1 is the key's own object
-      if (w != 1 && in.objects().count(w) == 0) {
-        in.seek(start);
-        in.fail("reference to an object never read (" + std::to_string(w) + ")");
-        return p;
-      }
+      // A reference to an object read before (1 is the key's own object). It is never followed;
+      // it may name an object inside one that was skipped, so it need not be known.
       p.kind = rpointer::reference;
       return p;
     }
@@ -212,24 +228,17 @@ rpointer read_pointer(rbuffer& in) {
     in.classes()[tag_at + 2] = name;
     p.class_name = name;
   } else if ((tag & 0x80000000U) != 0) {
+    // A class named inside an object that was skipped is not known: the name stays empty and
+    // only a caller that needs the class fails.
     const auto it = in.classes().find(tag & ~0x80000000U);
-    if (it == in.classes().end()) {
-      in.seek(tag_at);
-      in.fail("class tag " + std::to_string(tag & ~0x80000000U) + " names no class seen before");
-      return p;
+    if (it != in.classes().end()) {
+      p.class_name = it->second;
     }
-    p.class_name = it->second;
   } else {
-    if (tag != 1 && in.objects().count(tag) == 0) {
-      in.seek(tag_at);
-      in.fail("reference to an object never read (" + std::to_string(tag) + ")");
-      return p;
-    }
     in.seek(p.end);
     p.kind = rpointer::reference;
     return p;
   }
-  in.objects().insert(start + 2);
   p.kind = rpointer::object;
   return p;
 }

@@ -6,7 +6,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -59,13 +58,14 @@ public:
   void leave() { --_depth; }
   static constexpr int max_depth = 100;
 
-  /// Class tags and objects seen in this buffer, by their map positions (tag position + 2).
+  /// Class tags seen in this buffer, by their map positions (tag position + 2).
   std::map<std::size_t, std::string>& classes() { return _classes; }
-  std::set<std::size_t>& objects() { return _objects; }
 
   bool ok() const { return _error.empty(); }
+  /// What positions count in, for messages: " of the record" gives "at byte 12 of the record".
+  void set_unit(const char* unit) { _unit = unit; }
   /// Records a failure at the current position, unless one is already recorded:
-  /// "<what> at byte <pos>".
+  /// "<what> at byte <pos><unit>", control bytes escaped.
   void fail(const std::string& what);
   /// The first failure, "" when there was none.
   const std::string& error() const { return _error; }
@@ -78,10 +78,14 @@ private:
   std::size_t _origin;
   std::size_t _at = 0;
   std::string _error;
+  const char* _unit = "";
   int _depth = 0;
   std::map<std::size_t, std::string> _classes;
-  std::set<std::size_t> _objects;
 };
+
+/// A string from a file as messages show it: control bytes as \xNN, at most max bytes (then
+/// "...").
+std::string shown(const std::string& s, std::size_t max = 80);
 
 /// The head of a serialised object: an optional byte count and the class version.
 struct rframe {
@@ -102,12 +106,14 @@ void skip_frame(rbuffer& in, const rframe& f, const char* class_name);
 /// The head of an object written through a pointer (a list entry, a "may be null" member).
 struct rpointer {
   enum kind_t { null, object, reference } kind = null;
-  std::string class_name; ///< the object's class, when kind is object
-  std::size_t end = 0;    ///< buffer position after the object, when kind is object
+  /// The object's class, when kind is object; empty when its tag refers back to a class named
+  /// inside an object that was skipped.
+  std::string class_name;
+  std::size_t end = 0; ///< buffer position after the object, when kind is object
 };
 /// Reads a null word, an object reference, or a byte count and class tag (new or back-reference)
-/// before an object; the object itself follows at the buffer's position. A reference must name
-/// an object seen before in this buffer and is never followed.
+/// before an object; the object itself follows at the buffer's position. A reference is never
+/// followed.
 rpointer read_pointer(rbuffer& in);
 
 } // namespace rootio

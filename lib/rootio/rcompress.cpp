@@ -220,12 +220,14 @@ bool decompress_payload(const std::uint8_t* stored, std::size_t size, std::size_
   if (!list_blocks(stored, size, objlen, list, error)) {
     return false;
   }
+  // The output grows block by block, so that a file claiming much but holding little makes no
+  // large allocation before its first block fails.
   const std::size_t base = out.size();
-  out.resize(base + objlen);
   std::size_t done = 0;
   for (std::size_t i = 0; i < list.size(); ++i) {
     const compression_block& b = list[i];
     const std::uint8_t* src = stored + b.offset + header_size;
+    out.resize(base + done + b.plain);
     std::uint8_t* dst = out.data() + base + done;
     std::string why;
     bool good = false;

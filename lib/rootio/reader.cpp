@@ -61,8 +61,11 @@ constexpr std::int16_t big_key = 1000;     ///< key versions above this have 8-b
 constexpr std::size_t min_key_header = 29; ///< 26 fixed bytes and three empty strings
 constexpr std::uint64_t pdir_mask = 0x0000FFFFFFFFFFFFULL;
 
+// The file's own name in messages: control characters escaped, never cut.
+std::string shown_path(const std::string& p) { return shown(p, std::string::npos); }
+
 std::string key_label(const key_info& k) {
-  return "key '" + k.name + ";" + std::to_string(k.cycle) + "' (" + k.class_name +
+  return "key '" + shown(k.name) + ";" + std::to_string(k.cycle) + "' (" + shown(k.class_name) +
          ", record at byte " + std::to_string(k.seek_key) + ")";
 }
 
@@ -118,7 +121,7 @@ reader::~reader() {
 
 void reader::fail(const std::string& what) {
   if (_error.empty()) {
-    _error = _path + ": " + what;
+    _error = shown_path(_path) + ": " + what;
   }
 }
 
@@ -179,7 +182,8 @@ std::string check_key(const key_info& k, std::int64_t begin, std::int64_t size) 
 // Reads the directory fields at a position and the keys list they point at.
 struct directory_walk {
   const reader& r;
-  std::set<std::int64_t> visited;
+  std::set<std::int64_t> visited;      ///< directory records listed
+  std::set<std::int64_t> visited_keys; ///< keys lists read
   int listed = 0;
 
   bool fields(std::int64_t at, directory_listing& d) {
@@ -258,8 +262,8 @@ struct directory_walk {
       const std::string bad = check_key(k, r.header().begin, r.size());
       if (!bad.empty()) {
         in.seek(at);
-        in.fail("key " + std::to_string(i + 1) + " of " + std::to_string(nkeys) + " ('" + k.name +
-                "') " + bad);
+        in.fail("key " + std::to_string(i + 1) + " of " + std::to_string(nkeys) + " ('" +
+                shown(k.name) + "') " + bad);
         break;
       }
       d.keys.push_back(std::move(k));
@@ -292,7 +296,7 @@ struct directory_walk {
         sub.error =
             "directory record at byte " + std::to_string(k.seek_key) + " is listed twice (a loop)";
       } else if (fields(k.seek_key + k.keylen, sub)) {
-        if (sub.seek_keys != 0 && !visited.insert(-sub.seek_keys).second) {
+        if (sub.seek_keys != 0 && !visited_keys.insert(sub.seek_keys).second) {
           sub.error = "keys list at byte " + std::to_string(sub.seek_keys) +
                       " belongs to another directory too (a loop)";
         } else if (keys(sub)) {
@@ -350,6 +354,11 @@ void reader::open() {
          " (fBEGIN), not inside the file");
     return;
   }
+  if (h.end < h.begin) {
+    fail("header: the file is said to end at byte " + std::to_string(h.end) +
+         " (fEND), before its first record");
+    return;
+  }
   if (h.end > _size) {
     fail("the file is cut: its header says it is " + std::to_string(h.end) +
          " bytes long, it has " + std::to_string(_size));
@@ -381,7 +390,7 @@ void reader::open() {
     fail("top directory record: " + kin.error());
     return;
   }
-  directory_walk walk{*this, {}, 0};
+  directory_walk walk{*this, {}, {}, 0};
   if (!walk.fields(h.begin + h.nbytes_name, _top)) {
     fail("top directory: " + _top.error);
     return;
@@ -392,7 +401,7 @@ void reader::open() {
     return;
   }
   walk.visited.insert(h.begin);
-  walk.visited.insert(-_top.seek_keys);
+  walk.visited_keys.insert(_top.seek_keys);
   if (!walk.keys(_top)) {
     fail(_top.error);
     return;
@@ -440,7 +449,9 @@ const key_info* reader::find(const std::string& path) const {
   return d->find(name, cycle);
 }
 
-std::string reader::where(const key_info& k) const { return _path + ": " + key_label(k); }
+std::string reader::where(const key_info& k) const {
+  return shown_path(_path) + ": " + key_label(k);
+}
 
 bool reader::read_record(const key_info& k, std::vector<std::uint8_t>& out,
                          std::string& error) const {
@@ -481,7 +492,6 @@ bool reader::read_object(const key_info& k, object_data& out, std::string& error
             " bytes, more than the " + std::to_string(_limits.max_object) + " read at most";
     return false;
   }
-  out.buffer.reserve(keylen + objlen);
   out.buffer.assign(rec.begin(), rec.begin() + static_cast<std::ptrdiff_t>(keylen));
   out.payload_begin = keylen;
   if (objlen == stored) {
@@ -506,7 +516,7 @@ bool reader::read_streamer_key(key_info& out, std::string& error) const {
   const auto n = static_cast<std::size_t>(std::min<std::int64_t>(
       _header.nbytes_info, std::min<std::int64_t>(_size - _header.seek_info, 4096)));
   if (!read_at(_header.seek_info, n, b)) {
-    error = _path + ": cannot read the StreamerInfo record at byte " +
+    error = shown_path(_path) + ": cannot read the StreamerInfo record at byte " +
             std::to_string(_header.seek_info);
     return false;
   }
@@ -517,8 +527,8 @@ bool reader::read_streamer_key(key_info& out, std::string& error) const {
     bad = "says it is at byte " + std::to_string(out.seek_key);
   }
   if (!bad.empty()) {
-    error = _path + ": the StreamerInfo record at byte " + std::to_string(_header.seek_info) + " " +
-            bad;
+    error = shown_path(_path) + ": the StreamerInfo record at byte " +
+            std::to_string(_header.seek_info) + " " + bad;
     return false;
   }
   return true;
@@ -532,13 +542,14 @@ bool reader::read_streamers(streamer_list& out, std::string& error) const {
     if (read_streamer_key(k, _streamers_error) && k.nbytes != 0 &&
         read_object(k, data, _streamers_error)) {
       rbuffer in(data.buffer);
+      in.set_unit(data.blocks.empty() ? " of the record" : " of the record once decompressed");
       in.seek(data.payload_begin);
       read_streamer_list(in, _streamers);
       if (in.ok() && in.pos() != in.end()) {
         in.fail("the list ends before its record");
       }
       if (!in.ok()) {
-        _streamers_error = _path + ": the StreamerInfo record: " + in.error();
+        _streamers_error = shown_path(_path) + ": the StreamerInfo record: " + in.error();
         _streamers = {};
       }
     }
@@ -562,8 +573,9 @@ bool reader::read_histogram(const key_info& k, histogram& out, std::string& erro
   // layout; a broken StreamerInfo record does not stop the others.
   streamer_list infos;
   std::string ignored;
-  const bool have_infos = read_streamers(infos, ignored);
+  const bool have_infos = has_streamer_info() && read_streamers(infos, ignored);
   rbuffer in(data.buffer);
+  in.set_unit(data.blocks.empty() ? " of the record" : " of the record once decompressed");
   in.seek(data.payload_begin);
   read_th1_object(in, k.class_name, have_infos ? &infos : nullptr, out);
   if (in.ok() && in.pos() != in.end()) {

@@ -9,14 +9,8 @@
 
 namespace rootio {
 
-namespace {
-
-constexpr std::int32_t max_bins = 100000000;
-
-// ---- the classes with hand-written streamers: TObject, TNamed, TList, TArray*
-
 // 0..1 version | 2..5 fUniqueID | 6..9 fBits | (10..11 pid index when fBits has 0x10)
-std::uint32_t read_tobject(rbuffer& in, std::uint32_t* unique_id = nullptr) {
+std::uint32_t read_tobject(rbuffer& in, std::uint32_t* unique_id) {
   const std::size_t at = in.pos();
   if ((in.u16() & 0x4000) != 0) {
     in.seek(at); // ROOT accepts a byte count in front
@@ -40,6 +34,12 @@ void read_tnamed(rbuffer& in, std::string& name, std::string& title, std::uint32
   title = in.string();
   check_frame_end(in, f, "TNamed");
 }
+
+namespace {
+
+constexpr std::int32_t max_bins = 100000000;
+
+// ---- the classes with hand-written streamers: TList, TArray* (TObject and TNamed above)
 
 // TList, THashList: byte count + version, TObject (v > 3), fName (v > 1), the number of
 // entries, then each entry's pointer and (v > 3) its option string. Entries are skipped by
@@ -181,6 +181,7 @@ void read_class(rbuffer& in, const std::string& cls, const streamer_list* infos,
     out["entries"].number = read_tlist(in);
   } else {
     const rframe f = read_frame(in, cls.c_str());
+    out["@" + cls].number = f.version; // the version of each class read, bases included
     read_by_info(in, cls, f, infos, out);
   }
   in.leave();
@@ -250,7 +251,7 @@ double read_basic(rbuffer& in, const element_info& e, std::int32_t type) {
     return read_float16(in, nbits > 0 && nbits < 23 ? nbits : 12);
   }
   default:
-    in.fail("member " + e.name + " has a basic type " + std::to_string(type) + " not known");
+    in.fail("member " + shown(e.name) + " has a basic type " + std::to_string(type) + " not known");
     return 0.0;
   }
 }
@@ -279,7 +280,7 @@ double read_pointer_member(rbuffer& in) {
     in.restore_limit(previous);
   }
   if (in.ok() && in.pos() > p.end) {
-    in.fail(p.class_name + " goes past its byte count");
+    in.fail(shown(p.class_name) + " goes past its byte count");
   }
   in.seek(p.end);
   return n;
@@ -311,12 +312,12 @@ void read_element(rbuffer& in, const element_info& e, const streamer_list* infos
       const auto b = in.bytes(static_cast<std::size_t>(n));
       v.text.assign(b.begin(), b.end());
     } else if (n != 0 && in.ok()) {
-      in.fail("char* member " + e.name + " of length " + std::to_string(n) + " cannot fit");
+      in.fail("char* member " + shown(e.name) + " of length " + std::to_string(n) + " cannot fit");
     }
   } else if (t >= 21 && t <= 39) {
     const auto n = static_cast<std::size_t>(e.array_length);
     if (n > in.remaining()) {
-      in.fail("array member " + e.name + " cannot fit");
+      in.fail("array member " + shown(e.name) + " cannot fit");
       return;
     }
     for (std::size_t i = 0; in.ok() && i < n; ++i) {
@@ -329,12 +330,13 @@ void read_element(rbuffer& in, const element_info& e, const streamer_list* infos
     }
     const auto counter = out.find(e.count_name);
     if (counter == out.end()) {
-      in.fail("member " + e.name + " is counted by " + e.count_name + ", not read before");
+      in.fail("member " + shown(e.name) + " is counted by " + shown(e.count_name) +
+              ", not read before");
       return;
     }
     const double c = counter->second.number;
     if (!(c >= 0.0) || c > static_cast<double>(in.remaining())) {
-      in.fail("member " + e.name + " has a count " + std::to_string(c) + " that cannot fit");
+      in.fail("member " + shown(e.name) + " has a count " + std::to_string(c) + " that cannot fit");
       return;
     }
     const std::size_t n = static_cast<std::size_t>(c) *
@@ -360,7 +362,7 @@ void read_element(rbuffer& in, const element_info& e, const streamer_list* infos
     if (t == 85 || t == 86 || t == 87) {
       skip_counted(in, e);
     } else if (n > in.remaining()) {
-      in.fail("array member " + e.name + " cannot fit");
+      in.fail("array member " + shown(e.name) + " cannot fit");
     } else {
       for (std::size_t i = 0; in.ok() && i < n; ++i) {
         if (t == 84 || t == 89) {
@@ -372,7 +374,8 @@ void read_element(rbuffer& in, const element_info& e, const streamer_list* infos
       }
     }
   } else {
-    in.fail("member " + e.name + " has a type " + std::to_string(t) + " this reader cannot read");
+    in.fail("member " + shown(e.name) + " has a type " + std::to_string(t) +
+            " this reader cannot read");
   }
 }
 
@@ -394,7 +397,7 @@ void read_by_info(rbuffer& in, const std::string& cls, const rframe& f, const st
     info = infos->find(cls, f.version);
   }
   if (info == nullptr) {
-    in.fail(cls + " version " + std::to_string(f.version) +
+    in.fail(shown(cls) + " version " + std::to_string(f.version) +
             (infos == nullptr ? " cannot be read: the file has no StreamerInfo record"
                               : " is not described in the file's StreamerInfo record"));
     return;
@@ -501,6 +504,7 @@ void axis_from(const values& v, axis_model& a) {
   a.last = int_of(number(v, "fLast"));
   a.bits2 = static_cast<std::uint16_t>(int_of(number(v, "fBits2")));
   a.nlabels = int_of(number(v, "fLabels"));
+  a.version = short_of(number(v, "@TAxis"));
 }
 
 // Versions 6 to 10 by hand (TNamed, TAttAxis, fNbins, fXmin, fXmax, fXbins, fFirst, fLast,
@@ -559,6 +563,7 @@ void histogram_from(const values& v, histogram& h) {
   h.name = text("fName");
   h.title = text("fTitle");
   h.bits = static_cast<std::uint32_t>(number(v, "fBits"));
+  h.th1_version = short_of(number(v, "@TH1"));
   h.line_color = short_of(number(v, "fLineColor"));
   h.line_style = short_of(number(v, "fLineStyle"));
   h.line_width = short_of(number(v, "fLineWidth"));
@@ -615,6 +620,7 @@ void read_th1(rbuffer& in, const streamer_list* infos, histogram& h) {
     values v;
     read_by_info(in, "TH1", f, infos, v);
     histogram_from(v, h);
+    h.th1_version = f.version;
     return;
   }
   read_tnamed(in, h.name, h.title, h.bits);
@@ -656,25 +662,25 @@ void check_histogram(rbuffer& in, histogram& h) {
   const axis_model& x = h.xaxis;
   const auto cells = static_cast<std::size_t>(x.nbins) + 2;
   if (x.nbins < 1 || x.nbins > max_bins) {
-    in.fail("histogram " + h.name + " has " + std::to_string(x.nbins) + " bins");
+    in.fail("histogram " + shown(h.name) + " has " + std::to_string(x.nbins) + " bins");
   } else if (h.ncells != x.nbins + 2 || h.contents.size() != cells) {
-    in.fail("histogram " + h.name + " has " + std::to_string(h.contents.size()) +
+    in.fail("histogram " + shown(h.name) + " has " + std::to_string(h.contents.size()) +
             " cells (fNcells " + std::to_string(h.ncells) + ") for " + std::to_string(x.nbins) +
             " bins; a 1-D histogram has bins + 2");
   } else if (!h.sumw2.empty() && h.sumw2.size() != cells) {
-    in.fail("histogram " + h.name + " has " + std::to_string(h.sumw2.size()) +
+    in.fail("histogram " + shown(h.name) + " has " + std::to_string(h.sumw2.size()) +
             " sums of squared weights for " + std::to_string(cells) + " cells");
   } else if (!x.edges.empty() && x.edges.size() != cells - 1) {
-    in.fail("histogram " + h.name + " has " + std::to_string(x.edges.size()) + " bin edges for " +
-            std::to_string(x.nbins) + " bins");
+    in.fail("histogram " + shown(h.name) + " has " + std::to_string(x.edges.size()) +
+            " bin edges for " + std::to_string(x.nbins) + " bins");
   } else if (x.edges.empty() && !(x.xmin < x.xmax) && h.buffered_entries() == 0) {
-    in.fail("histogram " + h.name + " has an empty or reversed axis range");
+    in.fail("histogram " + shown(h.name) + " has an empty or reversed axis range");
   } else if (x.edges.empty() && (!std::isfinite(x.xmin) || !std::isfinite(x.xmax))) {
-    in.fail("histogram " + h.name + " has an axis range that is not finite");
+    in.fail("histogram " + shown(h.name) + " has an axis range that is not finite");
   } else {
     for (std::size_t i = 0; i < x.edges.size(); ++i) {
       if (!std::isfinite(x.edges[i]) || (i > 0 && !(x.edges[i] > x.edges[i - 1]))) {
-        in.fail("histogram " + h.name + " has bin edges that do not increase (edge " +
+        in.fail("histogram " + shown(h.name) + " has bin edges that do not increase (edge " +
                 std::to_string(i) + ")");
         break;
       }
@@ -694,7 +700,7 @@ void read_th1_object(rbuffer& in, const std::string& class_name, const streamer_
   out.class_name = class_name;
   cell c{};
   if (!is_th1_class(class_name) || !array_class("TArray" + class_name.substr(3), c)) {
-    in.fail(class_name + " is not a 1-D histogram class");
+    in.fail(shown(class_name) + " is not a 1-D histogram class");
     return;
   }
   // TH1x v1..v3: the TH1 base, then the TArray base with the cells
@@ -705,7 +711,6 @@ void read_th1_object(rbuffer& in, const std::string& class_name, const streamer_
     read_by_info(in, class_name, f, infos, v);
     histogram_from(v, out);
     out.class_version = f.version;
-    out.th1_version = 0;
   } else {
     read_th1(in, infos, out);
     out.contents = read_tarray(in, c, "the bin contents");

@@ -7,9 +7,16 @@
 #include "rbuffer.h"
 #include "rstreamers.h"
 
+#include <cstdint>
 #include <string>
 
 namespace rootio {
+
+/// TObject: version (a byte count in front is accepted), fUniqueID, fBits, and the pid index that
+/// follows when fBits has kIsReferenced (0x10). Returns fBits.
+std::uint32_t read_tobject(rbuffer& in, std::uint32_t* unique_id = nullptr);
+/// TNamed: framed TObject, fName, fTitle.
+void read_tnamed(rbuffer& in, std::string& name, std::string& title, std::uint32_t& bits);
 
 /// TH1C, TH1S, TH1I, TH1F, TH1D: the 1-D histogram classes the reader decodes.
 bool is_th1_class(const std::string& class_name);

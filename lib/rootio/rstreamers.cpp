@@ -1,6 +1,8 @@
 // The StreamerInfo record read back: TList, TStreamerInfo, TObjArray and the element classes.
 #include "rstreamers.h"
 
+#include "robjects.h"
+
 #include <cstdlib>
 
 namespace rootio {
@@ -114,29 +116,9 @@ void set_range(element_info& e) {
   }
 }
 
-// TNamed inside a streamer object: framed TObject, name, title.
-void read_named(rbuffer& in, std::string& name, std::string& title, std::uint32_t& bits) {
-  const rframe f = read_frame(in, "TNamed");
-  // TObject: version, fUniqueID, fBits (and a pid index when referenced)
-  const std::size_t at = in.pos();
-  const std::uint16_t v = in.u16();
-  if ((v & 0x4000) != 0) {
-    in.seek(at);
-    read_frame(in, "TObject");
-  }
-  in.u32();
-  bits = in.u32();
-  if ((bits & 0x10) != 0) {
-    in.u16();
-  }
-  name = in.string(4096);
-  title = in.string();
-  check_frame_end(in, f, "TNamed");
-}
-
 void read_element_core(rbuffer& in, element_info& e) {
   const rframe f = read_frame(in, "TStreamerElement");
-  read_named(in, e.name, e.title, e.bits);
+  read_tnamed(in, e.name, e.title, e.bits);
   e.type = in.i32();
   e.size = in.i32();
   e.array_length = in.i32();
@@ -144,7 +126,7 @@ void read_element_core(rbuffer& in, element_info& e) {
   if (f.version == 1) {
     const std::int32_t n = in.i32();
     if (in.ok() && (n < 0 || n > 5)) {
-      in.fail("element " + e.name + " has " + std::to_string(n) + " array dimensions");
+      in.fail("element " + shown(e.name) + " has " + std::to_string(n) + " array dimensions");
     }
     for (std::int32_t i = 0; in.ok() && i < n; ++i) {
       e.max_index[i] = in.i32();
@@ -161,7 +143,7 @@ void read_element_core(rbuffer& in, element_info& e) {
     e.factor = in.f64();
   }
   if (in.ok() && (e.array_dim < 0 || e.array_dim > 5 || e.array_length < 0)) {
-    in.fail("element " + e.name + " has impossible array sizes");
+    in.fail("element " + shown(e.name) + " has impossible array sizes");
   }
   if (e.type == 11 && (e.type_name == "Bool_t" || e.type_name == "bool")) {
     e.type = 18;
@@ -212,23 +194,20 @@ void read_info(rbuffer& in, class_info& c) {
   }
   std::string title;
   std::uint32_t bits = 0;
-  read_named(in, c.name, title, bits);
+  read_tnamed(in, c.name, title, bits);
   c.checksum = in.u32();
   c.version = in.i32();
   const rpointer p = read_pointer(in);
   if (in.ok() && p.kind == rpointer::object) {
     if (p.class_name != "TObjArray") {
-      in.fail("elements of " + c.name + " are a " + p.class_name + ", not a TObjArray");
+      in.fail("elements of " + shown(c.name) + " are a " +
+              (p.class_name.empty() ? "class never named" : shown(p.class_name)) +
+              ", not a TObjArray");
       return;
     }
     const rframe a = read_frame(in, "TObjArray");
     if (a.version > 2) {
-      in.skip(2);
-      in.u32();
-      const std::uint32_t abits = in.u32();
-      if ((abits & 0x10) != 0) {
-        in.u16();
-      }
+      read_tobject(in);
     }
     if (a.version > 1) {
       in.string(4096);
@@ -243,13 +222,19 @@ void read_info(rbuffer& in, class_info& c) {
       if (!in.ok() || e.kind != rpointer::object) {
         continue;
       }
+      if (e.class_name.empty()) {
+        in.fail("element " + std::to_string(i + 1) + " of " + shown(c.name) +
+                " is of a class never named");
+        break;
+      }
       if (in.enter("streamer element")) {
         const std::size_t previous = in.limit(e.end);
         element_info el;
         read_element(in, e.class_name, el);
         in.restore_limit(previous);
         if (in.ok() && in.pos() != e.end) {
-          in.fail("element " + el.name + " of " + c.name + " does not end where its count says");
+          in.fail("element " + shown(el.name) + " of " + shown(c.name) +
+                  " does not end where its count says");
         }
         c.elements.push_back(std::move(el));
       }
@@ -257,7 +242,7 @@ void read_info(rbuffer& in, class_info& c) {
     }
     check_frame_end(in, a, "TObjArray");
     if (in.ok() && in.pos() != p.end) {
-      in.fail("elements of " + c.name + " do not end where their count says");
+      in.fail("elements of " + shown(c.name) + " do not end where their count says");
     }
   }
   if (f.counted) {
@@ -274,12 +259,7 @@ void read_streamer_list(rbuffer& in, streamer_list& out) {
     return;
   }
   if (f.version > 3) {
-    in.skip(2);
-    in.u32();
-    const std::uint32_t bits = in.u32();
-    if ((bits & 0x10) != 0) {
-      in.u16();
-    }
+    read_tobject(in);
   }
   if (f.version > 1) {
     in.string(4096);
@@ -300,13 +280,13 @@ void read_streamer_list(rbuffer& in, streamer_list& out) {
         }
         in.leave();
       } else {
-        out.others.push_back(p.class_name);
+        out.others.push_back(p.class_name.empty() ? "?" : p.class_name);
         in.seek(p.end);
       }
       in.restore_limit(previous);
       if (in.ok() && in.pos() != p.end) {
-        in.fail("entry " + std::to_string(i + 1) + " of the StreamerInfo list (" + p.class_name +
-                ") does not end where its count says");
+        in.fail("entry " + std::to_string(i + 1) + " of the StreamerInfo list (" +
+                shown(p.class_name) + ") does not end where its count says");
       }
     }
     if (f.version > 3) {
