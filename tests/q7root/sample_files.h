@@ -29,9 +29,19 @@ inline int shell(const std::string& cmd) {
   return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
 }
 
+/// A folder removed with everything in it when the test process ends.
+struct scratch {
+  std::string path;
+  ~scratch() {
+    if (!path.empty()) {
+      shell("rm -rf '" + path + "'");
+    }
+  }
+};
+
 /// The folder holding the files; empty when they could not be made (the test then fails).
 inline const std::string& sample_folder() {
-  static const std::string folder = [] {
+  static const scratch folder{[] {
     std::string dir = std::string(Q7_BINARY_DIR) + "/tests/q7root/work-XXXXXX";
     if (shell("mkdir -p '" + std::string(Q7_BINARY_DIR) + "/tests/q7root'") != 0 ||
         ::mkdtemp(&dir[0]) == nullptr) {
@@ -40,11 +50,12 @@ inline const std::string& sample_folder() {
     const std::string cd = "cd '" + dir + "' && ";
     const std::string ana = std::string("'") + Q7ANA_PINNED + "'";
     const bool made =
-        shell(cd + "cp '" + Q7_SOURCE_DIR + "/data/sample.dat' sample.dat") == 0 &&
+        shell(cd + "ln -s '" + Q7_SOURCE_DIR + "/data/sample.dat' sample.dat") == 0 &&
         shell(cd + "echo 'sample.dat sample.root 3000' | " + ana + " > /dev/null") == 0 &&
         shell(cd + "echo 'sample.dat again.root 3000' | " + ana + " > /dev/null") == 0 &&
         shell(cd + "echo 'sample.dat half.root 600' | " + ana + " > /dev/null") == 0;
     if (!made) {
+      shell("rm -rf '" + dir + "'");
       return std::string();
     }
     const std::string whole = slurp(dir + "/sample.root");
@@ -52,8 +63,8 @@ inline const std::string& sample_folder() {
     spit(dir + "/notes.txt", "These are not histograms.\n");
     shell(cd + "mkdir -p folder.root");
     return dir;
-  }();
-  return folder;
+  }()};
+  return folder.path;
 }
 
 struct run_result {
