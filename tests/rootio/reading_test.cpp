@@ -679,6 +679,20 @@ TEST(ReaderErrors, BadInputEndsInOneMessageNamingTheFileAndThePlace) {
          });
        },
        "header says it is 39 bytes long but takes 38"},
+      {"TwoKeysOneRecord",
+       [] {
+         fixture::file_spec f = one_histogram(demo());
+         f.top.records.push_back(fixture::hist_record(demo()));
+         bytes b = fixture::build(f).flat();
+         rootio::reader r("x", b);
+         // the second key's copy in the keys list points at the first key's record
+         const std::size_t list = static_cast<std::size_t>(r.top().seek_keys);
+         const std::size_t first = list + static_cast<std::size_t>(r.top().keys_key.keylen) + 4;
+         const std::size_t second = first + static_cast<std::size_t>(r.top().keys[0].keylen);
+         put32(b, second + 18, get32(b, first + 18));
+         return b;
+       },
+       "key 2 of 2 ('h') uses the record at byte 811 of key 'h' as well"},
       {"ClassNameOf10MB",
        [] {
          fixture::file_spec f = one_histogram(demo());
