@@ -256,7 +256,8 @@ struct directory_walk {
                     static_cast<std::size_t>(d.keys_key.keylen) != d.keys_key.parsed_length)) {
       in.fail("the keys list's own header is not sound");
     }
-    if (in.ok() && d.keys_key.objlen != d.keys_key.nbytes - d.keys_key.keylen) {
+    if (in.ok() &&
+        std::int64_t{d.keys_key.objlen} != std::int64_t{d.keys_key.nbytes} - d.keys_key.keylen) {
       in.fail("the keys list is compressed or its sizes do not add up");
     }
     const std::int32_t nkeys = in.i32();
@@ -320,6 +321,10 @@ struct directory_walk {
         } else if (keys(sub)) {
           subdirs(sub, depth + 1);
         }
+      }
+      if (!sub.error.empty()) {
+        sub.error = shown(r.path(), std::string::npos) + ": directory '" + shown(sub.path) +
+                    "': " + sub.error;
       }
       d.subdirs.push_back(std::move(sub));
     }
@@ -409,7 +414,7 @@ void reader::open() {
     return;
   }
   directory_walk walk(*this);
-  if (!walk.fields(h.begin + h.nbytes_name, _top)) {
+  if (!walk.fields(std::int64_t{h.begin} + h.nbytes_name, _top)) {
     fail("top directory: " + _top.error);
     return;
   }

@@ -825,6 +825,10 @@ TEST(ReaderErrors, DirectoryLoopsAndDepthSpoilOnlyThatDirectory) {
   }
   auto looped = open_bytes(b, "loop.root");
   ASSERT_TRUE(looped->ok()) << looped->error();
+  EXPECT_NE(
+      looped->top().subdirs.at(0).error.find("loop.root: directory 'loop': keys list at byte "),
+      std::string::npos)
+      << looped->top().subdirs.at(0).error;
   EXPECT_NE(looped->top().subdirs.at(0).error.find("belongs to another directory too (a loop)"),
             std::string::npos)
       << looped->top().subdirs.at(0).error;
