@@ -239,6 +239,41 @@ TEST(ReaderRoundTrip, TheWritersGoldenFileAndTheMomentsRootGives) {
   EXPECT_DOUBLE_EQ(h.error(2), std::sqrt(2.0));
 }
 
+TEST(HistogramModel, MomentsFromTheSumsTheBinsOrARangeAsRootTakesThem) {
+  struct moments_case {
+    const char* name;
+    double tsumw;
+    std::int32_t stat_overflows;
+    std::uint32_t axis_bits;
+    double mean;
+    double integral;
+  };
+  // cells: underflow 1 | 1, 2, 0, 0 on [0, 4) | overflow 1; the fill-time sums say the same
+  const moments_case cases[] = {
+      {"FillTimeSums", 3.0, 2, 0, 3.5 / 3.0, 3.0},
+      {"FromTheBinsWhenTheSumsAreReset", 0.0, 2, 0, 3.5 / 3.0, 3.0},
+      {"FromTheBinsWithUnderAndOverflow", 0.0, 1, 0, 7.5 / 5.0, 3.0},
+      {"UserRangeOfBins2To3", 3.0, 2, 0x800, 1.5, 2.0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    rootio::histogram h;
+    h.xaxis.nbins = 4;
+    h.xaxis.xmax = 4.0;
+    h.xaxis.bits = c.axis_bits;
+    h.xaxis.first = 2;
+    h.xaxis.last = 3;
+    h.contents = {1, 1, 2, 0, 0, 1};
+    h.entries = 5.0;
+    h.tsumw = h.tsumw2 = c.tsumw;
+    h.tsumwx = c.tsumw == 0.0 ? 0.0 : 3.5;
+    h.tsumwx2 = c.tsumw == 0.0 ? 0.0 : 4.75;
+    h.stat_overflows = c.stat_overflows;
+    EXPECT_DOUBLE_EQ(h.mean(), c.mean);
+    EXPECT_EQ(h.integral(), c.integral);
+  }
+}
+
 // ---------------------------------------------------------------- other releases' class versions
 
 struct version_case {
