@@ -59,6 +59,10 @@ void histogram::stats(double s[4]) const {
   if (range) {
     first = xaxis.first < 1 ? 1 : xaxis.first;
     last = xaxis.last > nbins() ? nbins() : xaxis.last;
+  } else if (stat_overflows == 1) {
+    // kConsider: the under- and overflow cells count too
+    first = 0;
+    last = nbins() + 1;
   }
   // an alphanumeric axis that can extend has no meaningful x
   const bool labels = xaxis.nlabels > 0 && (xaxis.bits2 & 0x2) != 0;

@@ -73,7 +73,8 @@ struct histogram {
   std::int32_t buffered_entries() const;
 
   /// The four sums ROOT's GetStats gives: from the fill-time sums, or recomputed from the bins
-  /// when fTsumw is 0 with entries, or when the x axis has a user range.
+  /// (bin centres; under- and overflow too for kConsider) when fTsumw is 0 with entries, or
+  /// over the user range when the x axis has one.
   void stats(double s[4]) const;
   double mean() const;
   double std_dev() const;

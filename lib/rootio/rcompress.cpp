@@ -3,6 +3,7 @@
 
 #include <lz4.h>
 #include <lzma.h>
+#include <xxhash.h>
 #include <zlib.h>
 #include <zstd.h>
 
@@ -267,86 +268,8 @@ bool decompress_payload(const std::uint8_t* stored, std::size_t size, std::size_
   return true;
 }
 
-// XXH64, as xxhash specifies it: 32-byte stripes in four lanes, then the tail, then the
-// avalanche.
-namespace {
-
-constexpr std::uint64_t p1 = 0x9E3779B185EBCA87ULL;
-constexpr std::uint64_t p2 = 0xC2B2AE3D27D4EB4FULL;
-constexpr std::uint64_t p3 = 0x165667B19E3779F9ULL;
-constexpr std::uint64_t p4 = 0x85EBCA77C2B2AE63ULL;
-constexpr std::uint64_t p5 = 0x27D4EB2F165667C5ULL;
-
-std::uint64_t rotl(std::uint64_t x, int r) { return x << r | x >> (64 - r); }
-std::uint64_t le64(const std::uint8_t* p) {
-  std::uint64_t v = 0;
-  for (int i = 7; i >= 0; --i) {
-    v = v << 8 | p[i];
-  }
-  return v;
-}
-std::uint64_t le32(const std::uint8_t* p) {
-  return std::uint64_t{p[0]} | std::uint64_t{p[1]} << 8 | std::uint64_t{p[2]} << 16 |
-         std::uint64_t{p[3]} << 24;
-}
-std::uint64_t round(std::uint64_t acc, std::uint64_t input) {
-  acc += input * p2;
-  acc = rotl(acc, 31);
-  return acc * p1;
-}
-std::uint64_t merge(std::uint64_t acc, std::uint64_t v) {
-  acc ^= round(0, v);
-  return acc * p1 + p4;
-}
-
-} // namespace
-
 std::uint64_t xxh64(const std::uint8_t* data, std::size_t size, std::uint64_t seed) {
-  const std::uint8_t* p = data;
-  const std::uint8_t* const end = data + size;
-  std::uint64_t h = 0;
-  if (size >= 32) {
-    std::uint64_t v1 = seed + p1 + p2;
-    std::uint64_t v2 = seed + p2;
-    std::uint64_t v3 = seed;
-    std::uint64_t v4 = seed - p1;
-    while (end - p >= 32) {
-      v1 = round(v1, le64(p));
-      v2 = round(v2, le64(p + 8));
-      v3 = round(v3, le64(p + 16));
-      v4 = round(v4, le64(p + 24));
-      p += 32;
-    }
-    h = rotl(v1, 1) + rotl(v2, 7) + rotl(v3, 12) + rotl(v4, 18);
-    h = merge(h, v1);
-    h = merge(h, v2);
-    h = merge(h, v3);
-    h = merge(h, v4);
-  } else {
-    h = seed + p5;
-  }
-  h += static_cast<std::uint64_t>(size);
-  while (end - p >= 8) {
-    h ^= round(0, le64(p));
-    h = rotl(h, 27) * p1 + p4;
-    p += 8;
-  }
-  if (end - p >= 4) {
-    h ^= le32(p) * p1;
-    h = rotl(h, 23) * p2 + p3;
-    p += 4;
-  }
-  while (p < end) {
-    h ^= std::uint64_t{*p} * p5;
-    h = rotl(h, 11) * p1;
-    ++p;
-  }
-  h ^= h >> 33;
-  h *= p2;
-  h ^= h >> 29;
-  h *= p3;
-  h ^= h >> 32;
-  return h;
+  return XXH64(data, size, seed);
 }
 
 } // namespace rootio

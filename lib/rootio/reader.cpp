@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <map>
 #include <set>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -181,9 +182,13 @@ std::string check_key(const key_info& k, std::int64_t begin, std::int64_t size) 
 
 // Reads the directory fields at a position and the keys list they point at.
 struct directory_walk {
+  explicit directory_walk(const reader& owner) : r(owner) {}
+
   const reader& r;
-  std::set<std::int64_t> visited;      ///< directory records listed
-  std::set<std::int64_t> visited_keys; ///< keys lists read
+  std::set<std::int64_t> visited;              ///< directory records listed
+  std::set<std::int64_t> visited_keys;         ///< keys lists read
+  std::map<std::int64_t, std::string> records; ///< record of each key listed so far
+  std::int64_t keys_bytes = 0;                 ///< bytes of keys lists read so far
   int listed = 0;
 
   bool fields(std::int64_t at, directory_listing& d) {
@@ -232,6 +237,13 @@ struct directory_walk {
       d.error = where + " has an impossible size of " + std::to_string(d.nbytes_keys) + " bytes";
       return false;
     }
+    // In a sound file the keys lists are apart, so together they fit in it: lists that overlap
+    // cannot make the walk read more than that.
+    keys_bytes += d.nbytes_keys;
+    if (keys_bytes > r.size()) {
+      d.error = where + ": the keys lists read add up to more than the file";
+      return false;
+    }
     std::vector<std::uint8_t> b;
     if (!r.read_at(d.seek_keys, static_cast<std::size_t>(d.nbytes_keys), b)) {
       d.error =
@@ -244,7 +256,8 @@ struct directory_walk {
                     static_cast<std::size_t>(d.keys_key.keylen) != d.keys_key.parsed_length)) {
       in.fail("the keys list's own header is not sound");
     }
-    if (in.ok() && d.keys_key.objlen != d.keys_key.nbytes - d.keys_key.keylen) {
+    if (in.ok() &&
+        std::int64_t{d.keys_key.objlen} != std::int64_t{d.keys_key.nbytes} - d.keys_key.keylen) {
       in.fail("the keys list is compressed or its sizes do not add up");
     }
     const std::int32_t nkeys = in.i32();
@@ -259,13 +272,19 @@ struct directory_walk {
       if (!in.ok()) {
         break;
       }
-      const std::string bad = check_key(k, r.header().begin, r.size());
+      std::string bad = check_key(k, r.header().begin, r.size());
+      const auto shared = records.find(k.seek_key);
+      if (bad.empty() && shared != records.end()) {
+        bad = "uses the record at byte " + std::to_string(k.seek_key) + " of key '" +
+              shown(shared->second) + "' as well";
+      }
       if (!bad.empty()) {
         in.seek(at);
         in.fail("key " + std::to_string(i + 1) + " of " + std::to_string(nkeys) + " ('" +
                 shown(k.name) + "') " + bad);
         break;
       }
+      records.emplace(k.seek_key, k.name);
       d.keys.push_back(std::move(k));
     }
     if (!in.ok()) {
@@ -302,6 +321,10 @@ struct directory_walk {
         } else if (keys(sub)) {
           subdirs(sub, depth + 1);
         }
+      }
+      if (!sub.error.empty()) {
+        sub.error = shown(r.path(), std::string::npos) + ": directory '" + shown(sub.path) +
+                    "': " + sub.error;
       }
       d.subdirs.push_back(std::move(sub));
     }
@@ -390,8 +413,8 @@ void reader::open() {
     fail("top directory record: " + kin.error());
     return;
   }
-  directory_walk walk{*this, {}, {}, 0};
-  if (!walk.fields(h.begin + h.nbytes_name, _top)) {
+  directory_walk walk(*this);
+  if (!walk.fields(std::int64_t{h.begin} + h.nbytes_name, _top)) {
     fail("top directory: " + _top.error);
     return;
   }

@@ -69,7 +69,7 @@ struct key_info {
   std::size_t parsed_length = 0; ///< bytes the header took; equals keylen in sound files
 
   /// Stored compressed: fObjlen > fNbytes - fKeylen.
-  bool compressed() const { return objlen > nbytes - keylen; }
+  bool compressed() const { return std::int64_t{objlen} > std::int64_t{nbytes} - keylen; }
   /// A subdirectory key (class TDirectory or TDirectoryFile).
   bool is_directory() const;
 };
@@ -100,7 +100,8 @@ struct directory_listing {
   /// One per subdirectory key, in the order of the keys; key_index points into keys.
   std::vector<directory_listing> subdirs;
   std::size_t key_index = 0;
-  /// Why this (sub)directory could not be listed, "" when it was.
+  /// Why this subdirectory could not be listed ("<file>: directory 'a/b': <what>"), "" when it
+  /// was. Its keys and subdirectories are then empty.
   std::string error;
 
   /// The key of a name: the highest cycle when cycle is 0, else exactly that cycle.

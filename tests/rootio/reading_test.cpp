@@ -7,10 +7,11 @@
 #include "robjects.h"
 #include "root_fixture.h"
 #include "streamers.h"
-#include "th1f.h"
+#include "th1.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -19,6 +20,7 @@
 #include <memory>
 #include <string>
 #include <sys/stat.h>
+#include <variant>
 #include <vector>
 
 namespace {
@@ -105,22 +107,50 @@ rootio::file_options pinned() {
   return {[] { return 0x754C7209U; }, [] { return rootio::uuid{}; }};
 }
 
-TEST(ReaderRoundTrip, EveryFileOurWriterMakesReadsBackFieldByField) {
+// Cells of any type, widened as the reader widens them.
+std::vector<double> widened(const rootio::th1_cells& cells) {
+  return std::visit(
+      [](const auto& v) {
+        std::vector<double> out;
+        for (const auto c : v) {
+          out.push_back(static_cast<double>(c));
+        }
+        return out;
+      },
+      cells);
+}
+
+TEST(ReaderRoundTrip, EveryClassAndCompressionOurWriterHasReadsBackFieldByField) {
   const std::string dir = work_dir();
-  for (const int compression : {0, 1, 101, 9}) {
+  for (const int compression : {0, 1, 101, 9, 201, 404, 505}) {
     SCOPED_TRACE(compression);
     const std::string path = dir + "/c" + std::to_string(compression) + ".root";
     rootio::th1f n_cls("N_cls", "clusters;number of clusters;events", 10, 0.0, 10.0);
     rootio::th1f mu_px("mu_px", "muon p_x", 2000, -50.0, 50.0);
     rootio::th1f long_title(std::string(300, 'n'), std::string(255, 't'), 1, 0.0, 1.0);
+    rootio::th1c c("c", "chars", 5, 0.0, 5.0);
+    rootio::th1s sh("s", "shorts", 5, 0.0, 5.0);
+    rootio::th1i in("i", "ints", 500, 0.0, 5.0);
+    rootio::th1d d("d", "doubles", 700, -1.0, 1.0);
     for (int i = 0; i < 5000; ++i) {
       n_cls.fill(i % 13 - 1.5);
       mu_px.fill((i % 977) * 0.11 - 55.0);
+      c.fill(i % 7 - 1.0);
+      sh.fill(i % 7 - 1.0);
+      in.fill((i % 600) * 0.01);
+      d.fill(std::sin(i));
     }
     long_title.fill(0.5);
+    const std::vector<rootio::th1_layout> written = {
+        n_cls.layout(), mu_px.layout(), long_title.layout(), c.layout(),
+        sh.layout(),    in.layout(),    d.layout()};
     {
       rootio::file f(path, "a title", compression, pinned());
-      ASSERT_GT(f.write({&n_cls, &mu_px, &long_title}), 0) << f.error();
+      std::vector<rootio::keyed_object> objects;
+      for (const auto& l : written) {
+        objects.push_back(rootio::th1x_object(l));
+      }
+      ASSERT_GT(f.write(objects), 0) << f.error();
       f.close();
     }
     rootio::reader r(path);
@@ -134,64 +164,75 @@ TEST(ReaderRoundTrip, EveryFileOurWriterMakesReadsBackFieldByField) {
     EXPECT_EQ(r.top().key.name, path);
     EXPECT_EQ(r.top().key.title, "a title");
     EXPECT_EQ(r.top().version, 5);
-    ASSERT_EQ(r.top().keys.size(), 3U);
-    for (const rootio::th1f* w : {&n_cls, &mu_px, &long_title}) {
-      SCOPED_TRACE(w->name().substr(0, 10));
-      const rootio::key_info* k = r.find(w->name());
+    ASSERT_EQ(r.top().keys.size(), written.size());
+    std::vector<std::string> classes;
+    for (const auto& l : written) {
+      SCOPED_TRACE(l.name.substr(0, 10));
+      const rootio::key_info* k = r.find(l.name);
       ASSERT_NE(k, nullptr);
-      EXPECT_EQ(k->class_name, "TH1F");
+      EXPECT_EQ(k->class_name, rootio::th1_class_of(l).name);
       EXPECT_EQ(k->cycle, 1);
-      EXPECT_EQ(k->title, w->title());
+      EXPECT_EQ(k->title, l.title);
       EXPECT_EQ(k->datime, 0x754C7209U);
       rootio::histogram h;
       std::string error;
       ASSERT_TRUE(r.read_histogram(*k, h, error)) << error;
-      const rootio::th1_layout l = w->layout();
+      EXPECT_EQ(h.class_name, rootio::th1_class_of(l).name);
+      EXPECT_EQ(h.class_version, rootio::th1_class_of(l).version);
+      EXPECT_EQ(h.th1_version, rootio::th1_class.version);
+      EXPECT_EQ(h.xaxis.version, rootio::taxis_class.version);
       EXPECT_EQ(h.name, l.name);
       EXPECT_EQ(h.title, l.title);
+      EXPECT_EQ(h.bits, l.bits);
       EXPECT_EQ(h.xaxis.title, l.xaxis.title);
       EXPECT_EQ(h.yaxis.title, l.yaxis.title);
-      EXPECT_EQ(h.nbins(), w->nbins());
-      EXPECT_EQ(h.xaxis.xmin, w->xmin());
-      EXPECT_EQ(h.xaxis.xmax, w->xmax());
-      ASSERT_EQ(h.contents.size(), w->contents().size());
-      for (std::size_t i = 0; i < h.contents.size(); ++i) {
-        EXPECT_EQ(h.contents[i], static_cast<double>(w->contents()[i])) << "cell " << i;
-      }
-      EXPECT_EQ(h.entries, w->entries());
-      EXPECT_EQ(h.tsumw, w->tsumw());
-      EXPECT_EQ(h.tsumw2, w->tsumw2());
-      EXPECT_EQ(h.tsumwx, w->tsumwx());
-      EXPECT_EQ(h.tsumwx2, w->tsumwx2());
-      EXPECT_TRUE(h.sumw2.empty());
-      EXPECT_EQ(h.bits, l.bits);
-      EXPECT_EQ(h.th1_version, rootio::th1_version);
-      EXPECT_EQ(h.class_version, rootio::th1f_version);
+      EXPECT_EQ(h.xaxis.bits, l.xaxis.bits);
+      EXPECT_EQ(h.nbins(), l.xaxis.nbins);
+      EXPECT_EQ(h.xaxis.xmin, l.xaxis.xmin);
+      EXPECT_EQ(h.xaxis.xmax, l.xaxis.xmax);
+      EXPECT_TRUE(h.xaxis.edges.empty());
+      EXPECT_EQ(h.contents, widened(l.contents));
+      EXPECT_EQ(h.entries, l.entries);
+      EXPECT_EQ(h.tsumw, l.tsumw);
+      EXPECT_EQ(h.tsumw2, l.tsumw2);
+      EXPECT_EQ(h.tsumwx, l.tsumwx);
+      EXPECT_EQ(h.tsumwx2, l.tsumwx2);
+      EXPECT_EQ(h.sumw2, l.sumw2);
+      EXPECT_EQ(h.maximum, l.maximum);
+      EXPECT_EQ(h.stat_overflows, l.stat_overflows);
+      EXPECT_EQ(h.line_color, l.line.color);
+      EXPECT_EQ(h.marker_size, l.marker.size);
       rootio::object_data data;
       ASSERT_TRUE(r.read_object(*k, data, error)) << error;
       EXPECT_EQ(data.blocks.empty(), !k->compressed());
+      EXPECT_EQ(data.record_key.name, k->name);
       for (const auto& b : data.blocks) {
-        EXPECT_EQ(b.tag, "ZL");
-        EXPECT_EQ(b.method, 8);
+        const char* tags[] = {"ZL", "ZL", "XZ", "ZL", "L4", "ZS"};
+        EXPECT_EQ(b.tag, tags[compression / 100]);
+      }
+      for (const auto& name : rootio::th1x_classes(rootio::th1_class_of(l))) {
+        if (std::find(classes.begin(), classes.end(), name) == classes.end()) {
+          classes.push_back(name);
+        }
       }
     }
     // the StreamerInfo record describes exactly the classes the writer lists, as its table says
     rootio::streamer_list infos;
     std::string error;
     ASSERT_TRUE(r.read_streamers(infos, error)) << error;
-    ASSERT_EQ(infos.classes.size(), rootio::th1f_classes().size());
+    ASSERT_EQ(infos.classes.size(), classes.size());
     for (std::size_t i = 0; i < infos.classes.size(); ++i) {
-      const auto& c = infos.classes[i];
-      EXPECT_EQ(c.name, rootio::th1f_classes()[i]);
-      const rootio::class_desc* d = rootio::find_class(c.name);
-      ASSERT_NE(d, nullptr);
-      EXPECT_EQ(c.version, d->version);
-      EXPECT_EQ(c.checksum, d->checksum);
-      ASSERT_EQ(c.elements.size(), d->elements.size());
-      for (std::size_t e = 0; e < c.elements.size(); ++e) {
-        EXPECT_EQ(c.elements[e].name, d->elements[e].name);
-        EXPECT_EQ(c.elements[e].type, d->elements[e].type);
-        EXPECT_EQ(c.elements[e].type_name, d->elements[e].type_name);
+      const auto& got = infos.classes[i];
+      EXPECT_EQ(got.name, classes[i]);
+      const rootio::class_desc* want = rootio::find_class(got.name);
+      ASSERT_NE(want, nullptr);
+      EXPECT_EQ(got.version, want->version);
+      EXPECT_EQ(got.checksum, want->checksum);
+      ASSERT_EQ(got.elements.size(), want->elements.size());
+      for (std::size_t e = 0; e < got.elements.size(); ++e) {
+        EXPECT_EQ(got.elements[e].name, want->elements[e].name);
+        EXPECT_EQ(got.elements[e].type, want->elements[e].type);
+        EXPECT_EQ(got.elements[e].type_name, want->elements[e].type_name);
       }
     }
   }
@@ -203,9 +244,9 @@ TEST(ReaderRoundTrip, SecondWriteListsCycleTwoFirstAndFindTakesTheHighest) {
   {
     rootio::file f(path, "", 1, pinned());
     h.fill(0.5);
-    f.write({&h});
+    f.write({rootio::th1x_object(h.layout())});
     h.fill(1.5);
-    f.write({&h});
+    f.write({rootio::th1x_object(h.layout())});
     f.close();
   }
   rootio::reader r(path);
@@ -237,6 +278,41 @@ TEST(ReaderRoundTrip, TheWritersGoldenFileAndTheMomentsRootGives) {
   EXPECT_EQ(h.underflow(), 1.0);
   EXPECT_EQ(h.overflow(), 1.0);
   EXPECT_DOUBLE_EQ(h.error(2), std::sqrt(2.0));
+}
+
+TEST(HistogramModel, MomentsFromTheSumsTheBinsOrARangeAsRootTakesThem) {
+  struct moments_case {
+    const char* name;
+    double tsumw;
+    std::int32_t stat_overflows;
+    std::uint32_t axis_bits;
+    double mean;
+    double integral;
+  };
+  // cells: underflow 1 | 1, 2, 0, 0 on [0, 4) | overflow 1; the fill-time sums say the same
+  const moments_case cases[] = {
+      {"FillTimeSums", 3.0, 2, 0, 3.5 / 3.0, 3.0},
+      {"FromTheBinsWhenTheSumsAreReset", 0.0, 2, 0, 3.5 / 3.0, 3.0},
+      {"FromTheBinsWithUnderAndOverflow", 0.0, 1, 0, 7.5 / 5.0, 3.0},
+      {"UserRangeOfBins2To3", 3.0, 2, 0x800, 1.5, 2.0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    rootio::histogram h;
+    h.xaxis.nbins = 4;
+    h.xaxis.xmax = 4.0;
+    h.xaxis.bits = c.axis_bits;
+    h.xaxis.first = 2;
+    h.xaxis.last = 3;
+    h.contents = {1, 1, 2, 0, 0, 1};
+    h.entries = 5.0;
+    h.tsumw = h.tsumw2 = c.tsumw;
+    h.tsumwx = c.tsumw == 0.0 ? 0.0 : 3.5;
+    h.tsumwx2 = c.tsumw == 0.0 ? 0.0 : 4.75;
+    h.stat_overflows = c.stat_overflows;
+    EXPECT_DOUBLE_EQ(h.mean(), c.mean);
+    EXPECT_EQ(h.integral(), c.integral);
+  }
 }
 
 // ---------------------------------------------------------------- other releases' class versions
@@ -679,6 +755,20 @@ TEST(ReaderErrors, BadInputEndsInOneMessageNamingTheFileAndThePlace) {
          });
        },
        "header says it is 39 bytes long but takes 38"},
+      {"TwoKeysOneRecord",
+       [] {
+         fixture::file_spec f = one_histogram(demo());
+         f.top.records.push_back(fixture::hist_record(demo()));
+         bytes b = fixture::build(f).flat();
+         rootio::reader r("x", b);
+         // the second key's copy in the keys list points at the first key's record
+         const std::size_t list = static_cast<std::size_t>(r.top().seek_keys);
+         const std::size_t first = list + static_cast<std::size_t>(r.top().keys_key.keylen) + 4;
+         const std::size_t second = first + static_cast<std::size_t>(r.top().keys[0].keylen);
+         put32(b, second + 18, get32(b, first + 18));
+         return b;
+       },
+       "key 2 of 2 ('h') uses the record at byte 811 of key 'h' as well"},
       {"ClassNameOf10MB",
        [] {
          fixture::file_spec f = one_histogram(demo());
@@ -811,6 +901,10 @@ TEST(ReaderErrors, DirectoryLoopsAndDepthSpoilOnlyThatDirectory) {
   }
   auto looped = open_bytes(b, "loop.root");
   ASSERT_TRUE(looped->ok()) << looped->error();
+  EXPECT_NE(
+      looped->top().subdirs.at(0).error.find("loop.root: directory 'loop': keys list at byte "),
+      std::string::npos)
+      << looped->top().subdirs.at(0).error;
   EXPECT_NE(looped->top().subdirs.at(0).error.find("belongs to another directory too (a loop)"),
             std::string::npos)
       << looped->top().subdirs.at(0).error;
