@@ -1,12 +1,16 @@
 // The structural check on the sample's histogram file and on copies damaged in one place each:
 // every damage is found and named.
 #include "check.h"
+#include "commands.h"
+#include "file.h"
 #include "reader.h"
 #include "sample_files.h"
+#include "th1.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <sstream>
 #include <string>
 
 namespace {
@@ -116,4 +120,39 @@ TEST(Check, EveryChangedByteEndsInAReport) {
   }
   // Names, titles, dates, the UUID and float contents may change unseen; structure may not.
   EXPECT_GT(found, sound.size() / 2);
+}
+
+// Every class and compression setting the writer has gives a consistent file, and the same
+// histograms whatever the compression.
+TEST(Check, EveryClassAndCompressionOfTheWriter) {
+  const auto filled = [](auto h) {
+    for (int n = 0; n < 400; ++n) {
+      h.fill(-2.5 + 6.0 * n / 400.0);
+    }
+    return rootio::th1x_object(h.layout());
+  };
+  const std::vector<rootio::keyed_object> objects = {
+      filled(rootio::th1c("hc", "c", 20, -2.0, 3.0)),
+      filled(rootio::th1s("hs", "s", 20, -2.0, 3.0)),
+      filled(rootio::th1i("hi", "i", 20, -2.0, 3.0)),
+      filled(rootio::th1f("hf", "f", 20, -2.0, 3.0)),
+      filled(rootio::th1d("hd", "d", 20, -2.0, 3.0))};
+  const std::string dir = q7root_test::sample_folder();
+  const std::string plain = dir + "/c0.root";
+  for (const int setting : {0, 1, 109, 201, 206, 401, 404, 501, 505}) {
+    SCOPED_TRACE(setting);
+    const std::string path = dir + "/c" + std::to_string(setting) + ".root";
+    {
+      rootio::file f(path, "", setting);
+      f.write(objects);
+      f.close();
+      ASSERT_EQ(f.error(), "");
+    }
+    const rootio::check_report r = rootio::check_file(path);
+    EXPECT_TRUE(r.problems.empty()) << joined(r.problems);
+    EXPECT_TRUE(r.warnings.empty()) << joined(r.warnings);
+    std::ostringstream out;
+    std::ostringstream err;
+    EXPECT_EQ(q7root::run({"diff", plain, path}, out, err, true), 0) << out.str() << err.str();
+  }
 }
