@@ -575,7 +575,9 @@ private:
                   true, _hdr.begin);
     check_directory(_file.top(), "", _hdr.begin, top_name);
     for (const auto& k : _keys) {
-      if (_special.count(k.first) == 0 && _listed.count(k.first) == 0) {
+      // a tree's baskets are found through its branches, not through a keys list
+      const bool basket = k.second.class_name == "TBasket";
+      if (_special.count(k.first) == 0 && _listed.count(k.first) == 0 && !basket) {
         problem("key " + quoted(k.second.name) + " (" + k.second.class_name + ") at " +
                 std::to_string(k.first) + " is not in a keys list and not named by the header");
       }
@@ -759,17 +761,21 @@ private:
       for (const element_info& e : c.elements) {
         if (e.element_class == "TStreamerBasicType") {
           if (const basic_type* b = find_basic(e.type_name)) {
-            const bool type_ok = e.type == b->type || (b->type == 3 && e.type == 6) ||
-                                 (b->type == 13 && e.type == 15);
+            // a fixed array adds 20 to the code; an int may be a counter (6), an unsigned int
+            // fBits (15), and older releases wrote bool as unsigned char (11)
+            const int code = e.array_length > 0 ? e.type - 20 : e.type;
+            const bool type_ok = code == b->type || (b->type == 3 && code == 6) ||
+                                 (b->type == 13 && code == 15) || (b->type == 18 && code == 11);
             if (!type_ok) {
               problem(where + ": " + e.name + " has fType " + std::to_string(e.type) +
                       " for type " + e.type_name);
             }
             // long is 4 bytes where a 32-bit machine wrote the file
             const bool platform = b->type == 4 || b->type == 14;
-            if (e.size != b->size && !platform) {
+            const std::int32_t size = b->size * (e.array_length > 0 ? e.array_length : 1);
+            if (e.size != size && !platform) {
               problem(where + ": " + e.name + " has fSize " + std::to_string(e.size) + ", " +
-                      e.type_name + " takes " + std::to_string(b->size));
+                      e.type_name + " takes " + std::to_string(size));
             }
           }
         }
@@ -778,7 +784,8 @@ private:
           if (base == nullptr) {
             problem(where + ": base " + e.name + " recorded as version " +
                     std::to_string(e.base_version) + ", which the StreamerInfo does not describe");
-          } else if (static_cast<std::uint32_t>(e.max_index[1]) != base->checksum) {
+          } else if (e.max_index[1] != 0 && // 0 before ROOT 5.34/19
+                     static_cast<std::uint32_t>(e.max_index[1]) != base->checksum) {
             problem(where + ": base " + e.name + " recorded with checksum " +
                     hex(static_cast<std::uint32_t>(e.max_index[1])) + ", its StreamerInfo has " +
                     hex(base->checksum));
