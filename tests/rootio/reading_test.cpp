@@ -828,6 +828,32 @@ TEST(RootReadErrors, BadInputEndsInOneMessageNamingTheFileAndThePlace) {
          });
        },
        "compression block 1 (\"Q7\", ", false},
+      {"XzDictionaryBeyondTheMemoryLimit",
+       [] {
+         return spoiled("XZ", [](bytes& b, const places& p) {
+           // the block header after the 12-byte stream header: size / 4 - 1, flags (0x40, 0x80:
+           // compressed and plain sizes follow as varints), the LZMA2 filter (0x21) with one
+           // property byte, the dictionary size (40 = 4 GiB), padding, and a CRC32 of it all
+           const std::size_t h = p.payload + 9 + 12;
+           const std::size_t size = (std::size_t{b.at(h)} + 1) * 4;
+           std::size_t at = h + 2;
+           for (const int flag : {0x40, 0x80}) {
+             if ((b.at(h + 1) & flag) != 0) {
+               while ((b.at(at++) & 0x80) != 0) {
+               }
+             }
+           }
+           EXPECT_EQ(b.at(at), 0x21);
+           EXPECT_EQ(b.at(at + 1), 1);
+           b.at(at + 2) = 40;
+           const auto crc =
+               static_cast<std::uint32_t>(crc32(0, b.data() + h, static_cast<uInt>(size - 4)));
+           for (std::size_t i = 0; i < 4; ++i) {
+             b.at(h + size - 4 + i) = static_cast<std::uint8_t>(crc >> (8 * i));
+           }
+         });
+       },
+       "needs more than 128 MiB to decompress", false},
       {"Lz4Checksum",
        [] { return spoiled("L4", [](bytes& b, const places& p) { b.at(p.payload + 9) ^= 1; }); },
        "has a wrong checksum", false},
