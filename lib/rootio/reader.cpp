@@ -492,18 +492,14 @@ bool reader::read_record(const key_info& k, std::vector<std::uint8_t>& out,
 
 bool reader::read_object(const key_info& k, object_data& out, std::string& error) const {
   out = {};
-  std::vector<std::uint8_t> rec;
-  if (!read_record(k, rec, error)) {
+  const std::string bad = check_key(k, _header.begin, _size);
+  if (!bad.empty()) {
+    error = where(k) + " " + bad;
     return false;
   }
-  rbuffer in(rec);
-  read_key_header(in, out.record_key);
-  if (!in.ok()) {
-    error = where(k) + ": its record header: " + in.error();
-    return false;
-  }
+  // the sizes are checked before anything is read or allocated
   const auto keylen = static_cast<std::size_t>(k.keylen);
-  const std::size_t stored = rec.size() - keylen;
+  const auto stored = static_cast<std::size_t>(k.nbytes) - keylen;
   const auto objlen = static_cast<std::size_t>(k.objlen);
   if (objlen < stored) {
     error = where(k) + ": fObjlen " + std::to_string(objlen) + " is smaller than the " +
@@ -513,6 +509,16 @@ bool reader::read_object(const key_info& k, object_data& out, std::string& error
   if (objlen > _limits.max_object) {
     error = where(k) + ": the object would take " + std::to_string(objlen) +
             " bytes, more than the " + std::to_string(_limits.max_object) + " read at most";
+    return false;
+  }
+  std::vector<std::uint8_t> rec;
+  if (!read_record(k, rec, error)) {
+    return false;
+  }
+  rbuffer in(rec);
+  read_key_header(in, out.record_key);
+  if (!in.ok()) {
+    error = where(k) + ": its record header: " + in.error();
     return false;
   }
   out.buffer.assign(rec.begin(), rec.begin() + static_cast<std::ptrdiff_t>(keylen));

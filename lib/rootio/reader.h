@@ -118,6 +118,7 @@ struct object_data {
   std::vector<compression_block> blocks; ///< empty when the payload is stored raw
 };
 
+/// One reader serves one thread at a time (the StreamerInfo record is read when first needed).
 class reader {
 public:
   /// Opens a file from disk. Check ok(); error() then says what is wrong.

@@ -13,9 +13,10 @@
 
 namespace {
 
-constexpr int name_capacity = 100; // 99 characters and a terminator
+constexpr int name_capacity = file_name_size;
 constexpr int status_bad_name = 2;
 constexpr int status_histograms_lost = 1;
+constexpr int status_no_events = -9; // 247
 constexpr int status_usage = 2;
 constexpr int run_dialogue = -1;
 
@@ -148,10 +149,10 @@ int main(int argc, char** argv) {
   for (int i = 1; i <= nevents; ++i) {
     cevent ev;
     const int result = read_event(ev);
-    if (result == -2) {
+    if (result == read_result::end) {
       break;
     }
-    if (result != 0) {
+    if (result != read_result::event) {
       continue;
     }
     ++ngood;
@@ -171,7 +172,7 @@ int main(int argc, char** argv) {
   hfile->Write();
 
   if (ngood < 1) {
-    return -9;
+    return status_no_events;
   }
   // The run succeeded, but its histograms did not reach the disk.
   if (hfile->IsZombie() || hfile->TestBit(TFile::kWriteError)) {

@@ -1,7 +1,9 @@
-// The event loop's reader: one event per call from an open data file, -2 at the end.
+// The event loop's reader: one event per call from an open data file, read_result::end at the
+// end.
 #pragma once
 
 #include "cevent.h"
+#include "read_result.h"
 
 #include <sys/stat.h>
 
@@ -18,8 +20,9 @@ public:
     return _in.open(name);
   }
 
-  /// 0: an event was handed to ev (maybe incomplete); -1: an event of zero particles;
-  /// -2: the data have ended, and every later call says so again.
+  /// read_result::event: an event was handed to ev (maybe incomplete); read_result::empty: an
+  /// event of zero particles; read_result::end: the data have ended, and every later call says
+  /// so again.
   int next(cevent& ev) {
     if (_ended || _in.eof()) {
       return end();
@@ -50,10 +53,10 @@ public:
           break;
         }
       }
-      return 0;
+      return read_result::event;
     }
     if (n == 0) {
-      return -1;
+      return read_result::empty;
     }
     return end();
   }
@@ -66,7 +69,7 @@ private:
       _in.close();
       _ended = true;
     }
-    return -2;
+    return read_result::end;
   }
 
   Source _in;

@@ -6,9 +6,9 @@
 
 #include <cstddef>
 
-// The sixteen-byte window needs SSE2; a build may turn it off with -DQ7_NO_WINDOW (the tests do,
-// to read every number through the other scans).
-#if defined(__SSE2__) && !defined(Q7_NO_WINDOW)
+// A build may turn the sixteen-byte window off with -DQ7_NO_WINDOW (the tests do, to read every
+// number through the other scans).
+#if !defined(Q7_NO_WINDOW)
 #define Q7_READ_WINDOW 1
 #else
 #define Q7_READ_WINDOW 0

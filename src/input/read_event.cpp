@@ -11,7 +11,7 @@
 #include <cstdlib>
 #include <iostream>
 
-char datfile[100] = "";
+char datfile[file_name_size] = "";
 
 // The fast source gives the same numbers as the istream one; a build with Q7_PLAIN_READER
 // defined reads through std::ifstream instead, as the reference for speed and results.

@@ -140,10 +140,10 @@ loop_model model_loop(const std::string& data, int nevents) {
   capture_stdout cap;
   for (int i = 1; i <= nevents; ++i) {
     const q7fuzz::reference_event r = reader.next();
-    if (r.result == -2) {
+    if (r.result == read_result::end) {
       break;
     }
-    if (r.result != 0) {
+    if (r.result != read_result::event) {
       continue;
     }
     cevent ev;

@@ -120,7 +120,7 @@ std::vector<double> widened(const rootio::th1_cells& cells) {
       cells);
 }
 
-TEST(ReaderRoundTrip, EveryClassAndCompressionOurWriterHasReadsBackFieldByField) {
+TEST(RootReadRoundTrip, EveryClassAndCompressionOurWriterHasReadsBackFieldByField) {
   const std::string dir = work_dir();
   for (const int compression : {0, 1, 101, 9, 201, 404, 505}) {
     SCOPED_TRACE(compression);
@@ -238,7 +238,7 @@ TEST(ReaderRoundTrip, EveryClassAndCompressionOurWriterHasReadsBackFieldByField)
   }
 }
 
-TEST(ReaderRoundTrip, SecondWriteListsCycleTwoFirstAndFindTakesTheHighest) {
+TEST(RootReadRoundTrip, SecondWriteListsCycleTwoFirstAndFindTakesTheHighest) {
   const std::string path = work_dir() + "/cycles.root";
   rootio::th1f h("h", "t", 3, 0.0, 3.0);
   {
@@ -266,7 +266,7 @@ TEST(ReaderRoundTrip, SecondWriteListsCycleTwoFirstAndFindTakesTheHighest) {
   EXPECT_EQ(r.find("h;x"), nullptr);
 }
 
-TEST(ReaderRoundTrip, TheWritersGoldenFileAndTheMomentsRootGives) {
+TEST(RootReadRoundTrip, TheWritersGoldenFileAndTheMomentsRootGives) {
   rootio::reader r(std::string(Q7_SOURCE_DIR) + "/tests/rootio/golden/demo.root");
   const rootio::histogram h = read_only_histogram(r);
   // filled with 0.5, 1.5, 1.5, -1, 7: the out-of-range fills count in the entries only
@@ -330,7 +330,7 @@ hist_spec with(std::function<void(hist_spec&)> change) {
   return s;
 }
 
-TEST(ReaderVersions, EveryReleasesHistogramLayoutReadsTheSame) {
+TEST(RootReadVersions, EveryReleasesHistogramLayoutReadsTheSame) {
   const version_case cases[] = {
       {"Root6_2x", demo(), true},
       {"Root6_2xWithoutStreamerInfo", demo(), false},
@@ -395,7 +395,7 @@ TEST(ReaderVersions, EveryReleasesHistogramLayoutReadsTheSame) {
 
 // A TH1F of a future version with members of every kind after its cells, decoded only through
 // the StreamerInfo: any member read with the wrong size ends the object away from its byte count.
-TEST(ReaderVersions, StreamerInfoDecodesMembersOfEveryKind) {
+TEST(RootReadVersions, StreamerInfoDecodesMembersOfEveryKind) {
   using fixture::basic;
   hist_spec s = with([](hist_spec& h) { h.cls_version = 4; });
   std::vector<fixture::element> extras = {
@@ -458,7 +458,7 @@ TEST(ReaderVersions, StreamerInfoDecodesMembersOfEveryKind) {
   expect_histogram(read_only_histogram(*r), s);
 }
 
-TEST(ReaderVersions, AVersionNeitherKnownNorDescribedIsAClearError) {
+TEST(RootReadVersions, AVersionNeitherKnownNorDescribedIsAClearError) {
   hist_spec s = with([](hist_spec& h) { h.th1_version = 9, h.extra_th1_int = 7; });
   fixture::file_spec f = one_histogram(s);
   f.no_info = true;
@@ -474,7 +474,7 @@ TEST(ReaderVersions, AVersionNeitherKnownNorDescribedIsAClearError) {
       << error;
 }
 
-TEST(ReaderStreamerInfo, ClassesVersionsChecksumsAndOtherEntries) {
+TEST(RootReadStreamerInfo, ClassesVersionsChecksumsAndOtherEntries) {
   fixture::file_spec f = one_histogram(demo());
   f.rules = true;
   for (const std::string compression : {"", "ZL"}) {
@@ -504,7 +504,7 @@ TEST(ReaderStreamerInfo, ClassesVersionsChecksumsAndOtherEntries) {
 
 // ---------------------------------------------------------------- compression
 
-TEST(ReaderCompression, EveryAlgorithmInOneOrSeveralBlocks) {
+TEST(RootReadCompression, EveryAlgorithmInOneOrSeveralBlocks) {
   hist_spec s = demo();
   s.nbins = 300;
   s.cells.assign(302, 0.0);
@@ -538,7 +538,7 @@ TEST(ReaderCompression, EveryAlgorithmInOneOrSeveralBlocks) {
   }
 }
 
-TEST(ReaderCompression, Xxh64MatchesXxhashsPublishedValues) {
+TEST(RootReadCompression, Xxh64MatchesXxhashsPublishedValues) {
   const struct {
     const char* text;
     std::uint64_t want;
@@ -555,7 +555,7 @@ TEST(ReaderCompression, Xxh64MatchesXxhashsPublishedValues) {
 
 // ---------------------------------------------------------------- layouts and directories
 
-TEST(ReaderLayout, LargeHeaderKeysAndDirectoriesInASmallFile) {
+TEST(RootReadLayout, LargeHeaderKeysAndDirectoriesInASmallFile) {
   fixture::file_spec f = one_histogram(demo(), "ZL");
   f.large = true;
   f.top.subdirs.push_back({"sub", "below", {fixture::hist_record(demo())}, {}});
@@ -574,7 +574,7 @@ TEST(ReaderLayout, LargeHeaderKeysAndDirectoriesInASmallFile) {
   EXPECT_TRUE(r->read_histogram(*r->find("sub/h"), h, error)) << error;
 }
 
-TEST(ReaderLayout, RecordsBeyondTwoGigabytesIn64BitSeeks) {
+TEST(RootReadLayout, RecordsBeyondTwoGigabytesIn64BitSeeks) {
   const std::string path = work_dir() + "/big.root";
   fixture::file_spec f = one_histogram(demo(), "ZS");
   f.far = (std::int64_t{1} << 31) + 1000; // a sparse gap: the file takes little room on disk
@@ -599,7 +599,7 @@ TEST(ReaderLayout, RecordsBeyondTwoGigabytesIn64BitSeeks) {
   std::remove(path.c_str());
 }
 
-TEST(ReaderLayout, SubdirectoriesCyclesAndPaths) {
+TEST(RootReadLayout, SubdirectoriesCyclesAndPaths) {
   hist_spec h1 = demo();
   hist_spec h2 = demo();
   h2.entries = 9.0;
@@ -698,7 +698,7 @@ bytes spoiled(const std::string& compression, std::function<void(bytes&, const p
   return b;
 }
 
-TEST(ReaderErrors, BadInputEndsInOneMessageNamingTheFileAndThePlace) {
+TEST(RootReadErrors, BadInputEndsInOneMessageNamingTheFileAndThePlace) {
   const bad_case cases[] = {
       {"Empty", [] { return bytes{}; }, "bad.root: not a ROOT file"},
       {"NotRoot", [] { return bytes(200, 'x'); }, "bad.root: not a ROOT file"},
@@ -828,6 +828,32 @@ TEST(ReaderErrors, BadInputEndsInOneMessageNamingTheFileAndThePlace) {
          });
        },
        "compression block 1 (\"Q7\", ", false},
+      {"XzDictionaryBeyondTheMemoryLimit",
+       [] {
+         return spoiled("XZ", [](bytes& b, const places& p) {
+           // the block header after the 12-byte stream header: size / 4 - 1, flags (0x40, 0x80:
+           // compressed and plain sizes follow as varints), the LZMA2 filter (0x21) with one
+           // property byte, the dictionary size (40 = 4 GiB), padding, and a CRC32 of it all
+           const std::size_t h = p.payload + 9 + 12;
+           const std::size_t size = (std::size_t{b.at(h)} + 1) * 4;
+           std::size_t at = h + 2;
+           for (const int flag : {0x40, 0x80}) {
+             if ((b.at(h + 1) & flag) != 0) {
+               while ((b.at(at++) & 0x80) != 0) {
+               }
+             }
+           }
+           EXPECT_EQ(b.at(at), 0x21);
+           EXPECT_EQ(b.at(at + 1), 1);
+           b.at(at + 2) = 40;
+           const auto crc =
+               static_cast<std::uint32_t>(crc32(0, b.data() + h, static_cast<uInt>(size - 4)));
+           for (std::size_t i = 0; i < 4; ++i) {
+             b.at(h + size - 4 + i) = static_cast<std::uint8_t>(crc >> (8 * i));
+           }
+         });
+       },
+       "needs more than 128 MiB to decompress", false},
       {"Lz4Checksum",
        [] { return spoiled("L4", [](bytes& b, const places& p) { b.at(p.payload + 9) ^= 1; }); },
        "has a wrong checksum", false},
@@ -873,7 +899,7 @@ TEST(ReaderErrors, BadInputEndsInOneMessageNamingTheFileAndThePlace) {
   }
 }
 
-TEST(ReaderErrors, ReferencesAreNeverFollowed) {
+TEST(RootReadErrors, ReferencesAreNeverFollowed) {
   // fLabels pointing at the histogram itself, and at a position where no object is: references
   // may name objects inside skipped ones, so neither is an error, and neither is followed
   for (const std::uint32_t target : {1U, 12345U}) {
@@ -887,7 +913,7 @@ TEST(ReaderErrors, ReferencesAreNeverFollowed) {
   }
 }
 
-TEST(ReaderErrors, DirectoryLoopsAndDepthSpoilOnlyThatDirectory) {
+TEST(RootReadErrors, DirectoryLoopsAndDepthSpoilOnlyThatDirectory) {
   // a subdirectory whose keys list is the top directory's: listing it would go round forever
   fixture::file_spec f = one_histogram(demo());
   f.top.subdirs.push_back({"loop", "", {fixture::hist_record(demo())}, {}});
@@ -930,7 +956,7 @@ TEST(ReaderErrors, DirectoryLoopsAndDepthSpoilOnlyThatDirectory) {
       << at->error;
 }
 
-TEST(ReaderErrors, ObjectsNestedWithoutEndStopAtTheDepthLimit) {
+TEST(RootReadErrors, ObjectsNestedWithoutEndStopAtTheDepthLimit) {
   // a class described as holding itself by value, and a payload of 150 nested frames
   rootio::streamer_list infos;
   rootio::element_info self;
