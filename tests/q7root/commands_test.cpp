@@ -127,7 +127,7 @@ TEST(Q7root, Errors) {
       {"ToleranceNotANumber", "diff --tolerance=abc sample.root half.root", 2,
        "q7root: --tolerance 'abc' is not a number >= 0 (a relative tolerance, e.g. 1e-6)" + see},
       {"NoSuchHistogram", "print sample.root nosuch", 2, "q7root: sample.root: no key nosuch\n"},
-      {"NoSuchCycle", "draw sample.root N_cls\\;2", 2, "q7root: sample.root: no key N_cls;2\n"},
+      {"NoSuchCycle", "draw sample.root N_cls;2", 2, "q7root: sample.root: no key N_cls;2\n"},
       {"NotRoot", "print notes.txt", 2, "q7root: notes.txt: not a ROOT file\n"},
       {"DiffNotRoot", "diff sample.root notes.txt", 2, "q7root: notes.txt: not a ROOT file\n"},
       {"CheckNotRoot", "check notes.txt", 1, "",
@@ -195,7 +195,7 @@ TEST(Q7root, CyclesOfAName) {
   EXPECT_EQ(all.status, 0);
   EXPECT_NE(all.out.find("  entries    2\n"), std::string::npos) << all.out;
   EXPECT_EQ(all.out.find("entries", all.out.find("entries") + 1), std::string::npos) << all.out;
-  EXPECT_NE(q7root("print cycles.root 'h;1'").out.find("  entries    1\n"), std::string::npos);
+  EXPECT_NE(q7root("print cycles.root h;1").out.find("  entries    1\n"), std::string::npos);
   EXPECT_EQ(q7root("check cycles.root").out, "cycles.root: consistent, 0 warnings\n");
   EXPECT_EQ(q7root("diff cycles.root cycles.root").status, 0);
 }

@@ -147,6 +147,7 @@ struct run_options {
   std::vector<std::string> args;         ///< after the program's name
   std::string input;                     ///< standard input, from a file outside the folder
   std::vector<std::pair<std::string, std::string>> env; ///< set in the program's environment
+  std::vector<std::string> unset_env;                   ///< removed from it
   /// Standard output goes to this file (opened from the folder, e.g. /dev/full) instead of
   /// being collected.
   std::string stdout_path;
@@ -200,6 +201,9 @@ namespace detail {
   }
   for (const auto& [name, value] : o.env) {
     ::setenv(name.c_str(), value.c_str(), 1);
+  }
+  for (const auto& name : o.unset_env) {
+    ::unsetenv(name.c_str());
   }
   const int in = ::open(in_path.c_str(), O_RDONLY);
   if (in < 0 || ::chdir(folder.c_str()) != 0) {
