@@ -29,18 +29,7 @@ std::vector<std::string> case_names() {
   return names;
 }
 
-// Line number and both texts of the first line where two outputs differ.
-std::string first_difference(const std::string& want, const std::string& got) {
-  const auto w = q7test::lines_of(want);
-  const auto g = q7test::lines_of(got);
-  for (std::size_t i = 0; i < w.size() || i < g.size(); ++i) {
-    if (i >= w.size() || i >= g.size() || w[i] != g[i]) {
-      return "line " + std::to_string(i + 1) + ":\n  want: " + (i < w.size() ? w[i] : "<end>") +
-             "\n  got:  " + (i < g.size() ? g[i] : "<end>");
-    }
-  }
-  return "outputs differ only in the final line end";
-}
+using q7test::first_difference;
 
 class Golden : public testing::TestWithParam<std::string> {};
 

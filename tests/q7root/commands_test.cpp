@@ -15,27 +15,9 @@ namespace {
 
 using q7root_test::q7root;
 using q7root_test::run_result;
+using q7test::first_difference;
 
 const std::string golden_dir = std::string(Q7_SOURCE_DIR) + "/tests/q7root/golden/";
-
-// Line number and both texts of the first line where two outputs differ.
-std::string first_difference(const std::string& want, const std::string& got) {
-  std::istringstream w(want);
-  std::istringstream g(got);
-  std::string lw;
-  std::string lg;
-  for (int line = 1;; ++line) {
-    const bool more_w = static_cast<bool>(std::getline(w, lw));
-    const bool more_g = static_cast<bool>(std::getline(g, lg));
-    if (!more_w && !more_g) {
-      return "the outputs differ only in the final line end";
-    }
-    if (more_w != more_g || lw != lg) {
-      return "line " + std::to_string(line) + ":\n  want: " + (more_w ? lw : "<end>") +
-             "\n  got:  " + (more_g ? lg : "<end>");
-    }
-  }
-}
 
 struct golden_case {
   const char* name; ///< golden/<name>.out holds the standard output

@@ -62,6 +62,19 @@ inline std::vector<std::string> lines_of(const std::string& text) {
   return lines;
 }
 
+/// Line number and both texts of the first line where two outputs differ.
+inline std::string first_difference(const std::string& want, const std::string& got) {
+  const auto w = lines_of(want);
+  const auto g = lines_of(got);
+  for (std::size_t i = 0; i < w.size() || i < g.size(); ++i) {
+    if (i >= w.size() || i >= g.size() || w[i] != g[i]) {
+      return "line " + std::to_string(i + 1) + ":\n  want: " + (i < w.size() ? w[i] : "<end>") +
+             "\n  got:  " + (i < g.size() ? g[i] : "<end>");
+    }
+  }
+  return "the outputs differ only in the final line end";
+}
+
 /// The words of a text split at white space: a command line's arguments where none holds a space.
 inline std::vector<std::string> words(const std::string& text) {
   std::vector<std::string> w;
