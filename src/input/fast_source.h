@@ -2,6 +2,7 @@
 // reads them in the "C" locale, at the speed of a hand-written scanner.
 #pragma once
 
+#include "reading_stop.h"
 #include "short_number.h"
 
 #include <cstddef>
@@ -66,6 +67,10 @@ public:
   unsigned long long consumed() const {
     return _offset - static_cast<unsigned long long>(_end - _pos);
   }
+  /// Why the first failed reading failed; none while no reading has failed.
+  read_failure failure() const { return _failure; }
+  /// errno of the read error that ended the data, else 0.
+  int read_error() const { return _read_error; }
 
 private:
   class stream_cursor;
@@ -75,6 +80,16 @@ private:
   bool read_float_in_full(float& v);
   bool skip_space();
   bool refill();
+  /// Fails this reading and every later one; the first failure's reason is kept.
+  void fail_with(read_failure f) {
+    if (!_fail) {
+      _failure = f;
+      _fail = true;
+    }
+  }
+  read_failure end_of_data() const {
+    return _read_error != 0 ? read_failure::read_error : read_failure::end_of_data;
+  }
 
   static constexpr std::size_t slack = 16; ///< bytes behind the stop byte, read as whole words
 
@@ -87,4 +102,6 @@ private:
   bool _drained = false; ///< the file has no more bytes to give
   bool _eof = false;
   bool _fail = false;
+  read_failure _failure = read_failure::none;
+  int _read_error = 0;
 };

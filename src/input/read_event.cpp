@@ -21,8 +21,17 @@ using data_reader = basic_event_reader<istream_source>;
 using data_reader = basic_event_reader<fast_source>;
 #endif
 
-int read_event(cevent& ev) {
+namespace {
+
+data_reader& the_reader() {
   static data_reader reader;
+  return reader;
+}
+
+} // namespace
+
+int read_event(cevent& ev) {
+  data_reader& reader = the_reader();
   static bool first = true;
   if (first) {
     std::cout << datfile << std::endl;
@@ -34,3 +43,5 @@ int read_event(cevent& ev) {
   }
   return reader.next(ev);
 }
+
+std::string reading_stop_line() { return stop_message(datfile, the_reader().stop()); }

@@ -7,6 +7,8 @@
 /// Room for a file name: at most 99 characters and a terminator.
 inline constexpr int file_name_size = 100;
 
+#include <string>
+
 /// Name of the data file; empty at start.
 extern char datfile[file_name_size];
 
@@ -14,3 +16,7 @@ extern char datfile[file_name_size];
 /// read_result::end (the data have ended). Ends the process with status 255 when the data file
 /// cannot be opened.
 int read_event(cevent& ev);
+
+/// The line that says where and why reading the data file stopped (see reading_stop.h), "" when
+/// the data ended cleanly after a complete event or have not ended.
+std::string reading_stop_line();

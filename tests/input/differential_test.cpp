@@ -477,10 +477,15 @@ template <class Source> std::vector<event_seen> read_events(const std::string& p
       }
     }
     e.lines = out.str();
-    seen.push_back(e);
     if (e.result == read_result::end) {
+      // where and why the data ended, as the stop line would tell it
+      const reading_stop stop = reader.stop();
+      e.lines += "stopped: reason " + std::to_string(static_cast<int>(stop.reason)) + " at " +
+                 std::to_string(stop.offset);
+      seen.push_back(e);
       return seen;
     }
+    seen.push_back(e);
   }
 }
 

@@ -4,6 +4,7 @@
 #include "eventtext.h"
 #include "fast_source.h"
 #include "istream_source.h"
+#include "reading_stop.h"
 
 #include <gtest/gtest.h>
 
@@ -203,6 +204,75 @@ TYPED_TEST(Reader, ReadsBackWhatTheWriterWrites) {
   }
   auto ev = std::make_unique<cevent>();
   EXPECT_EQ(reader.next(*ev), end);
+}
+
+// Where and why the data ended, and the line that says so: the file's line and the word there.
+TYPED_TEST(Reader, StopSaysWhereAndWhy) {
+  struct stop_case {
+    const char* name;
+    std::string data;
+    stop_reason reason;
+    std::string line; ///< after "q7ana: <file>"
+  };
+  const stop_case cases[] = {
+      {"CleanEnd", two, stop_reason::none, ""},
+      {"CleanEndWithoutALineEnd", two.substr(0, two.size() - 1), stop_reason::none, ""},
+      {"Empty", "", stop_reason::none, ""},
+      {"OnlyWhiteSpace", " \n\t", stop_reason::none, ""},
+      {"Header", "# Messung 91 GeV\n" + two, stop_reason::not_a_number,
+       ":1: reading stopped at '#': not a number"},
+      {"DecimalComma", "1\n1 0,1396 1 1 1\n", stop_reason::not_a_number,
+       ":2: reading stopped at '0,1396': not a number"},
+      {"ExponentCutAtTheEnd", "1\n1 1 1 1 1e", stop_reason::not_a_number,
+       ":2: reading stopped at '1e': not a number"},
+      {"NegativeCount", "1\n1 1 1 1 1\n-3\n" + two, stop_reason::negative_count,
+       ":3: reading stopped at '-3': a negative particle count ends the data"},
+      {"NegativeCountAtTheEnd", "1\n1 1 1 1 1\n-3", stop_reason::negative_count,
+       ":3: reading stopped at '-3': a negative particle count ends the data"},
+      {"CountBeyond32Bits", "\n2147483648\n" + two, stop_reason::out_of_range,
+       ":2: reading stopped at '2147483648': number out of range"},
+      {"FloatBeyondRange", "1\n1 1e39 1 1 1\n", stop_reason::out_of_range,
+       ":2: reading stopped at '1e39': number out of range"},
+      {"LastEventCut", two + "2\n1 1 1 1 1\n\n", stop_reason::event_cut_short,
+       ":5: reading stopped at the end of the file: the last event is incomplete"},
+      {"CutInsideARecord", two + "2\n1 1 1 1 1\n2 2", stop_reason::event_cut_short,
+       ":6: reading stopped at the end of the file: the last event is incomplete"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = temp_file(c.data);
+    basic_event_reader<TypeParam> reader;
+    ASSERT_TRUE(reader.open(path.c_str()));
+    capture_stdout out;
+    auto ev = std::make_unique<cevent>();
+    while (reader.next(*ev) != -2) {
+      ev = std::make_unique<cevent>();
+    }
+    const reading_stop stop = reader.stop();
+    EXPECT_EQ(stop.reason, c.reason);
+    EXPECT_EQ(stop_message(path.c_str(), stop),
+              c.line.empty() ? "" : "q7ana: " + path + c.line + "\n");
+  }
+}
+
+// The last event handed out was cut: said before the reader has reached its end.
+TYPED_TEST(Reader, StopIsKnownBeforeTheEndIsAskedFor) {
+  basic_event_reader<TypeParam> reader;
+  ASSERT_TRUE(reader.open(temp_file(two + "2\n1 1 1 1 1\n").c_str()));
+  capture_stdout out;
+  auto ev = std::make_unique<cevent>();
+  ASSERT_EQ(reader.next(*ev), 0);
+  EXPECT_EQ(reader.stop().reason, stop_reason::none);
+  ASSERT_EQ(reader.next(*ev), 0);
+  EXPECT_EQ(reader.stop().reason, stop_reason::event_cut_short);
+}
+
+TEST(ShownWord, EscapesAndShortens) {
+  EXPECT_EQ(shown_word("0,1396"), "'0,1396'");
+  EXPECT_EQ(shown_word(std::string("a\0b\x7f\xc3\xa4'\\", 8)), "'a\\x00b\\x7f\\xc3\\xa4\\'\\\\'");
+  EXPECT_EQ(shown_word(std::string(40, 'x')), "'" + std::string(40, 'x') + "'");
+  EXPECT_EQ(shown_word(std::string(41, 'x')), "'" + std::string(40, 'x') + "...'");
+  EXPECT_EQ(shown_word(std::string(39, 'x') + "\x01"), "'" + std::string(39, 'x') + "...'");
 }
 
 TYPED_TEST(Reader, MissingFileOrDirectoryDoesNotOpen) {
