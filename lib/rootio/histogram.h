@@ -2,6 +2,8 @@
 // contents widened to double, and the statistics ROOT derives from it.
 #pragma once
 
+#include "th1_stats.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -32,7 +34,8 @@ struct axis_model {
   double center(std::int32_t bin) const;
 };
 
-struct histogram {
+/// The histogram; its TH1 statistics are those of th1_stats.
+struct histogram : th1_stats {
   std::string class_name;         ///< TH1C, TH1S, TH1I, TH1F, TH1D
   std::int16_t class_version = 0; ///< version of that class
   std::int16_t th1_version = 0;
@@ -44,21 +47,10 @@ struct histogram {
   axis_model zaxis;
   std::int32_t ncells = 0;
   std::vector<double> contents; ///< ncells cells: [0] underflow, [1..nbins], [nbins+1] overflow
-  std::vector<double> sumw2;    ///< ncells sums of squared weights, or empty
-  double entries = 0.0;
-  double tsumw = 0.0;
-  double tsumw2 = 0.0;
-  double tsumwx = 0.0;
-  double tsumwx2 = 0.0;
-  double maximum = -1111.0;
-  double minimum = -1111.0;
-  double norm_factor = 0.0;
   std::vector<double> contour;
   std::string option;
-  std::int32_t nfunctions = 0;       ///< entries of fFunctions (fits, statistics boxes)
-  std::vector<double> buffer;        ///< fBuffer: [0] = entries still buffered, then (w, x) pairs
-  std::int32_t bin_stat_err_opt = 0; ///< 0 kNormal, 1 kPoisson, 2 kPoisson2
-  std::int32_t stat_overflows = 2;   ///< 0 kIgnore, 1 kConsider, 2 kNeutral (v7 and older)
+  std::int32_t nfunctions = 0; ///< entries of fFunctions (fits, statistics boxes)
+  std::vector<double> buffer;  ///< fBuffer: [0] = entries still buffered, then (w, x) pairs
   std::int16_t line_color = 0, line_style = 0, line_width = 0;
   std::int16_t fill_color = 0, fill_style = 0;
   std::int16_t marker_color = 0, marker_style = 0;

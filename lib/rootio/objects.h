@@ -4,6 +4,7 @@
 
 #include "classes.h"
 #include "keyed_object.h"
+#include "th1_stats.h"
 #include "wbuffer.h"
 
 #include <cstdint>
@@ -91,8 +92,8 @@ using th1_cells = std::variant<std::vector<std::int8_t>, std::vector<std::int16_
                                std::vector<std::int32_t>, std::vector<float>, std::vector<double>>;
 
 /// Everything a TH1C/S/I/F/D carries on disk, for a histogram made by new as the program makes
-/// them.
-struct th1_layout {
+/// them: the statistics of th1_stats (fSumw2 empty unless weights are tracked), and the rest.
+struct th1_layout : th1_stats {
   std::string name;
   std::string title;
   std::uint32_t bits = on_heap | bit_must_cleanup;
@@ -104,19 +105,8 @@ struct th1_layout {
   axis_layout zaxis{"zaxis", "", {}, 1, 0.0, 1.0, on_heap};
   std::int16_t bar_offset = 0;
   std::int16_t bar_width = 1000;
-  double entries = 0.0;
-  double tsumw = 0.0;
-  double tsumw2 = 0.0;
-  double tsumwx = 0.0;
-  double tsumwx2 = 0.0;
-  double maximum = -1111.0;
-  double minimum = -1111.0;
-  double norm_factor = 0.0;
-  std::vector<double> sumw2; ///< empty unless weights are tracked
   std::uint32_t functions_bits = on_heap | bit_use_rwlock;
-  std::int32_t bin_stat_err_opt = 0; ///< kNormal
-  std::int32_t stat_overflows = 2;   ///< kNeutral
-  th1_cells contents;                ///< nbins + 2 cells
+  th1_cells contents; ///< nbins + 2 cells
 };
 /// The histogram's class, by the type of its cells.
 const root_class& th1_class_of(const th1_layout& h);
