@@ -2,6 +2,8 @@
 #include "directory.h"
 
 #include <algorithm>
+#include <cassert>
+#include <cstdint>
 
 namespace rootio {
 
@@ -17,9 +19,10 @@ std::vector<std::uint8_t> directory_fields::bytes() const {
   out.u32(datime_m);
   out.i32(nbytes_keys);
   out.i32(nbytes_name);
-  out.i32(seek_dir);
-  out.i32(seek_parent);
-  out.i32(seek_keys);
+  for (const std::int64_t seek : {seek_dir, seek_parent, seek_keys}) {
+    assert(seek >= 0 && seek <= INT32_MAX);
+    out.i32(static_cast<std::int32_t>(seek));
+  }
   write_uuid(out, id);
   for (int i = 0; i < 3; ++i) {
     out.i32(0); // room for 64-bit seeks
@@ -37,7 +40,7 @@ directory::directory(std::string name, std::string title, std::int32_t seek_dir,
   _fields.id = id;
 }
 
-key_header directory::own_key(std::int32_t seek_pdir, std::uint32_t datime) const {
+key_header directory::own_key(std::int64_t seek_pdir, std::uint32_t datime) const {
   key_header k;
   k.datime = datime;
   k.seek_pdir = seek_pdir;

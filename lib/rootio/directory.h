@@ -12,6 +12,8 @@
 namespace rootio {
 
 constexpr std::int16_t directory_version = 5; ///< 32-bit seeks
+/// Directory versions above this store the three seeks in 8 bytes each.
+constexpr std::int16_t big_directory_version = 1000;
 constexpr std::int32_t directory_fields_size = 60;
 
 /// A TUUID: on disk a 2-byte version 1 and the 16 bytes in RFC 4122 order.
@@ -20,19 +22,23 @@ struct uuid {
 };
 void write_uuid(wbuffer& out, const uuid& u);
 
-/// The TDirectory part of the directory record, rewritten in place on every save.
+/// The TDirectory part of a directory record, after its key, name and title (the writer rewrites
+/// it in place on every save).
 ///   0..1 version | 2..5 fDatimeC | 6..9 fDatimeM | 10..13 fNbytesKeys | 14..17 fNbytesName |
 ///   18..21 fSeekDir | 22..25 fSeekParent | 26..29 fSeekKeys | 30..47 UUID | 48..59 zero
+///   version > 1000: fSeekDir 18..25, fSeekParent 26..33, fSeekKeys 34..41, UUID 42..59
+/// The seeks are held in 64 bits, as a file of any size has them; bytes() gives the 4-byte form.
 struct directory_fields {
   std::uint32_t datime_c = 0;
   std::uint32_t datime_m = 0;
   std::int32_t nbytes_keys = 0;
   std::int32_t nbytes_name = 0;
-  std::int32_t seek_dir = 0;
-  std::int32_t seek_parent = 0;
-  std::int32_t seek_keys = 0;
+  std::int64_t seek_dir = 0;
+  std::int64_t seek_parent = 0;
+  std::int64_t seek_keys = 0;
   uuid id;
 
+  /// Version 5, the 4-byte seeks, 12 zero bytes of room for the 8-byte form.
   std::vector<std::uint8_t> bytes() const;
 };
 
@@ -48,7 +54,7 @@ public:
   const directory_fields& fields() const { return _fields; }
 
   /// A key header of this directory's own records (class TFile, the directory's name and title).
-  key_header own_key(std::int32_t seek_pdir, std::uint32_t datime) const;
+  key_header own_key(std::int64_t seek_pdir, std::uint32_t datime) const;
   /// Key length plus the name and title that follow it in the directory record.
   std::int32_t nbytes_name() const;
   /// The directory record: key header, name, title and the 60 bytes of fields.

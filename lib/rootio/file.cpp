@@ -450,7 +450,7 @@ void file::save_keys() {
   if (!put_record(r)) {
     return;
   }
-  _keys = {r.key.seek_key, r.key.nbytes};
+  _keys = {static_cast<std::int32_t>(r.key.seek_key), r.key.nbytes};
   auto& f = _dir.fields();
   f.datime_m = _opt.clock();
   f.nbytes_keys = r.key.nbytes;
@@ -478,7 +478,7 @@ void file::write_streamers() {
   if (!put_record(r)) {
     return;
   }
-  _info = {r.key.seek_key, r.key.nbytes};
+  _info = {static_cast<std::int32_t>(r.key.seek_key), r.key.nbytes};
   _has_streamers = true;
   _described = _classes.size();
 }
@@ -498,7 +498,7 @@ void file::write_free_segments() {
          "file " + _path + " would grow beyond " + std::to_string(big_file) + " bytes", false);
     return;
   }
-  k.seek_key = static_cast<std::int32_t>(_free.back().first);
+  k.seek_key = _free.back().first;
   _free.back().first += k.nbytes;
   wbuffer out;
   k.write(out);
@@ -508,7 +508,7 @@ void file::write_free_segments() {
     out.i32(static_cast<std::int32_t>(seg.second));
   }
   if (put(out.data(), k.seek_key)) {
-    _frees = {k.seek_key, k.nbytes};
+    _frees = {static_cast<std::int32_t>(k.seek_key), k.nbytes};
   }
 }
 

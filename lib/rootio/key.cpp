@@ -4,6 +4,7 @@
 #include "compress.h"
 
 #include <cassert>
+#include <cstdint>
 
 namespace rootio {
 
@@ -24,8 +25,9 @@ void key_header::write(wbuffer& out) const {
   out.u32(datime);
   out.i16(static_cast<std::int16_t>(keylen()));
   out.i16(cycle);
-  out.i32(seek_key);
-  out.i32(seek_pdir);
+  assert(seek_key >= 0 && seek_key <= INT32_MAX && seek_pdir >= 0 && seek_pdir <= INT32_MAX);
+  out.i32(static_cast<std::int32_t>(seek_key));
+  out.i32(static_cast<std::int32_t>(seek_pdir));
   out.string(class_name);
   out.string(name);
   out.string(title);

@@ -58,7 +58,6 @@ namespace {
 constexpr std::size_t small_header = 63;
 constexpr std::size_t large_header = 75;
 constexpr std::int32_t large_version = 1000000;
-constexpr std::int16_t big_key = 1000;     ///< key versions above this have 8-byte seeks
 constexpr std::size_t min_key_header = 29; ///< 26 fixed bytes and three empty strings
 constexpr std::uint64_t pdir_mask = 0x0000FFFFFFFFFFFFULL;
 
@@ -80,7 +79,7 @@ void read_key_header(rbuffer& in, key_info& k) {
   k.datime = in.u32();
   k.keylen = in.i16();
   k.cycle = in.i16();
-  if (k.version > big_key) {
+  if (k.version > big_key_version) {
     k.seek_key = in.i64();
     k.seek_pdir = static_cast<std::int64_t>(in.u64() & pdir_mask);
   } else {
@@ -157,7 +156,7 @@ namespace {
 
 // The checks every key of a keys list must pass; "" when it does.
 std::string check_key(const key_info& k, std::int64_t begin, std::int64_t size) {
-  const std::size_t fixed = k.version > big_key ? 34 : 26;
+  const std::size_t fixed = k.version > big_key_version ? 34 : 26;
   if (k.nbytes <= 0 || k.keylen <= 0 || k.objlen < 0) {
     return "has a negative or zero size (fNbytes " + std::to_string(k.nbytes) + ", fKeylen " +
            std::to_string(k.keylen) + ", fObjlen " + std::to_string(k.objlen) + ")";
@@ -206,7 +205,7 @@ struct directory_walk {
     d.datime_m = in.u32();
     d.nbytes_keys = in.i32();
     d.nbytes_name = in.i32();
-    if (d.version > big_key) {
+    if (d.version > big_directory_version) {
       d.seek_dir = in.i64();
       d.seek_parent = in.i64();
       d.seek_keys = in.i64();

@@ -4,7 +4,9 @@
 // the place; a bad object or subdirectory spoils only itself.
 #pragma once
 
+#include "directory.h"
 #include "histogram.h"
+#include "key.h"
 #include "rcompress.h"
 #include "rstreamers.h"
 
@@ -50,22 +52,11 @@ struct file_header {
   std::int32_t release() const { return version % 1000000; }
 };
 
-/// A key header, as listed in a keys list or found in front of a record.
-///   0..3 fNbytes | 4..5 version | 6..9 fObjlen | 10..13 fDatime | 14..15 fKeylen |
-///   16..17 fCycle | fSeekKey, fSeekPdir (4 bytes each, 8 when version > 1000) | class | name |
-///   title
-struct key_info {
-  std::int32_t nbytes = 0;
+/// A key header as read from a keys list or from in front of a record (the layout of
+/// key_fields), with the version and length it states.
+struct key_info : key_fields {
   std::int16_t version = 0;
-  std::int32_t objlen = 0;
-  std::uint32_t datime = 0;
   std::int16_t keylen = 0;
-  std::int16_t cycle = 0;
-  std::int64_t seek_key = 0;
-  std::int64_t seek_pdir = 0; ///< low 48 bits of the 8-byte form (the rest is a pid offset)
-  std::string class_name;
-  std::string name;
-  std::string title;
   std::size_t parsed_length = 0; ///< bytes the header took; equals keylen in sound files
 
   /// Stored compressed: fObjlen > fNbytes - fKeylen.
@@ -80,21 +71,11 @@ struct datime_fields {
 };
 datime_fields split_datime(std::uint32_t d);
 
-/// A directory and the keys it lists.
-///   fields: 0..1 version | 2..5 fDatimeC | 6..9 fDatimeM | 10..13 fNbytesKeys |
-///   14..17 fNbytesName | fSeekDir, fSeekParent, fSeekKeys (4 bytes each, 8 when version > 1000)
-///   | UUID
-struct directory_listing {
-  std::string path; ///< "" for the top directory, "a" and "a/b" below it
-  key_info key;     ///< the directory's own key (the top one: the record at fBEGIN)
-  std::int16_t version = 0;
-  std::uint32_t datime_c = 0;
-  std::uint32_t datime_m = 0;
-  std::int32_t nbytes_keys = 0;
-  std::int32_t nbytes_name = 0;
-  std::int64_t seek_dir = 0;
-  std::int64_t seek_parent = 0;
-  std::int64_t seek_keys = 0;
+/// A directory, its fields as read (the layout of directory_fields), and the keys it lists.
+struct directory_listing : directory_fields {
+  std::string path;           ///< "" for the top directory, "a" and "a/b" below it
+  key_info key;               ///< the directory's own key (the top one: the record at fBEGIN)
+  std::int16_t version = 0;   ///< of the fields
   key_info keys_key;          ///< header of the keys list record (when seek_keys != 0)
   std::vector<key_info> keys; ///< in the order listed
   /// One per subdirectory key, in the order of the keys; key_index points into keys.
