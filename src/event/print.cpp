@@ -8,6 +8,8 @@
 namespace {
 // A width holds for one value only, so it is set before each.
 void cell(std::ostream& out, float v) { out << std::setw(9) << static_cast<double>(v); }
+// The square of a float in double, where it is exact.
+double sq(float v) { return static_cast<double>(v) * static_cast<double>(v); }
 } // namespace
 
 int cevent::print() {
@@ -39,11 +41,9 @@ int cevent::print() {
     const float pz = _momentum[i][3];
     const float m = _mass[i];
     // p² in double, rounded to float; both roots taken in double, rounded to float
-    const auto p2 = static_cast<float>(static_cast<double>(px) * px + static_cast<double>(py) * py +
-                                       static_cast<double>(pz) * pz);
+    const auto p2 = static_cast<float>(sq(px) + sq(py) + sq(pz));
     const auto ptot = static_cast<float>(std::sqrt(static_cast<double>(p2)));
-    const auto etot =
-        static_cast<float>(std::sqrt(static_cast<double>(m) * m + static_cast<double>(p2)));
+    const auto etot = static_cast<float>(std::sqrt(sq(m) + static_cast<double>(p2)));
     sum_px += px;
     sum_py += py;
     sum_pz += pz;
@@ -55,11 +55,8 @@ int cevent::print() {
     out << '\n';
   }
   // P from the unrounded sum of squares; M unguarded, so it can come out as not-a-number.
-  const auto p = static_cast<float>(std::sqrt(static_cast<double>(sum_px) * sum_px +
-                                              static_cast<double>(sum_py) * sum_py +
-                                              static_cast<double>(sum_pz) * sum_pz));
-  const auto m = static_cast<float>(
-      std::sqrt(static_cast<double>(sum_e) * sum_e - static_cast<double>(p) * p));
+  const auto p = static_cast<float>(std::sqrt(sq(sum_px) + sq(sum_py) + sq(sum_pz)));
+  const auto m = static_cast<float>(std::sqrt(sq(sum_e) - sq(p)));
   out << "\n" << std::setw(7) << " TOTAL ";
   for (const float v : {sum_px, sum_py, sum_pz, m, p, sum_e}) {
     cell(out, v);

@@ -78,11 +78,12 @@ TEST(Print, RowsMatchPrintf) {
     const float pz = static_cast<float>(-k * 0.0137);
     const float mq = static_cast<float>((k % 3 - 1) * 0.13957);
     ev->setce(k, px, py, pz, mq);
-    const auto p2 = static_cast<float>(double(px) * px + double(py) * py + double(pz) * pz);
+    const auto p2 = static_cast<float>(double(px) * double(px) + double(py) * double(py) +
+                                       double(pz) * double(pz));
     const float m = std::fabs(mq);
     std::snprintf(line, sizeof line, "%5d  %9.3f%9.3f%9.3f%9.3f%9.3f%9.3f\n", k, double(px),
                   double(py), double(pz), double(m), double(static_cast<float>(std::sqrt(p2))),
-                  double(static_cast<float>(std::sqrt(double(m) * m + p2))));
+                  double(static_cast<float>(std::sqrt(double(m) * double(m) + double(p2)))));
     want += line;
   }
   capture_stdout out;

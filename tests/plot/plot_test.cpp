@@ -95,8 +95,11 @@ protected:
     GTEST_SKIP() << "q7ana wrote no ROOT file (the histogram writer is not in this build)";        \
   }
 
-/// n events of k particles each; particle 1 a muon with the given px (when px is not NAN), the
-/// others pions at rest along z.
+/// px for events without a muon.
+const double no_muon = std::nan("");
+
+/// n events of k particles each; particle 1 a muon with the given px (when px is not no_muon),
+/// the others pions at rest along z.
 std::string events(int n, int k, double px) {
   std::ostringstream s;
   for (int e = 0; e < n; ++e) {
@@ -321,10 +324,10 @@ TEST_F(Plot, BarsFollowBinContents) {
     std::map<int, double> n_cls; // bin index from 0 -> content
   };
   const bars_case cases[] = {
-      {"single", events(7, 42, NAN), {{42, 7}}},
-      {"two", events(3, 2, NAN) + events(6, 5, NAN), {{2, 3}, {5, 6}}},
+      {"single", events(7, 42, no_muon), {{42, 7}}},
+      {"two", events(3, 2, no_muon) + events(6, 5, no_muon), {{2, 3}, {5, 6}}},
       {"three",
-       events(1, 10, NAN) + events(4, 11, NAN) + events(2, 99, NAN),
+       events(1, 10, no_muon) + events(4, 11, no_muon) + events(2, 99, no_muon),
        {{10, 1}, {11, 4}, {99, 2}}},
   };
   for (const auto& c : cases) {
