@@ -195,9 +195,7 @@ struct parallel_source::pipeline {
       work_cv.notify_one();
       convert(p, buf.get());
       slot(p).ready.store(p, std::memory_order_release);
-      {
-        const std::lock_guard<std::mutex> lock(m);
-      }
+      { const std::lock_guard<std::mutex> lock(m); }
       ready_cv.notify_one();
     }
   }

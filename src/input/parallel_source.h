@@ -108,17 +108,17 @@ private:
 
   options _opt;
   std::unique_ptr<pipeline> _pipe;
-  const std::uint64_t* _cur = nullptr; ///< next item of the run being read
-  const std::uint64_t* _end = nullptr; ///< end of that run; both null while fast_source reads
-  const std::uint64_t* _first = nullptr;  ///< the run's first item
-  const std::uint32_t* _ends = nullptr;   ///< the ends of the run's items, from _base
-  unsigned long long _base = 0;           ///< start of the run's piece
-  unsigned long long _entry = 0;          ///< where the run was entered
-  unsigned long long _resume_at = ~0ULL;  ///< fast_source's position worth looking for a run at
-  std::uint64_t _piece = 0;               ///< the piece being read, or looked at for a run
-  std::size_t _run = 0;                   ///< its run being read, or the next one to look at
-  bool _have_piece = false;               ///< _piece is converted and held
-  bool _exact = true;                     ///< fast_source reads
+  const std::uint64_t* _cur = nullptr;   ///< next item of the run being read
+  const std::uint64_t* _end = nullptr;   ///< end of that run; both null while fast_source reads
+  const std::uint64_t* _first = nullptr; ///< the run's first item
+  const std::uint32_t* _ends = nullptr;  ///< the ends of the run's items, from _base
+  unsigned long long _base = 0;          ///< start of the run's piece
+  unsigned long long _entry = 0;         ///< where the run was entered
+  unsigned long long _resume_at = ~0ULL; ///< fast_source's position worth looking for a run at
+  std::uint64_t _piece = 0;              ///< the piece being read, or looked at for a run
+  std::size_t _run = 0;                  ///< its run being read, or the next one to look at
+  bool _have_piece = false;              ///< _piece is converted and held
+  bool _exact = true;                    ///< fast_source reads
   bool _eof = false;
   bool _fail = false;
   std::unique_ptr<fast_source> _in; ///< the exact reader, placed where the workers stop
