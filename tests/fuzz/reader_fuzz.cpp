@@ -7,6 +7,9 @@
 #include "fuzz_support.h"
 #include "output_forms.h"
 #include "reference_reader.h"
+#ifdef Q7_FUZZ_FAST_SOURCE
+#include "parallel_source.h"
+#endif
 
 #include <cmath>
 #include <cstddef>
@@ -203,6 +206,14 @@ void check_source(const std::string& data, const std::string& path, const char* 
   }
 }
 
+#ifdef Q7_FUZZ_FAST_SOURCE
+/// The parallel source on pieces of a few bytes, cut everywhere in the fuzzer's short files.
+template <std::size_t Piece, unsigned Workers> class cut_source : public parallel_source {
+public:
+  cut_source() : parallel_source(options{Workers, Piece, 0, 5}) {}
+};
+#endif
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
@@ -212,6 +223,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
   check_source<istream_source>(data, path, "istream_source");
 #ifdef Q7_FUZZ_FAST_SOURCE
   check_source<fast_source>(data, path, "fast_source");
+  // one cut in turn, chosen by the length: every piece size meets every file size
+  switch (size % 3) {
+  case 0:
+    check_source<cut_source<1, 2>>(data, path, "parallel_source, pieces of 1");
+    break;
+  case 1:
+    check_source<cut_source<3, 5>>(data, path, "parallel_source, pieces of 3");
+    break;
+  default:
+    check_source<cut_source<8, 16>>(data, path, "parallel_source, pieces of 8");
+    break;
+  }
 #endif
   return 0;
 }
