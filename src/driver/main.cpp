@@ -2,18 +2,78 @@
 #include "TFile.h"
 #include "TH1F.h"
 #include "cevent.h"
+#include "q7_version.h"
 #include "read_event.h"
 
 #include <cmath>
 #include <cstddef>
 #include <cstdlib>
 #include <iostream>
+#include <string>
 
 namespace {
 
 constexpr int name_capacity = 100; // 99 characters and a terminator
 constexpr int status_bad_name = 2;
 constexpr int status_histograms_lost = 1;
+constexpr int status_usage = 2;
+constexpr int run_dialogue = -1;
+
+const char* const usage_text =
+    "Usage: q7ana [--help | --version]\n"
+    "Analyses a data file of Q7 events and writes the histograms N_cls and mu_px into a ROOT\n"
+    "file. It takes no other arguments: it asks three questions and reads the answers from\n"
+    "standard input, typed or redirected, as words on one line or several:\n"
+    "  1. the data file to read (e.g. 89gev.dat)\n"
+    "  2. the histogram file to write, replaced if it exists (e.g. 89gev.root)\n"
+    "  3. the number of events to analyse (e.g. 1000)\n"
+    "File names have at most 99 characters.\n"
+    "\n"
+    "Example:\n"
+    "  printf 'data/sample.dat out.root 1000\\n' | build/q7ana\n"
+    "\n"
+    "Exit status:\n"
+    "  0    events analysed and the histogram file written\n"
+    "  1    events analysed, but the histogram file could not be written\n"
+    "  2    a file name refused, or an argument other than --help or --version\n"
+    "  247  no event analysed\n"
+    "  255  the data file cannot be read\n"
+    "\n"
+    "More in README.md at the top of the q7ana source tree: the data file, the dialogue,\n"
+    "the histogram file and the tools.\n";
+
+/// The command line: nothing for the dialogue, or one of --help, -h and --version. Returns
+/// run_dialogue, or the exit status once the answer is printed. Answers given as arguments are
+/// refused before anything is read or written, so that they are not mistaken for the dialogue.
+int handle_arguments(int argc, char** argv) {
+  if (argc < 2) {
+    return run_dialogue;
+  }
+  const std::string arg = argv[1];
+  const bool help = arg == "--help" || arg == "-h";
+  const bool version = arg == "--version";
+  if (argc == 2 && help) {
+    std::cout << usage_text;
+    return 0;
+  }
+  if (argc == 2 && version) {
+    std::cout << "q7ana " Q7_VERSION "\n";
+    return 0;
+  }
+  std::cerr << "q7ana: unexpected argument '" << argv[help || version ? 2 : 1]
+            << "': q7ana reads its three answers from standard input (see 'q7ana --help')\n";
+  return status_usage;
+}
+
+/// The banner's third line, its box 61 characters wide whatever the version's length.
+std::string banner_version_line() {
+  std::string line = " *       q7ana, Version " Q7_VERSION ", 02/2007";
+  constexpr std::size_t box_edge = 60;
+  if (line.size() < box_edge) {
+    line.resize(box_edge, ' ');
+  }
+  return line + "*\n";
+}
 
 /// Reads one white-space-separated word from standard input into buf. A word that does not fit,
 /// or that holds a NUL byte, is refused with an error line: opening a cut-down name would open
@@ -53,12 +113,16 @@ bool is_muon(float m) { return std::fabs(std::fabs(static_cast<double>(m)) - 0.1
 
 } // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  const int early = handle_arguments(argc, argv);
+  if (early != run_dialogue) {
+    return early;
+  }
   int ngood = 0;
   std::cout << std::endl
             << " ************************************************************\n"
             << " *       Willkommen zum F-Praktimumsversuch Q7 !!!          *\n"
-            << " *       q7ana, Version 3.0, 02/2007                        *\n"
+            << banner_version_line()
             << " ************************************************************\n"
             << std::endl;
 

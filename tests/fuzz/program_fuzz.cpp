@@ -36,7 +36,7 @@
 #include <unistd.h>
 #include <vector>
 
-int q7ana_main(); // the driver's main, renamed for this target
+int q7ana_main(int argc, char** argv); // the driver's main, renamed for this target
 
 extern "C" {
 [[noreturn]] void __real_exit(int status); // NOLINT: the linker's names for the wrapped calls
@@ -208,7 +208,9 @@ run_result run_program(const std::string& folder, const std::string& answers_pat
     ::close(out);
     ::close(err);
     std::atexit(leave_child);
-    child_status = q7ana_main();
+    char name[] = "q7ana";
+    char* argv[] = {name, nullptr}; // no arguments: the dialogue
+    child_status = q7ana_main(1, argv);
     __real_exit(child_status);
   }
   int st = 0;

@@ -2,12 +2,15 @@
 #include "channels.h"
 #include "event_writer.h"
 #include "options.h"
+#include "q7_version.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -26,6 +29,16 @@ int main(int argc, char** argv) {
   if (opt.help) {
     std::fputs(q7gen::usage, stdout);
     return 0;
+  }
+  if (opt.version) {
+    std::fputs("q7gen " Q7_VERSION "\n", stdout);
+    return 0;
+  }
+  // Megabytes of numbers on a screen help nobody; an explicit --output - still writes there.
+  if (opt.output.empty() && ::isatty(STDOUT_FILENO) == 1) {
+    std::fputs("q7gen: refusing to write events to a terminal; use --output FILE or redirect\n",
+               stderr);
+    return status_usage;
   }
 
   const bool to_stdout = opt.output.empty() || opt.output == "-";

@@ -16,12 +16,14 @@ const char* const usage =
     "  --seed S       seed of the random numbers, 0..2^64-1 (default 1); the same seed and\n"
     "                 options give the same file\n"
     "  --sqrts E      centre-of-mass energy in GeV, 10..1000 (default 91.2)\n"
-    "  --output FILE  file to write (default: standard output, also for '-')\n"
+    "  --output FILE  file to write; '-' is standard output (default: standard output,\n"
+    "                 refused when it is a terminal)\n"
     "  --mix MIX      relative weights of the channels, e.g. mumu=1,ee=1,tautau=1,hadrons=20;\n"
     "                 channels mumu, ee, tautau, hadrons; a bare name means weight 1 and\n"
     "                 channels left out get 0 (default: the Z's branching fractions,\n"
     "                 mumu=3.3662,ee=3.3632,tautau=3.3696,hadrons=69.911)\n"
     "  --help         this text\n"
+    "  --version      the version\n"
     "\n"
     "Options also take the form --name=value. Each event is its particle count on a line,\n"
     "then one line per particle: index, px, py, pz in GeV and the mass in GeV with the\n"
@@ -109,6 +111,10 @@ std::string parse_options(int argc, const char* const* argv, options& opt) {
     std::string arg = argv[i];
     if (arg == "--help" || arg == "-h") {
       opt.help = true;
+      continue;
+    }
+    if (arg == "--version") {
+      opt.version = true;
       continue;
     }
     std::string value;

@@ -12,9 +12,10 @@ struct options {
   std::uint64_t events = 1000;
   std::uint64_t seed = 1;
   double sqrts = 91.2; ///< GeV
-  std::string output;  ///< empty or "-": standard output
+  std::string output;  ///< "-": standard output; empty: the same, refused on a terminal
   channel_mix mix = z_branching;
   bool help = false;
+  bool version = false;
 };
 
 constexpr double min_sqrts = 10.0;   ///< GeV
