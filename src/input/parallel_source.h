@@ -40,8 +40,13 @@ public:
     std::size_t exact_buffer = 16 * 1024; ///< fast_source's reads, where the workers cannot help
   };
 
-  /// Files below this size are read by the single reader: threads do not pay for themselves.
+  /// Files below this size are read by the single reader: threads do not pay for themselves
+  /// (measured by bench/run.sh, which builds the program with a threshold of 1 byte as well).
+#ifdef Q7_PARALLEL_MIN_BYTES
+  static constexpr unsigned long long min_bytes = Q7_PARALLEL_MIN_BYTES;
+#else
   static constexpr unsigned long long min_bytes = 8ULL * 1024 * 1024;
+#endif
 
   /// The threads for reading the named data file: 1 (the single reader) for anything but a
   /// regular file of at least min_bytes (a FIFO, a device, standard input, a small file);
