@@ -1,10 +1,13 @@
 // Whole-program runs on hostile input: broken and huge data files, limits of the counts, indices
 // and floats, odd files, unusable histogram paths, long names and bad answers. Each row states the
 // lines that follow the banner, the exit status and what becomes of the histogram file.
-#include "run_program.h"
+#include "program_runner.h"
+#include "program_texts.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <fcntl.h>
@@ -18,13 +21,14 @@
 
 namespace {
 
-using hostile::run_result;
-using hostile::scratch_folder;
+using q7test::run_result;
+using q7test::scratch_folder;
+using q7text::summary;
 using lines = std::vector<std::string>;
 
-const char* const p1 = "Bitte Namen des Datenfiles angeben (e.g. 89gev.dat)";
-const char* const p2 = "Bitte Namen des Histogrammfiles angeben (e.g. 89gev.root)";
-const char* const p3 = "Bitte Zahl der zu verarbeitenden Ereignisse angeben (e.g. 1000)";
+const char* const p1 = q7text::prompt_data;
+const char* const p2 = q7text::prompt_histogram;
+const char* const p3 = q7text::prompt_events;
 const char* const not_complete_print = "ERROR cevent::print:  event not (fully) initialized ";
 const char* const not_complete_count =
     "ERROR cevent::number_particles: event not (fully) initialized ";
@@ -43,8 +47,6 @@ const lines two_dump = {
     " TOTAL     0.000    0.000    0.000    5.504    0.000    5.504",
     "",
 };
-
-std::string summary(int n) { return "Zahl der analysierten Ereignisse = " + std::to_string(n); }
 
 /// A dump of one-particle-row events, given its rows and TOTAL row.
 lines dump(const lines& rows, const std::string& total) {
@@ -91,7 +93,7 @@ struct hostile_case {
 };
 
 void data(const scratch_folder& dir, const std::string& bytes) {
-  hostile::write_file(dir / "d.dat", bytes);
+  q7test::write_file(dir / "d.dat", bytes);
 }
 
 std::function<void(const scratch_folder&)> data_of(std::function<std::string()> make) {
@@ -105,6 +107,18 @@ std::function<std::string()> answers(std::string a) {
 /// The dialogue up to the third prompt and the echoed data file name, then rest.
 std::function<lines()> run_lines(lines rest) {
   return [rest] { return lines{p1, p2, p3, "d.dat"} + rest; };
+}
+
+/// The lines after the banner, which must be the program's own.
+lines after_banner(const std::string& out) {
+  lines got = q7test::lines_of(out);
+  const std::size_t n = q7text::banner.size();
+  EXPECT_TRUE(got.size() >= n &&
+              std::equal(q7text::banner.begin(), q7text::banner.end(), got.begin()))
+      << "no banner:\n"
+      << out.substr(0, 400);
+  got.erase(got.begin(), got.begin() + static_cast<std::ptrdiff_t>(std::min(n, got.size())));
+  return got;
 }
 
 void first_difference(const lines& got, const lines& want) {
@@ -126,13 +140,10 @@ void run_case(const hostile_case& c) {
   if (c.setup) {
     c.setup(dir);
   }
-  const run_result r = hostile::run_program(Q7ANA, dir.path(), c.answers());
+  const run_result r = q7test::run_q7ana(dir, c.answers());
   ASSERT_EQ(r.signal, 0) << "ended by a signal; stderr:\n" << r.err.substr(0, 4000);
   EXPECT_EQ(r.status, c.status) << "stderr:\n" << r.err.substr(0, 4000);
-  lines got = hostile::lines_of(r.out);
-  ASSERT_GE(got.size(), 6U) << "no banner";
-  got.erase(got.begin(), got.begin() + 6);
-  first_difference(got, c.want());
+  first_difference(after_banner(r.out), c.want());
   EXPECT_TRUE(r.out.empty() || r.out.back() == '\n') << "last line not ended";
 
   const std::string hist = c.hist[0] == '/' ? c.hist : dir / c.hist;
@@ -141,7 +152,7 @@ void run_case(const hostile_case& c) {
   switch (c.state) {
   case hist_state::valid: {
     ASSERT_TRUE(there && S_ISREG(st.st_mode)) << hist << " missing";
-    if (!hostile::exists(rootdump())) {
+    if (!q7test::exists(rootdump())) {
       std::printf("rootdump.py not found: %s not checked as a ROOT file\n", c.hist.c_str());
       break;
     }
@@ -375,7 +386,7 @@ TEST(Hostile, FifoWithAWriter) {
       ::close(fd);
     }
   });
-  const run_result r = hostile::run_program(Q7ANA, dir.path(), "d.dat h.root 10\n");
+  const run_result r = q7test::run_q7ana(dir, "d.dat h.root 10\n");
   // If the program never opened the FIFO, free the writer.
   const int unblock = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
   writer.join();
@@ -383,10 +394,7 @@ TEST(Hostile, FifoWithAWriter) {
     ::close(unblock);
   }
   EXPECT_EQ(r.status, 0) << r.err;
-  lines got = hostile::lines_of(r.out);
-  ASSERT_GE(got.size(), 6U);
-  got.erase(got.begin(), got.begin() + 6);
-  first_difference(got,
+  first_difference(after_banner(r.out),
                    lines{p1, p2, p3, "d.dat"} + two_dump + two_dump + two_dump + lines{summary(3)});
 }
 
@@ -440,7 +448,7 @@ TEST(Hostile, Names) {
   const auto good = data_of([] { return two; });
   const hostile_case cases[] = {
       {"DataName99", answers(data99 + " h.root 10\n"),
-       [=](const scratch_folder& dir) { hostile::write_file(dir / data99, two); },
+       [=](const scratch_folder& dir) { q7test::write_file(dir / data99, two); },
        [=] {
          return lines{p1, p2, p3, data99} + two_dump + lines{summary(1)};
        },

@@ -1,4 +1,4 @@
-// Test helpers: capture std::cout into a string; run q7ana in a folder with answers on stdin.
+// Test helper: capture std::cout into a string (program_runner.h runs whole programs).
 #pragma once
 
 #include <iostream>
