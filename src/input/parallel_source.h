@@ -35,7 +35,7 @@ class parallel_source {
 public:
   struct options {
     unsigned workers = 1;                 ///< threads converting pieces (at least 1)
-    std::size_t piece_size = 256 * 1024;  ///< bytes per piece (at least 1)
+    std::size_t piece_size = 128 * 1024;  ///< bytes per piece (bench/run.sh: as fast as larger)
     unsigned in_flight = 0;               ///< pieces converted ahead at most; 0: twice the workers
     std::size_t exact_buffer = 16 * 1024; ///< fast_source's reads, where the workers cannot help
   };
