@@ -7,6 +7,9 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cfloat>
+#include <charconv>
+#include <cmath>
 #include <condition_variable>
 #include <cstdlib>
 #include <mutex>
@@ -27,6 +30,7 @@ constexpr std::int32_t not_int = parallel_source::not_int;
 
 constexpr unsigned max_threads = 32;
 constexpr unsigned max_in_flight = 32;
+constexpr std::size_t max_piece = std::size_t{1} << 30; ///< an item's end fits 32 bits
 constexpr std::size_t lookback = 64; ///< bytes read before a piece, to find the white space's start
 constexpr std::size_t overlap = 64;  ///< bytes read after it: a longer item is no plain one anyway
 constexpr std::size_t slack = 32;    ///< zero bytes behind the data, read by the window as words
@@ -48,20 +52,22 @@ std::uint64_t int_item(std::int32_t i, bool neg) {
   return item_of(i == 0 && neg ? -0.0F : static_cast<float>(i), i);
 }
 
-// A plain item that the window does not take: [sign] digits [. digits] with at most 19 digits,
-// followed by white space, whose value round_short can tell (the quick scan's rule).
+// An item that the window does not take: [sign] digits [. digits] [e|E [sign] digits], whatever
+// its length, followed by white space. Its value: round_short where it can tell (the quick scan's
+// rule), else std::from_chars, correctly rounded like the strtof that operator>> ends in. Values
+// beyond the float range, or below its normal range, are left to fast_source.
 bool plain_scalar(const char* s, const char*& end, std::uint64_t& item) {
   const bool neg = *s == '-';
   s += neg || *s == '+' ? 1 : 0;
-  std::uint64_t w = 0;
+  const char* const number = s;
+  std::uint64_t w = 0; // exact while digits <= 19
   int digits = 0;
   int frac = -1; // digits after the point; -1 without a point
+  bool nonzero = false;
   for (;; ++s) {
     if (is_digit(*s)) {
-      if (++digits > 19) {
-        return false;
-      }
-      w = w * 10 + static_cast<unsigned>(*s - '0');
+      w = ++digits <= 19 ? w * 10 + static_cast<unsigned>(*s - '0') : w;
+      nonzero = nonzero || *s != '0';
       frac += frac >= 0 ? 1 : 0;
     } else if (*s == '.' && frac < 0) {
       frac = 0;
@@ -69,18 +75,38 @@ bool plain_scalar(const char* s, const char*& end, std::uint64_t& item) {
       break;
     }
   }
-  if (digits == 0 || !is_space(*s)) {
-    return false; // no digit, another character, or the stop byte behind the data
+  if (digits == 0) {
+    return false;
+  }
+  const bool sci = (*s | 0x20) == 'e';
+  long ex = 0;
+  if (sci) {
+    ++s;
+    const bool ex_neg = *s == '-';
+    s += ex_neg || *s == '+' ? 1 : 0;
+    if (!is_digit(*s)) {
+      return false; // an e without exponent digits fails the reading
+    }
+    for (; is_digit(*s); ++s) {
+      ex = ex < 100000 ? ex * 10 + (*s - '0') : ex;
+    }
+    ex = ex_neg ? -ex : ex;
+  }
+  if (!is_space(*s)) {
+    return false; // another character, or the stop byte behind the data
   }
   end = s;
-  float f = 0.0F;
-  if (frac < 0 && w < (std::uint64_t{1} << 31)) { // not_int, -2^31, is no int item
-    const auto v = static_cast<std::int32_t>(w);
+  if (!sci && frac < 0 && digits <= 19 && w < (std::uint64_t{1} << 31)) {
+    const auto v = static_cast<std::int32_t>(w); // not_int, -2^31, is no int item
     item = int_item(neg ? -v : v, neg);
     return true;
   }
-  if (!short_number::round_short(w, frac < 0 ? 0 : -frac, f)) {
-    return false;
+  float f = 0.0F;
+  if (digits > 19 || !short_number::round_short(w, ex - (frac < 0 ? 0 : frac), f)) {
+    const std::from_chars_result r = std::from_chars(number, end, f);
+    if (r.ec != std::errc{} || r.ptr != end || (f == 0.0F ? nonzero : std::fabs(f) < FLT_MIN)) {
+      return false;
+    }
   }
   item = item_of(neg ? -f : f, parallel_source::not_int);
   return true;
@@ -396,7 +422,7 @@ bool parallel_source::open(const char* name) {
     return true; // fast_source reads it all
   }
   p->size = static_cast<unsigned long long>(st.st_size);
-  p->piece = std::max<std::size_t>(_opt.piece_size, 1);
+  p->piece = std::clamp<std::size_t>(_opt.piece_size, 1, max_piece);
   p->npieces = (p->size + p->piece - 1) / p->piece;
   const unsigned workers = std::clamp(_opt.workers, 1U, max_threads);
   const unsigned ahead = _opt.in_flight != 0 ? _opt.in_flight : 2 * workers;

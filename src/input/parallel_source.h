@@ -16,15 +16,17 @@
 /// The file is cut into pieces of a fixed size at arbitrary bytes, without knowing where events
 /// or even numbers start. A worker converts the items of its piece: those that start inside it
 /// (an item crossing the piece's start belongs to the piece before, whose worker reads a little
-/// past its end to finish it). It only takes the plain forms, whose reading is the same whatever
-/// was read before: [sign] digits [. digits], short enough for an exact rounding, with white
-/// space after them. It records each one's value and end, as runs of consecutive plain items.
+/// past its end to finish it). It only takes the plain forms, whose reading does not depend on
+/// what was read before: [sign] digits [. digits] [e [sign] digits] with white space after them
+/// and a value in the float range. It records each one's value (as an int too, for an integer
+/// of 32 bits) and its end, as runs of consecutive plain items.
 ///
 /// Event boundaries are found by the reading thread alone, as the single reader finds them:
 /// basic_event_reader reads a count, then five numbers per particle, taking the items one after
 /// the other from the runs; it never needs to know where an event starts. Wherever a piece holds
-/// anything else (an exponent, a letter, a NUL, a long number, an item cut by the end of the file,
-/// an integer read where the item has a point), the reading thread switches to fast_source,
+/// anything else (a letter, a NUL, a stray sign or point, a value beyond the float range, an item
+/// cut by the end of the file, an integer read where the item has a point or an exponent), the
+/// reading thread switches to fast_source,
 /// placed at the byte offset it has consumed, and reads from there exactly as the single reader
 /// would. It switches back at the start of a later run once fast_source's position lies in the
 /// white space before that run's first item, so both ways consume the same bytes.
@@ -34,8 +36,9 @@
 class parallel_source {
 public:
   struct options {
-    unsigned workers = 1;                 ///< threads converting pieces (at least 1)
-    std::size_t piece_size = 128 * 1024;  ///< bytes per piece (bench/run.sh: as fast as larger)
+    unsigned workers = 1; ///< threads converting pieces (at least 1)
+    /// Bytes per piece, 1 to 2^30; bench/run.sh found 128 KiB as fast as 1 MiB, with less memory.
+    std::size_t piece_size = 128 * 1024;
     unsigned in_flight = 0;               ///< pieces converted ahead at most; 0: twice the workers
     std::size_t exact_buffer = 16 * 1024; ///< fast_source's reads, where the workers cannot help
   };
@@ -45,7 +48,7 @@ public:
 #ifdef Q7_PARALLEL_MIN_BYTES
   static constexpr unsigned long long min_bytes = Q7_PARALLEL_MIN_BYTES;
 #else
-  static constexpr unsigned long long min_bytes = 8ULL * 1024 * 1024;
+  static constexpr unsigned long long min_bytes = 4ULL * 1024 * 1024;
 #endif
 
   /// The threads for reading the named data file: 1 (the single reader) for anything but a

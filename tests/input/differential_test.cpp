@@ -424,16 +424,20 @@ TEST(FastSource, RoundsLikeTheStream) {
   }
   const std::string path = temp_file(text);
   const std::vector<reading> want = oracle(path, text, "f");
+  const auto expect_same =
+      [&](const std::vector<reading>& got, const std::string& how) {
+        for (std::size_t i = 0; i < want.size() && i < got.size(); ++i) {
+          ASSERT_EQ(got[i], want[i])
+              << how << ", reading " << i << " ["
+              << text.substr(i == 0 ? 0 : static_cast<std::size_t>(want[i - 1].pos), 40) << "]";
+        }
+        ASSERT_EQ(got.size(), want.size()) << how;
+      };
   for (const std::size_t b : {7U, 4096U, 65536U}) {
-    const std::vector<reading> got = fast(path, text, "f", b);
-    for (std::size_t i = 0; i < want.size() && i < got.size(); ++i) {
-      ASSERT_EQ(got[i], want[i]) << "buffer " << b << ", reading " << i << " ["
-                                 << text.substr(
-                                        i == 0 ? 0 : static_cast<std::size_t>(want[i - 1].pos), 40)
-                                 << "]";
-    }
-    ASSERT_EQ(got.size(), want.size());
+    expect_same(fast(path, text, "f", b), "buffer " + std::to_string(b));
   }
+  expect_same(parallel(path, text, "f", {4096, 3}), "pieces of 4096");
+  expect_same(parallel(path, text, "f", {7, 9}), "pieces of 7");
 }
 
 // Random text of digits, signs, points, e/E, some letters and every white-space character.
