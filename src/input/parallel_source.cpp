@@ -26,7 +26,6 @@ namespace {
 
 using short_number::is_digit;
 using short_number::is_space;
-constexpr std::int32_t not_int = parallel_source::not_int;
 
 constexpr unsigned max_threads = 32;
 constexpr unsigned max_in_flight = 32;

@@ -207,10 +207,13 @@ void check_source(const std::string& data, const std::string& path, const char* 
 }
 
 #ifdef Q7_FUZZ_FAST_SOURCE
-/// The parallel source on pieces of a few bytes, cut everywhere in the fuzzer's short files.
-template <std::size_t Piece, unsigned Workers> class cut_source : public parallel_source {
+/// The cut of the parallel source for the current input, chosen from its length.
+parallel_source::options cut;
+
+/// The parallel source on pieces of a few bytes: a hundred pieces or more in each input.
+class cut_source : public parallel_source {
 public:
-  cut_source() : parallel_source(options{Workers, Piece, 0, 5}) {}
+  cut_source() : parallel_source(cut) {}
 };
 #endif
 
@@ -223,18 +226,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
   check_source<istream_source>(data, path, "istream_source");
 #ifdef Q7_FUZZ_FAST_SOURCE
   check_source<fast_source>(data, path, "fast_source");
-  // one cut in turn, chosen by the length: every piece size meets every file size
-  switch (size % 3) {
-  case 0:
-    check_source<cut_source<1, 2>>(data, path, "parallel_source, pieces of 1");
-    break;
-  case 1:
-    check_source<cut_source<3, 5>>(data, path, "parallel_source, pieces of 3");
-    break;
-  default:
-    check_source<cut_source<8, 16>>(data, path, "parallel_source, pieces of 8");
-    break;
-  }
+  // pieces of 1 byte and up, the sizes and the workers varying with the length
+  cut.piece_size = size / 128 + size % 5 + 1;
+  cut.workers = static_cast<unsigned>(size % 4) + 1;
+  cut.exact_buffer = size % 7 + 1;
+  check_source<cut_source>(data, path, "parallel_source");
 #endif
   return 0;
 }
