@@ -1,7 +1,8 @@
-// TFile and TH1F: the facade over the writer, and the list of files closed at process end.
+// TFile: the facade over the writer, the objects' membership in files, and the list of files
+// closed at process end.
 #include "TFile.h"
 
-#include "TH1F.h"
+#include "TObject.h"
 #include "file.h"
 
 #include <algorithm>
@@ -16,9 +17,20 @@ namespace {
 // histograms) reachable until the process has ended.
 std::vector<TFile*>* all_files = nullptr;
 TFile* current_file = nullptr;
-// Histograms made while no file was open, which ROOT keeps in its top memory directory. Never
-// destroyed either, for the same reason.
-std::vector<TH1F*>* unowned_histograms = nullptr;
+// Objects made while no file was open, which ROOT keeps in its top memory directory, and those
+// whose file has gone. Never destroyed either, for the same reason.
+std::vector<TObject*>* in_memory = nullptr;
+
+void keep_in_memory(TObject* obj) {
+  if (in_memory == nullptr) {
+    in_memory = new std::vector<TObject*>;
+  }
+  in_memory->push_back(obj);
+}
+
+void drop(std::vector<TObject*>& list, const TObject* obj) {
+  list.erase(std::remove(list.begin(), list.end(), obj), list.end());
+}
 
 void close_at_exit() { TFile::CloseAll(); }
 
@@ -56,12 +68,9 @@ TFile::TFile(const char* fname, Option_t* option, const char* ftitle, Int_t comp
 
 TFile::~TFile() {
   Close();
-  if (!_list.empty() && unowned_histograms == nullptr) {
-    unowned_histograms = new std::vector<TH1F*>;
-  }
-  for (TH1F* h : _list) {
-    h->_directory = nullptr;
-    unowned_histograms->push_back(h);
+  for (TObject* obj : _list) {
+    obj->_directory = nullptr;
+    keep_in_memory(obj);
   }
   if (all_files != nullptr) {
     all_files->erase(std::remove(all_files->begin(), all_files->end(), this), all_files->end());
@@ -72,10 +81,10 @@ Int_t TFile::Write(const char*, Int_t, Int_t) {
   if (!IsOpen()) {
     return 0;
   }
-  std::vector<const rootio::th1f*> objects;
+  std::vector<rootio::keyed_object> objects;
   objects.reserve(_list.size());
-  for (const TH1F* h : _list) {
-    objects.push_back(&h->_hist);
+  for (const TObject* obj : _list) {
+    objects.push_back(obj->keyed());
   }
   const int nbytes = _file->write(objects);
   Report();
@@ -119,7 +128,10 @@ void TFile::CloseAll() {
   }
 }
 
-void TFile::Append(TH1F* h) { _list.push_back(h); }
+void TFile::Append(TObject* obj) {
+  obj->_directory = this;
+  _list.push_back(obj);
+}
 
 // One line on standard error for the first failure of this file.
 void TFile::Report() {
@@ -130,53 +142,18 @@ void TFile::Report() {
   std::cerr << _file->error() << std::endl;
 }
 
-TH1F::TH1F(const char* name, const char* title, Int_t nbinsx, Double_t xlow, Double_t xup)
-    : _hist(name == nullptr ? "" : name, title == nullptr ? "" : title, nbinsx, xlow, xup) {
+TObject::~TObject() {
+  if (_directory != nullptr) {
+    drop(_directory->_list, this);
+  } else if (in_memory != nullptr) {
+    drop(*in_memory, this);
+  }
+}
+
+void TObject::AppendToCurrentFile() {
   if (TFile* f = TFile::CurrentFile()) {
-    _directory = f;
     f->Append(this);
-    return;
+  } else {
+    keep_in_memory(this);
   }
-  if (unowned_histograms == nullptr) {
-    unowned_histograms = new std::vector<TH1F*>;
-  }
-  unowned_histograms->push_back(this);
-}
-
-TH1F::~TH1F() {
-  auto* list = _directory != nullptr ? &_directory->_list : unowned_histograms;
-  if (list != nullptr) {
-    list->erase(std::remove(list->begin(), list->end(), this), list->end());
-  }
-}
-
-Int_t TH1F::Fill(Double_t x) { return _hist.fill(x); }
-
-Double_t TH1F::GetBinContent(Int_t bin) const {
-  const int last = _hist.nbins() + 1;
-  const int b = bin < 0 ? 0 : (bin > last ? last : bin);
-  return static_cast<Double_t>(_hist.contents()[static_cast<std::size_t>(b)]);
-}
-
-Double_t TH1F::GetBinWidth(Int_t) const {
-  return (_hist.xmax() - _hist.xmin()) / static_cast<double>(_hist.nbins());
-}
-
-Double_t TH1F::GetBinLowEdge(Int_t bin) const {
-  return _hist.xmin() + static_cast<double>(bin - 1) * GetBinWidth(bin);
-}
-
-Double_t TH1F::GetSumOfWeights() const {
-  double sum = 0.0;
-  for (int bin = 1; bin <= _hist.nbins(); ++bin) {
-    sum += static_cast<double>(_hist.contents()[static_cast<std::size_t>(bin)]);
-  }
-  return sum;
-}
-
-void TH1F::GetStats(Double_t* stats) const {
-  stats[0] = _hist.tsumw();
-  stats[1] = _hist.tsumw2();
-  stats[2] = _hist.tsumwx();
-  stats[3] = _hist.tsumwx2();
 }

@@ -10,7 +10,7 @@
 namespace rootio {
 class file;
 }
-class TH1F;
+class TObject;
 
 class TFile {
 public:
@@ -20,14 +20,15 @@ public:
   };
 
   /// Makes the file. Only "RECREATE" (any case, the default when empty) is supported: it
-  /// replaces a file of that name. Compression 1 is zlib at level 1. A failure is reported on
-  /// standard error and leaves the object a zombie.
+  /// replaces a file of that name. The compression is 100 * algorithm + level, as in ROOT: 1xx
+  /// (and 0xx) zlib, 2xx LZMA, 4xx LZ4, 5xx ZSTD, level 0 none; 1 is zlib at level 1. A failure
+  /// is reported on standard error and leaves the object a zombie.
   TFile(const char* fname, Option_t* option = "", const char* ftitle = "", Int_t compress = 1);
   ~TFile();
   TFile(const TFile&) = delete;
   TFile& operator=(const TFile&) = delete;
 
-  /// Writes every histogram of the file, the keys list, the class descriptions, the free list and
+  /// Writes every object of the file, the keys list, the class descriptions, the free list and
   /// the header, so that the file on disk is complete. Returns the bytes the histograms take.
   /// The name, option and buffer size are accepted as in ROOT and not used.
   Int_t Write(const char* name = nullptr, Int_t opt = 0, Int_t bufsize = 0);
@@ -45,12 +46,12 @@ public:
   static void CloseAll();
 
 private:
-  friend class TH1F;
-  void Append(TH1F* h);
+  friend class TObject;
+  void Append(TObject* obj);
   void Report();
 
   std::unique_ptr<rootio::file> _file;
-  std::vector<TH1F*> _list; ///< histograms of this file, in the order they were made
+  std::vector<TObject*> _list; ///< objects of this file, in the order they were made
   bool _reported = false;
   bool _bad_option = false;
 };

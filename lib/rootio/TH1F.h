@@ -2,25 +2,22 @@
 #pragma once
 
 #include "RtypesCore.h"
-#include "th1f.h"
+#include "TObject.h"
+#include "th1.h"
 
-class TFile;
-
-class TH1F {
+class TH1F : public TObject {
 public:
   /// Books nbins equal bins on [xlow, xup). Made while a file is open, the histogram belongs to
   /// that file and is written by its Write.
   TH1F(const char* name, const char* title, Int_t nbinsx, Double_t xlow, Double_t xup);
-  ~TH1F();
-  TH1F(const TH1F&) = delete;
-  TH1F& operator=(const TH1F&) = delete;
 
   /// Adds one entry of weight 1. Returns the bin, or -1 for the underflow and overflow bins.
   Int_t Fill(Double_t x);
   Int_t FindBin(Double_t x) const { return _hist.find_bin(x); }
 
-  const char* GetName() const { return _hist.name().c_str(); }
-  const char* GetTitle() const { return _hist.title().c_str(); }
+  const char* GetName() const override { return _hist.name().c_str(); }
+  const char* GetTitle() const override { return _hist.title().c_str(); }
+  const char* ClassName() const override { return "TH1F"; }
   Int_t GetNbinsX() const { return _hist.nbins(); }
   /// Content of a bin, 0 the underflow and nbins + 1 the overflow; outside, the nearest of them.
   Double_t GetBinContent(Int_t bin) const;
@@ -32,12 +29,11 @@ public:
   /// stats[0..3]: sum of weights, of squared weights, of w*x and of w*x*x.
   void GetStats(Double_t* stats) const;
   /// The file the histogram belongs to, or nullptr.
-  TFile* GetDirectory() const { return _directory; }
+  TFile* GetDirectory() const { return directory(); }
 
   const rootio::th1f& histogram() const { return _hist; }
+  rootio::keyed_object keyed() const override;
 
 private:
-  friend class TFile;
   rootio::th1f _hist;
-  TFile* _directory = nullptr;
 };

@@ -227,32 +227,32 @@ bool file::put_record(record& r) {
   return put(r.bytes(), at);
 }
 
-int file::write(const std::vector<const th1f*>& objects) {
+int file::write(const std::vector<keyed_object>& objects) {
   if (_fd < 0 || _write_error) {
     return 0;
   }
   int nbytes = 0;
-  for (const th1f* h : objects) {
+  for (const keyed_object& o : objects) {
     key_header k;
     k.datime = _opt.clock();
-    k.cycle = _dir.next_cycle(h->name());
+    k.cycle = _dir.next_cycle(o.name);
     k.seek_pdir = file_begin;
-    k.class_name = "TH1F";
-    k.name = h->name();
-    k.title = h->title().substr(0, max_key_title);
-    if (k.keylen() > 0x7FFF) {
+    k.class_name = o.class_name;
+    k.name = o.name;
+    k.title = o.title.substr(0, max_key_title);
+    if (k.size() > 0x7FFF) {
       fail("TFile::WriteBuffer", "name of histogram in file " + _path + " too long", false);
       return 0;
     }
     wbuffer out(static_cast<std::uint32_t>(k.keylen()));
-    write_th1f(out, h->layout());
+    o.write(out);
     record r = make_record(std::move(k), out.data(), _compression);
     if (!put_record(r)) {
       return 0;
     }
     _dir.add_key(r.key);
     nbytes += r.key.nbytes;
-    for (const auto& c : th1f_classes()) {
+    for (const auto& c : o.classes) {
       if (std::find(_classes.begin(), _classes.end(), c) == _classes.end()) {
         _classes.push_back(c);
       }

@@ -4,7 +4,7 @@
 
 #include "directory.h"
 #include "key.h"
-#include "th1f.h"
+#include "keyed_object.h"
 
 #include <cstdint>
 #include <ctime>
@@ -17,8 +17,11 @@ namespace rootio {
 
 constexpr std::int32_t file_begin = 100;      ///< first record; the header fits before it
 constexpr std::int64_t big_file = 2000000000; ///< beyond this, seeks need 64 bits
-constexpr std::int32_t root_version = 63206;  ///< the ROOT release the files claim (6.32/06)
-constexpr std::size_t max_key_title = 32000;  ///< longer titles are cut in the key, as in ROOT
+/// The ROOT release the files claim, 6.28/00: the last series that writes fBits as every release
+/// from 5.34 on reads them back (objects.h), and its class versions and checksums are those of
+/// classes.h, which the 6.2x releases and 6.32 write alike.
+constexpr std::int32_t root_version = 62800;
+constexpr std::size_t max_key_title = 32000; ///< longer titles are cut in the key, as in ROOT
 
 /// A TDatime: (year-1995)<<26 | month<<22 | day<<17 | hour<<12 | minute<<6 | second.
 std::uint32_t to_datime(const std::tm& t);
@@ -48,10 +51,10 @@ public:
   file(const file&) = delete;
   file& operator=(const file&) = delete;
 
-  /// Writes each histogram as a new key (cycle 1, or the next one of its name), then the keys
-  /// list, the directory, the class descriptions, the free segments and the header. Returns the
-  /// bytes the histograms' records take, 0 when nothing could be written.
-  int write(const std::vector<const th1f*>& objects);
+  /// Writes each object as a new key (cycle 1, or the next one of its name), then the keys list,
+  /// the directory, the class descriptions, the free segments and the header. Returns the bytes
+  /// the objects' records take, 0 when nothing could be written.
+  int write(const std::vector<keyed_object>& objects);
   /// Finishes the file if it has changed since the last write, and closes the OS file.
   void close();
 

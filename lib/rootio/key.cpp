@@ -7,9 +7,12 @@
 
 namespace rootio {
 
+std::size_t key_header::size() const {
+  return 26 + string_size(class_name.size()) + string_size(name.size()) + string_size(title.size());
+}
+
 std::int32_t key_header::keylen() const {
-  const std::size_t n =
-      26 + string_size(class_name.size()) + string_size(name.size()) + string_size(title.size());
+  const std::size_t n = size();
   assert(n <= 0x7FFF);
   return static_cast<std::int32_t>(n);
 }

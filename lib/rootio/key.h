@@ -25,8 +25,10 @@ struct key_header {
   std::string name;
   std::string title;
 
-  /// Length of the header, strings included.
+  /// Length of the header, strings included; at most 0x7FFF.
   std::int32_t keylen() const;
+  /// The same length unchecked, to refuse names and titles that do not fit.
+  std::size_t size() const;
   void write(wbuffer& out) const;
 };
 

@@ -13,6 +13,7 @@ constexpr std::int16_t streamer_info_version = 9;
 constexpr std::int16_t streamer_element_version = 4;
 constexpr std::int16_t streamer_base_version = 3;
 constexpr std::int16_t streamer_leaf_version = 2; // every other element class
+constexpr std::int16_t tobjarray_version = 3;
 
 // fType codes
 constexpr std::int32_t t_base = 0;
@@ -34,9 +35,9 @@ constexpr std::int32_t t_tstring = 65;
 constexpr std::int32_t t_tobject = 66;
 constexpr std::int32_t t_tnamed = 67;
 
-element_desc base(const char* name, const char* title, std::int32_t type, std::int32_t version,
-                  std::uint32_t checksum) {
-  return {element_kind::base, name, title, type, 0, "BASE", version, checksum, "", ""};
+// A base class element: the base's version and checksum come from its own entry in classes.h.
+element_desc base(const root_class& b, const char* title, std::int32_t type = t_base) {
+  return {element_kind::base, b.name, title, type, 0, "BASE", b.version, b.checksum, "", ""};
 }
 element_desc basic(const char* name, const char* title, std::int32_t type, std::int32_t size,
                    const char* type_name) {
@@ -50,123 +51,108 @@ element_desc member(element_kind kind, const char* name, const char* title, std:
   return {kind, name, title, type, size, type_name, 0, 0, "", ""};
 }
 
+class_desc describe(const root_class& c, std::vector<element_desc> elements) {
+  return {c.name, c.version, c.checksum, std::move(elements)};
+}
+
+// TH1C/S/I/F/D: TH1 and the TArray of their cells.
+class_desc histogram(const root_class& c, const root_class& array, const char* array_title) {
+  return describe(c, {base(th1_class, "1-Dim histogram base class"), base(array, array_title)});
+}
+
 constexpr const char* named_title = "The basis for a named object (name, title)";
 
 std::vector<class_desc> make_table() {
   using k = element_kind;
   return {
-      {"TH1F",
-       3,
-       0xE2939644,
-       {base("TH1", "1-Dim histogram base class", t_base, 8, 0x1C3740C4),
-        base("TArrayF", "Array of floats", t_base, 1, 0x5A0BF6F1)}},
-      {"TH1",
-       8,
-       0x1C3740C4,
-       {base("TNamed", named_title, t_tnamed, 1, 0xDFB74A3C),
-        base("TAttLine", "Line attributes", t_base, 2, 0x94074549),
-        base("TAttFill", "Fill area attributes", t_base, 2, 0xFFD92A92),
-        base("TAttMarker", "Marker attributes", t_base, 2, 0x291D8BEC),
-        basic("fNcells", "number of bins(1D), cells (2D) +U/Overflows", t_int, 4, "int"),
-        member(k::object, "fXaxis", "X axis descriptor", t_object, 216, "TAxis"),
-        member(k::object, "fYaxis", "Y axis descriptor", t_object, 216, "TAxis"),
-        member(k::object, "fZaxis", "Z axis descriptor", t_object, 216, "TAxis"),
-        basic("fBarOffset", "(1000*offset) for bar charts or legos", t_short, 2, "short"),
-        basic("fBarWidth", "(1000*width) for bar charts or legos", t_short, 2, "short"),
-        basic("fEntries", "Number of entries", t_double, 8, "double"),
-        basic("fTsumw", "Total Sum of weights", t_double, 8, "double"),
-        basic("fTsumw2", "Total Sum of squares of weights", t_double, 8, "double"),
-        basic("fTsumwx", "Total Sum of weight*X", t_double, 8, "double"),
-        basic("fTsumwx2", "Total Sum of weight*X*X", t_double, 8, "double"),
-        basic("fMaximum", "Maximum value for plotting", t_double, 8, "double"),
-        basic("fMinimum", "Minimum value for plotting", t_double, 8, "double"),
-        basic("fNormFactor", "Normalization factor", t_double, 8, "double"),
-        member(k::object_any, "fContour", "Array to display contour levels", t_any, 24, "TArrayD"),
-        member(k::object_any, "fSumw2", "Array of sum of squares of weights", t_any, 24, "TArrayD"),
-        tstring("fOption", "histogram options"),
-        member(k::object_ptr, "fFunctions", "->Pointer to list of functions (fits and user)",
-               t_objectp, 8, "TList*"),
-        basic("fBufferSize", "fBuffer size", t_counter, 4, "int"),
-        {k::basic_pointer, "fBuffer", "[fBufferSize] entry buffer", t_double_ptr, 8, "double*", 8,
-         0, "fBufferSize", "TH1"},
-        basic("fBinStatErrOpt", "option for bin statistical errors", t_int, 4, "TH1::EBinErrorOpt"),
-        basic("fStatOverflows", "per object flag to use under/overflows in statistics", t_int, 4,
-              "TH1::EStatOverflows")}},
-      {"TNamed",
-       1,
-       0xDFB74A3C,
-       {base("TObject", "Basic ROOT object", t_tobject, 1, 0x901BC02D),
-        tstring("fName", "object identifier"), tstring("fTitle", "object title")}},
-      {"TObject",
-       1,
-       0x901BC02D,
-       {basic("fUniqueID", "object unique identifier", t_uint, 4, "unsigned int"),
-        basic("fBits", "bit field status word", t_bits, 4, "unsigned int")}},
-      {"TAttLine",
-       2,
-       0x94074549,
-       {basic("fLineColor", "Line color", t_short, 2, "short"),
-        basic("fLineStyle", "Line style", t_short, 2, "short"),
-        basic("fLineWidth", "Line width", t_short, 2, "short")}},
-      {"TAttFill",
-       2,
-       0xFFD92A92,
-       {basic("fFillColor", "Fill area color", t_short, 2, "short"),
-        basic("fFillStyle", "Fill area style", t_short, 2, "short")}},
-      {"TAttMarker",
-       2,
-       0x291D8BEC,
-       {basic("fMarkerColor", "Marker color", t_short, 2, "short"),
-        basic("fMarkerStyle", "Marker style", t_short, 2, "short"),
-        basic("fMarkerSize", "Marker size", t_float, 4, "float")}},
-      {"TAxis",
-       10,
-       0x5A496E70,
-       {base("TNamed", named_title, t_tnamed, 1, 0xDFB74A3C),
-        base("TAttAxis", "Axis attributes", t_base, 4, 0x5C6FFF3E),
-        basic("fNbins", "Number of bins", t_int, 4, "int"),
-        basic("fXmin", "low edge of first bin", t_double, 8, "double"),
-        basic("fXmax", "upper edge of last bin", t_double, 8, "double"),
-        member(k::object_any, "fXbins", "Bin edges array in X", t_any, 24, "TArrayD"),
-        basic("fFirst", "first bin to display", t_int, 4, "int"),
-        basic("fLast", "last bin to display", t_int, 4, "int"),
-        basic("fBits2", "second bit status word", t_ushort, 2, "unsigned short"),
-        basic("fTimeDisplay", "on/off displaying time values instead of numerics", t_bool, 1,
-              "bool"),
-        tstring("fTimeFormat", "Date&time format, ex: 09/12/99 12:34:00"),
-        member(k::object_ptr, "fLabels", "List of labels", t_objectP, 8, "THashList*"),
-        member(k::object_ptr, "fModLabs", "List of modified labels", t_objectP, 8, "TList*")}},
-      {"TAttAxis",
-       4,
-       0x5C6FFF3E,
-       {basic("fNdivisions", "Number of divisions(10000*n3 + 100*n2 + n1)", t_int, 4, "int"),
-        basic("fAxisColor", "Color of the line axis", t_short, 2, "short"),
-        basic("fLabelColor", "Color of labels", t_short, 2, "short"),
-        basic("fLabelFont", "Font for labels", t_short, 2, "short"),
-        basic("fLabelOffset", "Offset of labels", t_float, 4, "float"),
-        basic("fLabelSize", "Size of labels", t_float, 4, "float"),
-        basic("fTickLength", "Length of tick marks", t_float, 4, "float"),
-        basic("fTitleOffset", "Offset of axis title", t_float, 4, "float"),
-        basic("fTitleSize", "Size of axis title", t_float, 4, "float"),
-        basic("fTitleColor", "Color of axis title", t_short, 2, "short"),
-        basic("fTitleFont", "Font for axis title", t_short, 2, "short")}},
-      {"THashList", 0, 0xCC7E49C1, {base("TList", "Doubly linked list", t_base, 5, 0x69C5C3BB)}},
-      {"TList",
-       5,
-       0x69C5C3BB,
-       {base("TSeqCollection", "Sequenceable collection ABC", t_base, 0, 0xFC6C3BC6)}},
-      {"TSeqCollection",
-       0,
-       0xFC6C3BC6,
-       {base("TCollection", "Collection abstract base class", t_base, 3, 0x57E3CB9C)}},
-      {"TCollection",
-       3,
-       0x57E3CB9C,
-       {base("TObject", "Basic ROOT object", t_tobject, 1, 0x901BC02D),
-        tstring("fName", "name of the collection"),
-        basic("fSize", "number of elements in collection", t_int, 4, "int")}},
+      histogram(th1c_class, tarrayc_class, "Array of chars"),
+      histogram(th1s_class, tarrays_class, "Array of shorts"),
+      histogram(th1i_class, tarrayi_class, "Array of ints"),
+      histogram(th1f_class, tarrayf_class, "Array of floats"),
+      histogram(th1d_class, tarrayd_class, "Array of doubles"),
+      describe(th1_class,
+               {base(tnamed_class, named_title, t_tnamed),
+                base(tattline_class, "Line attributes"),
+                base(tattfill_class, "Fill area attributes"),
+                base(tattmarker_class, "Marker attributes"),
+                basic("fNcells", "number of bins(1D), cells (2D) +U/Overflows", t_int, 4, "int"),
+                member(k::object, "fXaxis", "X axis descriptor", t_object, 216, "TAxis"),
+                member(k::object, "fYaxis", "Y axis descriptor", t_object, 216, "TAxis"),
+                member(k::object, "fZaxis", "Z axis descriptor", t_object, 216, "TAxis"),
+                basic("fBarOffset", "(1000*offset) for bar charts or legos", t_short, 2, "short"),
+                basic("fBarWidth", "(1000*width) for bar charts or legos", t_short, 2, "short"),
+                basic("fEntries", "Number of entries", t_double, 8, "double"),
+                basic("fTsumw", "Total Sum of weights", t_double, 8, "double"),
+                basic("fTsumw2", "Total Sum of squares of weights", t_double, 8, "double"),
+                basic("fTsumwx", "Total Sum of weight*X", t_double, 8, "double"),
+                basic("fTsumwx2", "Total Sum of weight*X*X", t_double, 8, "double"),
+                basic("fMaximum", "Maximum value for plotting", t_double, 8, "double"),
+                basic("fMinimum", "Minimum value for plotting", t_double, 8, "double"),
+                basic("fNormFactor", "Normalization factor", t_double, 8, "double"),
+                member(k::object_any, "fContour", "Array to display contour levels", t_any, 24,
+                       "TArrayD"),
+                member(k::object_any, "fSumw2", "Array of sum of squares of weights", t_any, 24,
+                       "TArrayD"),
+                tstring("fOption", "histogram options"),
+                member(k::object_ptr, "fFunctions",
+                       "->Pointer to list of functions (fits and user)", t_objectp, 8, "TList*"),
+                basic("fBufferSize", "fBuffer size", t_counter, 4, "int"),
+                {k::basic_pointer, "fBuffer", "[fBufferSize] entry buffer", t_double_ptr, 8,
+                 "double*", th1_class.version, 0, "fBufferSize", th1_class.name},
+                basic("fBinStatErrOpt", "option for bin statistical errors", t_int, 4,
+                      "TH1::EBinErrorOpt"),
+                basic("fStatOverflows", "per object flag to use under/overflows in statistics",
+                      t_int, 4, "TH1::EStatOverflows")}),
+      describe(tnamed_class,
+               {base(tobject_class, "Basic ROOT object", t_tobject),
+                tstring("fName", "object identifier"), tstring("fTitle", "object title")}),
+      describe(tobject_class,
+               {basic("fUniqueID", "object unique identifier", t_uint, 4, "unsigned int"),
+                basic("fBits", "bit field status word", t_bits, 4, "unsigned int")}),
+      describe(tattline_class, {basic("fLineColor", "Line color", t_short, 2, "short"),
+                                basic("fLineStyle", "Line style", t_short, 2, "short"),
+                                basic("fLineWidth", "Line width", t_short, 2, "short")}),
+      describe(tattfill_class, {basic("fFillColor", "Fill area color", t_short, 2, "short"),
+                                basic("fFillStyle", "Fill area style", t_short, 2, "short")}),
+      describe(tattmarker_class, {basic("fMarkerColor", "Marker color", t_short, 2, "short"),
+                                  basic("fMarkerStyle", "Marker style", t_short, 2, "short"),
+                                  basic("fMarkerSize", "Marker size", t_float, 4, "float")}),
+      describe(
+          taxis_class,
+          {base(tnamed_class, named_title, t_tnamed), base(tattaxis_class, "Axis attributes"),
+           basic("fNbins", "Number of bins", t_int, 4, "int"),
+           basic("fXmin", "low edge of first bin", t_double, 8, "double"),
+           basic("fXmax", "upper edge of last bin", t_double, 8, "double"),
+           member(k::object_any, "fXbins", "Bin edges array in X", t_any, 24, "TArrayD"),
+           basic("fFirst", "first bin to display", t_int, 4, "int"),
+           basic("fLast", "last bin to display", t_int, 4, "int"),
+           basic("fBits2", "second bit status word", t_ushort, 2, "unsigned short"),
+           basic("fTimeDisplay", "on/off displaying time values instead of numerics", t_bool, 1,
+                 "bool"),
+           tstring("fTimeFormat", "Date&time format, ex: 09/12/99 12:34:00"),
+           member(k::object_ptr, "fLabels", "List of labels", t_objectP, 8, "THashList*"),
+           member(k::object_ptr, "fModLabs", "List of modified labels", t_objectP, 8, "TList*")}),
+      describe(tattaxis_class, {basic("fNdivisions", "Number of divisions(10000*n3 + 100*n2 + n1)",
+                                      t_int, 4, "int"),
+                                basic("fAxisColor", "Color of the line axis", t_short, 2, "short"),
+                                basic("fLabelColor", "Color of labels", t_short, 2, "short"),
+                                basic("fLabelFont", "Font for labels", t_short, 2, "short"),
+                                basic("fLabelOffset", "Offset of labels", t_float, 4, "float"),
+                                basic("fLabelSize", "Size of labels", t_float, 4, "float"),
+                                basic("fTickLength", "Length of tick marks", t_float, 4, "float"),
+                                basic("fTitleOffset", "Offset of axis title", t_float, 4, "float"),
+                                basic("fTitleSize", "Size of axis title", t_float, 4, "float"),
+                                basic("fTitleColor", "Color of axis title", t_short, 2, "short"),
+                                basic("fTitleFont", "Font for axis title", t_short, 2, "short")}),
+      describe(thashlist_class, {base(tlist_class, "Doubly linked list")}),
+      describe(tlist_class, {base(tseqcollection_class, "Sequenceable collection ABC")}),
+      describe(tseqcollection_class, {base(tcollection_class, "Collection abstract base class")}),
+      describe(tcollection_class,
+               {base(tobject_class, "Basic ROOT object", t_tobject),
+                tstring("fName", "name of the collection"),
+                basic("fSize", "number of elements in collection", t_int, 4, "int")}),
       // TString streams itself by hand: its description has no elements
-      {"TString", 2, 0x00017419, {}},
+      describe(tstring_class, {}),
   };
 }
 
@@ -194,7 +180,7 @@ const char* element_class(element_kind kind) {
 // fTypeName; a base class keeps its checksum in fMaxIndex[1]
 void write_element_common(wbuffer& out, const element_desc& e) {
   const auto frame = out.begin_object(streamer_element_version);
-  write_tnamed(out, e.name, e.title, 0);
+  write_tnamed(out, e.name, e.title, on_heap);
   out.i32(e.type);
   out.i32(e.size);
   out.i32(0); // fArrayLength
@@ -231,14 +217,14 @@ void write_streamer_info(wbuffer& out, const class_desc& c) {
   const auto pointer = out.begin_count();
   out.class_tag("TStreamerInfo");
   const auto frame = out.begin_object(streamer_info_version);
-  write_tnamed(out, c.name, "", bit_is_compiled);
+  write_tnamed(out, c.name, "", on_heap | bit_is_compiled);
   out.u32(c.checksum);
   out.i32(c.version);
 
   const auto array_pointer = out.begin_count();
   out.class_tag("TObjArray");
   const auto array = out.begin_object(tobjarray_version);
-  write_tobject(out, 0);
+  write_tobject(out, on_stack);
   out.string("");
   out.i32(static_cast<std::int32_t>(c.elements.size()));
   out.i32(0); // fLowerBound
@@ -268,19 +254,10 @@ const class_desc* find_class(const std::string& name) {
   return nullptr;
 }
 
-const std::vector<std::string>& th1f_classes() {
-  // TH1F and what it pulls in: its bases and member classes, and the list classes behind the
-  // axis label pointers
-  static const std::vector<std::string> names = {
-      "TH1F",  "TH1",      "TNamed",    "TObject", "TAttLine",       "TAttFill",    "TAttMarker",
-      "TAxis", "TAttAxis", "THashList", "TList",   "TSeqCollection", "TCollection", "TString"};
-  return names;
-}
-
 void write_streamer_list(wbuffer& out, const std::vector<std::string>& classes) {
   // TList v5: TObject | fName "" | n | n times (object pointer, option string "")
-  const auto frame = out.begin_object(tlist_version);
-  write_tobject(out, 0);
+  const auto frame = out.begin_object(tlist_class.version);
+  write_tobject(out, on_stack);
   out.string("");
   out.i32(static_cast<std::int32_t>(classes.size()));
   for (const auto& name : classes) {

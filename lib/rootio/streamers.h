@@ -47,8 +47,6 @@ struct class_desc {
 const std::vector<class_desc>& class_table();
 /// The entry for a class, or nullptr.
 const class_desc* find_class(const std::string& name);
-/// The classes a file of TH1F histograms must describe, in the order they are listed.
-const std::vector<std::string>& th1f_classes();
 
 /// The StreamerInfo record's payload: a TList of one TStreamerInfo per named class.
 void write_streamer_list(wbuffer& out, const std::vector<std::string>& classes);

@@ -1,41 +1,25 @@
 // Runs q7ana on each case of cases.json and reads the histogram file back through JSROOT:
-// keys, classes, names, titles, binning, every cell, entries, the four sums and the list of
-// class descriptions. Any warning JSROOT prints fails the run.
+// keys, classes, names, titles, binning, every cell, entries, the four sums, the list of class
+// descriptions, and the release and object bits the file claims. Any warning JSROOT prints fails
+// the run.
 // Usage: node roundtrip.mjs Q7ANA WORKDIR      (exit 0 pass, 1 fail, 77 skipped)
 import { spawnSync } from 'node:child_process';
 import { mkdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
-import { dirname, join } from 'node:path';
-import { fileURLToPath } from 'node:url';
+import { join } from 'node:path';
+import { check, failures, finish, here, loadJsroot, programAndWorkdir } from './harness.mjs';
 
-const here = dirname(fileURLToPath(import.meta.url));
-const [q7ana, workdir] = process.argv.slice(2);
-if (!q7ana || !workdir) {
-  console.error('usage: node roundtrip.mjs Q7ANA WORKDIR');
-  process.exit(2);
-}
-
-let jsroot;
-try {
-  jsroot = await import('jsroot');
-} catch {
-  console.log(`SKIP: JSROOT is not installed; run "npm ci --ignore-scripts" in ${here}`);
-  process.exit(77);
-}
-
-const warnings = [];
-for (const level of ['warn', 'error']) {
-  console[level] = (...args) => warnings.push(`${level}: ${args.join(' ')}`);
-}
-
-const failures = [];
-const check = (what, got, want) => {
-  if (got !== want) failures.push(`${what}: got ${JSON.stringify(got)}, want ${JSON.stringify(want)}`);
-};
+const [q7ana, workdir] = programAndWorkdir('roundtrip.mjs', 'Q7ANA');
+const jsroot = await loadJsroot();
 
 const booked = {
   N_cls: { title: 'Anzahl Teilchen im Calo', nbins: 100, xmin: 0, xmax: 100 },
   mu_px: { title: 'x-Komponente des Muon-Impulses', nbins: 100, xmin: -50, xmax: 50 },
 };
+// fBits as ROOT up to 6.28 writes them (kNotDeleted, and kIsOnHeap for heap objects), which
+// every ROOT from 5.34 on reads back as live objects; the file claims 6.28/00 accordingly.
+const rootVersion = 62800;
+const heap = 0x03000000;
+const stack = 0x02000000;
 const described = ['TH1F', 'TH1', 'TNamed', 'TObject', 'TAttLine', 'TAttFill', 'TAttMarker',
   'TAxis', 'TAttAxis', 'THashList', 'TList', 'TSeqCollection', 'TCollection', 'TString'];
 
@@ -52,6 +36,7 @@ function run(c) {
 
 async function verify(c, path) {
   const file = await jsroot.openFile(path);
+  check(`${c.name}: ROOT release`, file.fVersion, rootVersion);
   const names = Object.keys(c.hist);
   const keys = file.fKeys.filter(k => k.fName !== 'StreamerInfo');
   check(`${c.name}: keys`, keys.map(k => `${k.fClassName} ${k.fName};${k.fCycle}`).join(', '),
@@ -86,6 +71,9 @@ async function verify(c, path) {
     check(`${what} label size`, Math.fround(h.fXaxis.fLabelSize), Math.fround(0.035));
     check(`${what} maximum`, h.fMaximum, -1111);
     check(`${what} stat overflows`, h.fStatOverflows, 2);
+    check(`${what} fBits`, h.fBits, heap | 0x8);
+    for (const axis of ['fXaxis', 'fYaxis', 'fZaxis']) check(`${what} ${axis} fBits`, h[axis].fBits, heap);
+    check(`${what} functions fBits`, h.fFunctions.fBits, heap | 0x10000);
   }
   const infos = await file.readObject('StreamerInfo;1');
   const listed = (infos?.arr ?? []).map(s => `${s.fName} v${s.fClassVersion}`);
@@ -95,6 +83,14 @@ async function verify(c, path) {
     return `${n} v${v}`;
   }) : [];
   check(`${c.name}: described classes`, listed.join(', '), expected.join(', '));
+  const bits = new Set([`list ${infos?.fBits}`]);
+  for (const s of infos?.arr ?? []) {
+    bits.add(`info ${s.fBits}`).add(`elements ${s.fElements.fBits}`);
+    for (const e of s.fElements.arr) bits.add(`element ${e.fBits}`);
+  }
+  const wantBits = [`list ${stack}`];
+  if (names.length) wantBits.push(`info ${heap | 0x10000}`, `elements ${stack}`, `element ${heap}`);
+  check(`${c.name}: bits in the class descriptions`, [...bits].join(', '), wantBits.join(', '));
 }
 
 const { cases } = JSON.parse(readFileSync(join(here, 'cases.json'), 'utf8'));
@@ -107,9 +103,4 @@ for (const c of cases) {
   }
   console.log(`${c.name}: read back`);
 }
-for (const w of warnings) failures.push(`JSROOT ${w}`);
-if (failures.length) {
-  for (const f of failures) process.stdout.write(`FAIL ${f}\n`);
-  process.exit(1);
-}
-console.log(`all ${cases.length} cases read back identically`);
+finish(`all ${cases.length} cases read back identically`);

@@ -1,21 +1,25 @@
-// q7plot on histogram files written by q7ana: what the SVG shows (title, axis range, statistics,
-// one bar per filled bin at the bin's height), the PNG, and the errors for bad files.
-// Skips where node, the tool's node modules or (for PNG) rsvg-convert are missing, and where
-// this build of q7ana writes no ROOT file.
+// q7plot on histogram files written by q7ana, run with the node on the PATH: what the SVG shows
+// (title, axis titles, axis range, statistics with under- and overflow, one bar per filled bin
+// at its height), that its texts fit the picture and never touch each other, the PNG, PDF and
+// HTML outputs, the names of what is written, and one plain line for every bad file or option.
+// Skips where node, the tool's node modules or (for PNG and PDF) rsvg-convert are missing.
 #include <gtest/gtest.h>
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
+#include <iostream>
 #include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -77,8 +81,8 @@ protected:
 
   run_result plot(const std::string& args) const { return run(std::string(Q7PLOT) + " " + args); }
 
-  /// Runs q7ana on the data text; the name of the ROOT file, or empty when this build of q7ana
-  /// writes none.
+  /// Runs q7ana on the data text into name.root; the file's path, or empty when q7ana wrote
+  /// none (a failure: every test here needs the file).
   std::string analyse(const std::string& data, const std::string& name) const {
     spit(path(name + ".dat"), data);
     run("printf '" + name + ".dat " + name + ".root 100000\\n' | " + Q7ANA);
@@ -89,11 +93,9 @@ protected:
   std::string _dir;
 };
 
-#define ANALYSE_OR_SKIP(var, data, name)                                                           \
+#define ANALYSE(var, data, name)                                                                   \
   const std::string var = analyse(data, name);                                                     \
-  if (var.empty()) {                                                                               \
-    GTEST_SKIP() << "q7ana wrote no ROOT file (the histogram writer is not in this build)";        \
-  }
+  ASSERT_FALSE(var.empty()) << "q7ana wrote no ROOT file " << name << ".root"
 
 /// px for events without a muon.
 const double no_muon = std::nan("");
@@ -102,6 +104,7 @@ const double no_muon = std::nan("");
 /// the others pions at rest along z.
 std::string events(int n, int k, double px) {
   std::ostringstream s;
+  s.precision(10);
   for (int e = 0; e < n; ++e) {
     s << k << "\n";
     for (int i = 1; i <= k; ++i) {
@@ -115,14 +118,17 @@ std::string events(int n, int k, double px) {
   return s.str();
 }
 
+/// An event that stops after its count: incomplete, it fills N_cls's underflow bin.
+const char* const cut_event = "3\n1 0.1 0.2 0.3 0.1396\n";
+
 // --- reading the picture back ---------------------------------------------------------------
 
-/// The drawing frame: its size in px and the histogram's path inside it.
-struct frame {
-  double width = 0;
-  double height = 0;
-  std::string path;
-};
+constexpr double picture_width = 800;
+constexpr double picture_height = 600;
+// The font's glyphs rise at most ascent and reach at most descent from the baseline, as
+// fractions of the size (Liberation Sans, Arial, Helvetica).
+constexpr double ascent = 0.905;
+constexpr double descent = 0.212;
 
 /// The value of attribute name in the tag that starts at from, or empty.
 std::string attribute(const std::string& svg, std::size_t from, const std::string& name) {
@@ -135,19 +141,97 @@ std::string attribute(const std::string& svg, std::size_t from, const std::strin
   return svg.substr(begin, svg.find('"', begin) - begin);
 }
 
-frame find_frame(const std::string& svg) {
-  frame f;
-  const std::size_t at = svg.find("<svg x=\"0\" y=\"0\" overflow=\"hidden\"");
-  if (at == std::string::npos || svg.compare(svg.find('>', at), 12, "><g><path d=") != 0) {
-    return f;
-  }
-  f.width = std::stod(attribute(svg, at, "width"));
-  f.height = std::stod(attribute(svg, at, "height"));
-  f.path = attribute(svg, svg.find("<path ", at), "d");
-  return f;
+double number_attribute(const std::string& svg, std::size_t from, const std::string& name) {
+  const std::string v = attribute(svg, from, name);
+  return v.empty() ? std::nan("") : std::stod(v);
 }
 
-/// Horizontal segments (x0, x1, y) of an SVG path made of M, H, V, L, h, v, l commands.
+struct box {
+  double left, top, right, bottom;
+  bool overlaps(const box& o) const {
+    return left < o.right && o.left < right && top < o.bottom && o.top < bottom;
+  }
+  bool inside(const box& o) const {
+    return left >= o.left && right <= o.right && top >= o.top && bottom <= o.bottom;
+  }
+};
+
+/// A text of the picture: where its baseline starts, its size, its measured width.
+struct svg_text {
+  std::string cls;
+  std::string s;
+  double x, y, size, width;
+  bool up; ///< turned by -90 degrees about its start
+
+  /// The area its glyphs can cover.
+  box area() const {
+    if (up) {
+      return {x - ascent * size, y - width, x + descent * size, y};
+    }
+    return {x, y - ascent * size, x + width, y + descent * size};
+  }
+  double centre_x() const { return x + width / 2; }
+};
+
+std::string unescape(std::string s) {
+  const std::pair<const char*, const char*> entities[] = {
+      {"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&amp;", "&"}};
+  for (const auto& [from, to] : entities) {
+    for (std::size_t at = s.find(from); at != std::string::npos; at = s.find(from, at + 1)) {
+      s.replace(at, std::string(from).size(), to);
+    }
+  }
+  return s;
+}
+
+std::vector<svg_text> texts(const std::string& svg) {
+  std::vector<svg_text> out;
+  for (std::size_t at = svg.find("<text "); at != std::string::npos;
+       at = svg.find("<text ", at + 1)) {
+    const std::size_t begin = svg.find('>', at) + 1;
+    out.push_back({attribute(svg, at, "class"),
+                   unescape(svg.substr(begin, svg.find("</text>", begin) - begin)),
+                   number_attribute(svg, at, "x"), number_attribute(svg, at, "y"),
+                   number_attribute(svg, at, "font-size"), number_attribute(svg, at, "data-width"),
+                   !attribute(svg, at, "transform").empty()});
+  }
+  return out;
+}
+
+std::vector<svg_text> of_class(const std::vector<svg_text>& all, const std::string& cls) {
+  std::vector<svg_text> out;
+  std::copy_if(all.begin(), all.end(), std::back_inserter(out),
+               [&](const svg_text& t) { return t.cls == cls; });
+  return out;
+}
+
+/// The rectangle <rect class="NAME" ...> (or the first rect after <g class="NAME">).
+box find_rect(const std::string& svg, const std::string& cls) {
+  std::size_t at = svg.find("<rect class=\"" + cls + "\"");
+  if (at == std::string::npos) {
+    const std::size_t group = svg.find("<g class=\"" + cls + "\"");
+    at = group == std::string::npos ? group : svg.find("<rect ", group);
+  }
+  if (at == std::string::npos) {
+    ADD_FAILURE() << "no " << cls << " rectangle";
+    return {0, 0, 0, 0};
+  }
+  const double x = number_attribute(svg, at, "x");
+  const double y = number_attribute(svg, at, "y");
+  return {x, y, x + number_attribute(svg, at, "width"), y + number_attribute(svg, at, "height")};
+}
+
+/// The statistics box's rows: label -> value.
+std::map<std::string, std::string> statistics(const std::vector<svg_text>& all) {
+  const auto stats = of_class(all, "stats");
+  std::map<std::string, std::string> rows;
+  for (std::size_t i = 1; i + 1 < stats.size(); i += 2) {
+    rows[stats[i].s] = stats[i + 1].s;
+  }
+  return rows;
+}
+
+/// Horizontal segments (x0, x1, y) of an SVG path made of M, H, V commands.
 struct segment {
   double x0, x1, y;
 };
@@ -166,215 +250,60 @@ std::vector<segment> horizontal_segments(const std::string& d) {
     i += used;
     return v;
   };
-  char cmd = 0;
   while (i < d.size()) {
-    if (std::isalpha(static_cast<unsigned char>(d[i]))) {
-      cmd = d[i++];
-    }
+    const char cmd = d[i++];
     const double x_before = x;
     switch (cmd) {
     case 'M':
-    case 'L':
       x = number();
       y = number();
       break;
-    case 'm':
-    case 'l':
-      x += number();
-      y += number();
-      break;
     case 'H':
       x = number();
-      break;
-    case 'h':
-      x += number();
+      out.push_back({std::min(x_before, x), std::max(x_before, x), y});
       break;
     case 'V':
       y = number();
       break;
-    case 'v':
-      y += number();
-      break;
     default:
       ADD_FAILURE() << "unexpected path command '" << cmd << "' in " << d;
       return out;
-    }
-    if ((cmd == 'H' || cmd == 'h') && x != x_before) {
-      out.push_back({std::min(x_before, x), std::max(x_before, x), y});
     }
   }
   return out;
 }
 
 /// Height in px above the frame's bottom of the histogram line at the middle of each bin.
-std::vector<double> bar_heights(const frame& f, int bins) {
-  const auto segs = horizontal_segments(f.path);
+std::vector<double> bar_heights(const std::string& svg, int bins) {
+  const box frame = find_rect(svg, "frame");
+  const auto segs = horizontal_segments(attribute(svg, svg.find("<path class=\"histogram\""), "d"));
   std::vector<double> h(static_cast<std::size_t>(bins), -1.0);
+  const double width = frame.right - frame.left;
   for (int b = 0; b < bins; ++b) {
-    const double xc = (b + 0.5) * f.width / bins;
+    const double xc = frame.left + (b + 0.5) * width / bins;
     for (const auto& s : segs) {
       if (s.x0 <= xc && xc <= s.x1) {
-        h[static_cast<std::size_t>(b)] = f.height - s.y;
+        h[static_cast<std::size_t>(b)] = frame.bottom - s.y;
       }
     }
   }
   return h;
 }
 
-/// The x axis's range, from the positions and values of its labels (they sit at
-/// translate(x, ...) in the frame's coordinates, in the group that follows the frame's own svg).
-std::pair<double, double> x_range(const std::string& svg, double width) {
-  const std::size_t axis = svg.find("<g transform=\"translate(0,", svg.find("overflow=\"hidden\""));
-  const std::size_t end = svg.find("</g></g>", axis);
-  const std::string part = svg.substr(axis, end - axis);
-  std::vector<std::pair<double, double>> marks; // position, value
-  const std::string key = "transform=\"translate(";
-  for (std::size_t at = part.find(key); at != std::string::npos; at = part.find(key, at + 1)) {
-    const std::size_t x = at + key.size();
-    const std::size_t gt = part.find(")\">", x);
-    if (gt == std::string::npos) {
-      break;
-    }
-    // only labels: a number right between the tag and the next one
-    const std::string text = part.substr(gt + 3, part.find('<', gt) - gt - 3);
-    char* stop = nullptr;
-    const double value = std::strtod(text.c_str(), &stop);
-    if (!text.empty() && *stop == '\0') {
-      marks.emplace_back(std::stod(part.substr(x)), value);
-    }
-  }
-  if (marks.size() < 2) {
+/// The x axis's range, from the frame and the positions and values of the first and last label.
+std::pair<double, double> x_range(const std::string& svg) {
+  const box frame = find_rect(svg, "frame");
+  const auto labels = of_class(texts(svg), "xlabel");
+  if (labels.size() < 2) {
     ADD_FAILURE() << "no x axis labels found";
     return {0, 0};
   }
-  const auto& a = marks.front();
-  const auto& b = marks.back();
-  const double px_per_unit = (b.first - a.first) / (b.second - a.second);
-  const double lo = a.second - a.first / px_per_unit;
-  return {lo, lo + width / px_per_unit};
+  const auto& a = labels.front();
+  const auto& b = labels.back();
+  const double px_per_unit = (b.centre_x() - a.centre_x()) / (std::stod(b.s) - std::stod(a.s));
+  const double lo = std::stod(a.s) - (a.centre_x() - frame.left) / px_per_unit;
+  return {lo, lo + (frame.right - frame.left) / px_per_unit};
 }
-
-/// The texts of the statistics box, in order.
-std::vector<std::string> texts(const std::string& svg) {
-  std::vector<std::string> out;
-  for (std::size_t at = svg.find("<text"); at != std::string::npos;
-       at = svg.find("<text", at + 1)) {
-    const std::size_t begin = svg.find('>', at) + 1;
-    out.push_back(svg.substr(begin, svg.find("</text>", begin) - begin));
-  }
-  return out;
-}
-
-/// The text right after the given one (a value after its label in the statistics box).
-std::string after(const std::vector<std::string>& t, const std::string& label) {
-  for (std::size_t i = 0; i + 1 < t.size(); ++i) {
-    if (t[i] == label) {
-      return t[i + 1];
-    }
-  }
-  return "<no " + label + ">";
-}
-
-// --- the SVG --------------------------------------------------------------------------------
-
-TEST_F(Plot, SvgHoldsTitleAxisRangeAndStatistics) {
-  // N_cls: 3 events of 2 particles, 6 of 5: entries 9, mean 4, std dev sqrt(2).
-  // mu_px: the first particle of each event is a muon: 3 x 10.5 and 6 x 20.3, entries 9,
-  // mean 17.03, std dev 4.62.
-  ANALYSE_OR_SKIP(root, events(3, 2, 10.5) + events(6, 5, 20.3), "run");
-  const auto r = plot(root + " --out pics");
-  ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(r.err, "");
-  EXPECT_EQ(r.out, "wrote pics/N_cls.svg\nwrote pics/mu_px.svg\n");
-
-  struct picture_case {
-    const char* name;
-    const char* title;
-    double lo, hi;
-    const char* entries;
-    const char* mean;
-    const char* std_dev;
-  };
-  const picture_case cases[] = {
-      {"N_cls", "Anzahl Teilchen im Calo", 0, 100, "9", "4", "1.414"},
-      {"mu_px", "x-Komponente des Muon-Impulses", -50, 50, "9", "17.03", "4.62"},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    const std::string svg = slurp(path(std::string("pics/") + c.name + ".svg"));
-    ASSERT_EQ(svg.rfind("<svg xmlns=\"http://www.w3.org/2000/svg\"", 0), 0U) << svg.substr(0, 200);
-    const auto t = texts(svg);
-    EXPECT_NE(std::find(t.begin(), t.end(), c.title), t.end()) << "title missing";
-    EXPECT_NE(std::find(t.begin(), t.end(), c.name), t.end()) << "statistics box head missing";
-    EXPECT_EQ(after(t, "Entries"), c.entries);
-    EXPECT_EQ(after(t, "Mean"), c.mean);
-    EXPECT_EQ(after(t, "Std Dev"), c.std_dev);
-    const frame f = find_frame(svg);
-    ASSERT_GT(f.width, 0) << "no drawing frame";
-    const auto [lo, hi] = x_range(svg, f.width);
-    EXPECT_NEAR(lo, c.lo, 0.2);
-    EXPECT_NEAR(hi, c.hi, 0.2);
-  }
-}
-
-TEST_F(Plot, BarsFollowBinContents) {
-  struct bars_case {
-    const char* name;
-    std::string data;
-    std::map<int, double> n_cls; // bin index from 0 -> content
-  };
-  const bars_case cases[] = {
-      {"single", events(7, 42, no_muon), {{42, 7}}},
-      {"two", events(3, 2, no_muon) + events(6, 5, no_muon), {{2, 3}, {5, 6}}},
-      {"three",
-       events(1, 10, no_muon) + events(4, 11, no_muon) + events(2, 99, no_muon),
-       {{10, 1}, {11, 4}, {99, 2}}},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    ANALYSE_OR_SKIP(root, c.data, c.name);
-    const auto r = plot(root + " --out " + c.name);
-    ASSERT_EQ(r.status, 0) << r.err;
-    const frame f = find_frame(slurp(path(std::string(c.name) + "/N_cls.svg")));
-    ASSERT_FALSE(f.path.empty()) << "no histogram path";
-    const auto h = bar_heights(f, 100);
-    double top = 0;
-    for (const auto& [bin, content] : c.n_cls) {
-      top = std::max(top, content);
-    }
-    const double px_per_entry =
-        h[static_cast<std::size_t>(c.n_cls.rbegin()->first)] / c.n_cls.rbegin()->second;
-    ASSERT_GT(px_per_entry, 0);
-    EXPECT_GT(px_per_entry * top, 0.8 * f.height) << "the highest bar fills most of the frame";
-    int bars = 0;
-    for (int b = 0; b < 100; ++b) {
-      SCOPED_TRACE(b);
-      const auto it = c.n_cls.find(b);
-      const double want = it == c.n_cls.end() ? 0.0 : it->second * px_per_entry;
-      EXPECT_NEAR(h[static_cast<std::size_t>(b)], want, 1.0);
-      bars += h[static_cast<std::size_t>(b)] > 0.5 ? 1 : 0;
-    }
-    EXPECT_EQ(bars, static_cast<int>(c.n_cls.size()));
-  }
-}
-
-TEST_F(Plot, ReadmeFiguresAreCurrent) {
-  // docs/N_cls.svg and docs/mu_px.svg are the bundled sample's histograms drawn by the tool.
-  const std::string data = slurp(std::string(Q7_SOURCE_DIR) + "/data/sample.dat");
-  ANALYSE_OR_SKIP(root, data, "sample");
-  const auto r = plot(root + " --out pics");
-  ASSERT_EQ(r.status, 0) << r.err;
-  for (const char* name : {"N_cls", "mu_px"}) {
-    SCOPED_TRACE(name);
-    EXPECT_TRUE(slurp(path(std::string("pics/") + name + ".svg")) ==
-                slurp(std::string(Q7_SOURCE_DIR) + "/docs/" + name + ".svg"))
-        << "docs/" << name << ".svg is out of date: make it again with\n"
-        << "  printf 'data/sample.dat build/sample.root 3000\\n' | build/q7ana\n"
-        << "  tools/q7plot/q7plot build/sample.root --out docs";
-  }
-}
-
-// --- the PNG --------------------------------------------------------------------------------
 
 std::uint32_t be32(const std::string& s, std::size_t at) {
   return (static_cast<std::uint32_t>(static_cast<unsigned char>(s[at])) << 24) |
@@ -468,34 +397,324 @@ image decode_png(const std::string& png) {
   return img;
 }
 
-TEST_F(Plot, PngRenders) {
-  if (!have_command("rsvg-convert")) {
-    GTEST_SKIP() << "rsvg-convert is not installed (Debian package librsvg2-bin)";
-  }
-  ANALYSE_OR_SKIP(root, events(3, 2, 10.5) + events(6, 5, 20.3), "run");
-  const auto r = plot(root + " --png --out pics");
+// --- the SVG --------------------------------------------------------------------------------
+
+TEST_F(Plot, SvgShowsTitlesAxisRangeAndStatistics) {
+  // N_cls: 3 events of 2 particles, 6 of 5, one of 120 (overflow) and one cut short (-9,
+  // underflow): entries 11. mu_px: the first particle of each complete event is a muon:
+  // 3 x 10.5, 6 x 20.3 and one at 80 (overflow); mean and std dev of the 9 in the axis.
+  ANALYSE(root, events(3, 2, 10.5) + events(6, 5, 20.3) + events(1, 120, 80) + cut_event, "run");
+  const auto r = plot(root + " --out pics");
   ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(r.out, "wrote pics/N_cls.svg\nwrote pics/N_cls.png\n"
-                   "wrote pics/mu_px.svg\nwrote pics/mu_px.png\n");
-  for (const char* name : {"N_cls", "mu_px"}) {
-    SCOPED_TRACE(name);
-    const image img = decode_png(slurp(path(std::string("pics/") + name + ".png")));
-    EXPECT_EQ(img.width, 800U);
-    EXPECT_EQ(img.height, 600U);
-    // Axes, labels, title and statistics box make a few thousand dark pixels on white.
-    EXPECT_GT(img.dark, 2000U);
-    EXPECT_LT(img.dark, 800U * 600U / 4);
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.out, "wrote pics/run_N_cls.svg\nwrote pics/run_mu_px.svg\n");
+
+  struct picture_case {
+    const char* name;
+    const char* title;
+    const char* x_title;
+    const char* y_title;
+    double lo, hi;
+    std::map<std::string, std::string> stats;
+  };
+  const picture_case cases[] = {
+      {"N_cls",
+       "Anzahl Teilchen im Calo",
+       "particles per event",
+       "entries",
+       0,
+       100,
+       {{"Entries", "11"},
+        {"Mean", "4"},
+        {"Std Dev", "1.414"},
+        {"Underflow", "1"},
+        {"Overflow", "1"}}},
+      {"mu_px",
+       "x-Komponente des Muon-Impulses",
+       "px [GeV]",
+       "entries / 1 GeV",
+       -50,
+       50,
+       {{"Entries", "10"},
+        {"Mean", "17.03"},
+        {"Std Dev", "4.62"},
+        {"Underflow", "0"},
+        {"Overflow", "1"}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string svg = slurp(path(std::string("pics/run_") + c.name + ".svg"));
+    ASSERT_EQ(
+        svg.rfind("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"800\" height=\"600\"", 0), 0U)
+        << svg.substr(0, 200);
+    const auto t = texts(svg);
+    const auto one = [&](const char* cls) {
+      const auto found = of_class(t, cls);
+      return found.size() == 1 ? found[0].s : "<" + std::to_string(found.size()) + " texts>";
+    };
+    EXPECT_EQ(one("title"), c.title);
+    EXPECT_EQ(one("xtitle"), c.x_title);
+    EXPECT_EQ(one("ytitle"), c.y_title);
+    EXPECT_EQ(of_class(t, "stats").at(0).s, c.name) << "the statistics box's head";
+    EXPECT_EQ(statistics(t), c.stats);
+    const auto [lo, hi] = x_range(svg);
+    EXPECT_NEAR(lo, c.lo, 0.2);
+    EXPECT_NEAR(hi, c.hi, 0.2);
   }
 }
 
-TEST_F(Plot, PngWithoutRsvgConvertFailsBeforeWritingAnything) {
-  ANALYSE_OR_SKIP(root, events(2, 3, 1.0), "run");
+TEST_F(Plot, TextsStayInsideThePictureAndApart) {
+  // Long statistics values (a small negative mean, many digits), big counts and a long title
+  // are where values used to run into their labels and texts out of the picture.
+  struct layout_case {
+    const char* name;
+    std::string data;
+  };
+  const layout_case cases[] = {
+      {"small_mean", events(3, 2, -0.012345) + events(5, 2, 0.0031)},
+      {"many", events(2000, 1, 49.9) + events(1500, 3, -49.9) + events(1, 100, 0.0)},
+      {"empty", "0\n0\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ANALYSE(root, c.data, c.name);
+    const auto r = plot(root);
+    ASSERT_EQ(r.status, 0) << r.err;
+    for (const char* h : {"N_cls", "mu_px"}) {
+      SCOPED_TRACE(h);
+      const std::string svg = slurp(path(std::string(c.name) + "_" + h + ".svg"));
+      const auto all = texts(svg);
+      ASSERT_GT(all.size(), 20U);
+      const box picture{0, 0, picture_width, picture_height};
+      const box stats_box = find_rect(svg, "statsbox");
+      for (std::size_t i = 0; i < all.size(); ++i) {
+        SCOPED_TRACE(all[i].s);
+        EXPECT_GT(all[i].width, 0.0);
+        EXPECT_TRUE(all[i].area().inside(picture));
+        const bool in_stats = all[i].cls == "stats";
+        EXPECT_EQ(all[i].area().overlaps(stats_box), in_stats);
+        if (in_stats) {
+          EXPECT_TRUE(all[i].area().inside(stats_box));
+        }
+        for (std::size_t j = i + 1; j < all.size(); ++j) {
+          EXPECT_FALSE(all[i].area().overlaps(all[j].area())) << "touches '" << all[j].s << "'";
+        }
+      }
+      // each value at least 8 px right of its label
+      const auto stats = of_class(all, "stats");
+      ASSERT_EQ(stats.size(), 11U);
+      for (std::size_t i = 1; i + 1 < stats.size(); i += 2) {
+        EXPECT_GE(stats[i + 1].x, stats[i].x + stats[i].width + 8) << stats[i].s;
+      }
+      // labels centred on their ticks: "0" of the y axis on the frame's bottom, the first x
+      // label on the frame's left
+      const box frame = find_rect(svg, "frame");
+      const auto y_labels = of_class(all, "ylabel");
+      ASSERT_FALSE(y_labels.empty());
+      EXPECT_EQ(std::stod(y_labels.front().s), 0.0) << y_labels.front().s;
+      EXPECT_NEAR(y_labels.front().y - 0.71 * y_labels.front().size / 2, frame.bottom, 0.5);
+      EXPECT_NEAR(of_class(all, "xlabel").front().centre_x(), frame.left, 0.5);
+    }
+  }
+  const auto small = statistics(texts(slurp(path("small_mean_mu_px.svg"))));
+  EXPECT_EQ(small.at("Mean"), "-0.002692");
+  EXPECT_EQ(small.at("Std Dev"), "0.007477");
+  EXPECT_EQ(statistics(texts(slurp(path("many_N_cls.svg")))).at("Entries"), "3501");
+}
+
+TEST_F(Plot, BarsFollowBinContents) {
+  struct bars_case {
+    const char* name;
+    std::string data;
+    std::map<int, double> n_cls; // bin index from 0 -> content
+  };
+  const bars_case cases[] = {
+      {"single", events(7, 42, no_muon), {{42, 7}}},
+      {"two", events(3, 2, no_muon) + events(6, 5, no_muon), {{2, 3}, {5, 6}}},
+      {"three",
+       events(1, 10, no_muon) + events(4, 11, no_muon) + events(2, 99, no_muon),
+       {{10, 1}, {11, 4}, {99, 2}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ANALYSE(root, c.data, c.name);
+    const auto r = plot(root);
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string svg = slurp(path(std::string(c.name) + "_N_cls.svg"));
+    const box frame = find_rect(svg, "frame");
+    const auto h = bar_heights(svg, 100);
+    double top = 0;
+    for (const auto& [bin, content] : c.n_cls) {
+      top = std::max(top, content);
+    }
+    const double px_per_entry =
+        h[static_cast<std::size_t>(c.n_cls.rbegin()->first)] / c.n_cls.rbegin()->second;
+    ASSERT_GT(px_per_entry, 0);
+    EXPECT_GT(px_per_entry * top, 0.9 * (frame.bottom - frame.top))
+        << "the highest bar fills most of the frame";
+    int bars = 0;
+    for (int b = 0; b < 100; ++b) {
+      SCOPED_TRACE(b);
+      const auto it = c.n_cls.find(b);
+      const double want = it == c.n_cls.end() ? 0.0 : it->second * px_per_entry;
+      EXPECT_NEAR(h[static_cast<std::size_t>(b)], want, 1.0);
+      bars += h[static_cast<std::size_t>(b)] > 0.5 ? 1 : 0;
+    }
+    EXPECT_EQ(bars, static_cast<int>(c.n_cls.size()));
+  }
+}
+
+TEST_F(Plot, NamesFollowTheInputFile) {
+  ANALYSE(run1, events(2, 3, 1.0), "run1");
+  ANALYSE(run2, events(5, 4, 2.0), "run2");
+  ASSERT_EQ(run("mkdir sub && mv run2.root sub/").status, 0);
+  struct names_case {
+    std::string args;
+    std::string out;
+  };
+  const names_case cases[] = {
+      {"run1.root", "wrote run1_N_cls.svg\nwrote run1_mu_px.svg\n"},
+      {"sub/run2.root", "wrote sub/run2_N_cls.svg\nwrote sub/run2_mu_px.svg\n"},
+      {"sub/run2.root --out pics", "wrote pics/run2_N_cls.svg\nwrote pics/run2_mu_px.svg\n"},
+      {"run1.root --hist mu_px --out=pics", "wrote pics/run1_mu_px.svg\n"},
+      {"run1.root --hist mu_px --hist N_cls", "wrote run1_mu_px.svg\nwrote run1_N_cls.svg\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args);
+    const auto r = plot(c.args);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, c.out);
+  }
+  // the pictures of the two runs stay apart
+  EXPECT_NE(slurp(path("run1_N_cls.svg")), slurp(path("sub/run2_N_cls.svg")));
+}
+
+TEST_F(Plot, ReadmeFiguresAreCurrent) {
+  // docs/ holds the bundled sample's histograms drawn by the tool, as SVG and PNG.
+  const std::string data = slurp(std::string(Q7_SOURCE_DIR) + "/data/sample.dat");
+  ANALYSE(root, data, "sample");
+  const auto r = plot(root + " --out pics");
+  ASSERT_EQ(r.status, 0) << r.err;
+  for (const char* name : {"N_cls", "mu_px"}) {
+    SCOPED_TRACE(name);
+    EXPECT_TRUE(slurp(path(std::string("pics/sample_") + name + ".svg")) ==
+                slurp(std::string(Q7_SOURCE_DIR) + "/docs/sample_" + name + ".svg"))
+        << "docs/sample_" << name << ".svg is out of date: make the pictures again with\n"
+        << "  printf 'data/sample.dat build/sample.root 3000\\n' | build/q7ana\n"
+        << "  tools/q7plot/q7plot build/sample.root --png --out docs";
+    EXPECT_TRUE(exists(std::string(Q7_SOURCE_DIR) + "/docs/sample_" + name + ".png"));
+  }
+}
+
+// --- PNG, PDF, HTML -------------------------------------------------------------------------
+
+struct pdf_facts {
+  bool header = false;
+  bool end = false;
+  std::string media_box;
+  bool font = false;
+  bool image = false;
+};
+
+/// What a PDF made by cairo says of itself in its uncompressed dictionaries.
+pdf_facts read_pdf(const std::string& pdf) {
+  pdf_facts f;
+  f.header = pdf.rfind("%PDF-1.", 0) == 0;
+  f.end = pdf.find("%%EOF", pdf.size() > 16 ? pdf.size() - 16 : 0) != std::string::npos;
+  const std::size_t box = pdf.find("/MediaBox [");
+  if (box != std::string::npos) {
+    f.media_box = pdf.substr(box + 11, pdf.find(']', box) - box - 11);
+  }
+  f.font =
+      pdf.find("/FontFile2") != std::string::npos || pdf.find("/FontFile3") != std::string::npos;
+  f.image = pdf.find("/Subtype /Image") != std::string::npos;
+  return f;
+}
+
+TEST_F(Plot, EveryOutputForm) {
+  const bool rsvg = have_command("rsvg-convert");
+  ANALYSE(root, events(3, 2, 10.5) + events(6, 5, 20.3), "run");
+  struct output_case {
+    const char* flags;
+    std::vector<std::string> written; // in order, per histogram the pictures, then the page
+    bool needs_rsvg;
+  };
+  const output_case cases[] = {
+      {"", {"run_N_cls.svg", "run_mu_px.svg"}, false},
+      {"--png", {"run_N_cls.svg", "run_N_cls.png", "run_mu_px.svg", "run_mu_px.png"}, true},
+      {"--pdf", {"run_N_cls.svg", "run_N_cls.pdf", "run_mu_px.svg", "run_mu_px.pdf"}, true},
+      {"--html", {"run_N_cls.svg", "run_mu_px.svg", "run.html"}, false},
+      {"--html --pdf --png",
+       {"run_N_cls.svg", "run_N_cls.png", "run_N_cls.pdf", "run_mu_px.svg", "run_mu_px.png",
+        "run_mu_px.pdf", "run.html"},
+       true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.flags);
+    if (c.needs_rsvg && !rsvg) {
+      std::cout << "rsvg-convert is not installed (Debian package librsvg2-bin): skipping '"
+                << c.flags << "'\n";
+      continue;
+    }
+    ASSERT_EQ(run("rm -rf out").status, 0);
+    const auto r = plot(root + " " + c.flags + " --out out");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    std::string want;
+    for (const auto& w : c.written) {
+      want += "wrote out/" + w + "\n";
+    }
+    EXPECT_EQ(r.out, want);
+    EXPECT_EQ(run("test $(ls out | wc -l) -eq " + std::to_string(c.written.size())).status, 0)
+        << "nothing else is written";
+    for (const auto& w : c.written) {
+      SCOPED_TRACE(w);
+      const std::string bytes = slurp(path("out/" + w));
+      const std::string kind = w.substr(w.rfind('.') + 1);
+      if (kind == "png") {
+        const image img = decode_png(bytes);
+        EXPECT_EQ(img.width, 800U);
+        EXPECT_EQ(img.height, 600U);
+        // axes, labels, titles, statistics box: a few thousand dark pixels on white
+        EXPECT_GT(img.dark, 2000U);
+        EXPECT_LT(img.dark, 800U * 600U / 4);
+      } else if (kind == "pdf") {
+        const pdf_facts f = read_pdf(bytes);
+        EXPECT_TRUE(f.header);
+        EXPECT_TRUE(f.end);
+        EXPECT_EQ(f.media_box, " 0 0 600 450 ") << "800 x 600 px at 96 px per inch, in points";
+        EXPECT_TRUE(f.font) << "the text is set in an embedded font";
+        EXPECT_FALSE(f.image) << "vector graphics, no picture inside";
+      } else if (kind == "html") {
+        EXPECT_EQ(bytes.rfind("<!DOCTYPE html>", 0), 0U);
+        for (const char* away : {"<script src", "<link", "http://", "https://"}) {
+          EXPECT_EQ(bytes.substr(0, bytes.find("<script>")).find(away), std::string::npos)
+              << "the page's own markup refers to nothing outside it: " << away;
+        }
+        EXPECT_NE(bytes.find("JSROOT"), std::string::npos) << "JSROOT inside the page";
+        for (const char* title : {"Anzahl Teilchen im Calo", "x-Komponente des Muon-Impulses"}) {
+          EXPECT_NE(bytes.find(std::string("\"fTitle\":\"") + title + "\""), std::string::npos)
+              << title;
+        }
+        EXPECT_NE(bytes.find("\"fTitle\":\"px [GeV]\""), std::string::npos) << "axis title";
+      }
+    }
+  }
+}
+
+TEST_F(Plot, PngAndPdfWithoutRsvgConvertFailBeforeWritingAnything) {
+  ANALYSE(root, events(2, 3, 1.0), "run");
   // A PATH that holds node and nothing else.
   ASSERT_EQ(run("mkdir bin && ln -s \"$(command -v node)\" bin/node").status, 0);
-  const auto r = run("PATH='" + path("bin") + "' " + Q7PLOT + " " + root + " --png --out pics");
-  EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, "q7plot: --png needs rsvg-convert (Debian package librsvg2-bin)\n");
-  EXPECT_FALSE(exists(path("pics")));
+  for (const char* flag : {"--png", "--pdf"}) {
+    SCOPED_TRACE(flag);
+    const auto r =
+        run("PATH='" + path("bin") + "' " + Q7PLOT + " " + root + " " + flag + " --out pics");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, std::string("q7plot: ") + flag +
+                         " needs rsvg-convert (Debian package librsvg2-bin)\n");
+    EXPECT_FALSE(exists(path("pics")));
+  }
 }
 
 // --- errors ---------------------------------------------------------------------------------
@@ -510,70 +729,129 @@ TEST_F(Plot, UsageErrors) {
       {"a.root --frob", "q7plot: unknown option '--frob'\n"},
       {"a.root b.root", "q7plot: only one file, please (got 'a.root' and 'b.root')\n"},
       {"a.root --out", "q7plot: --out: missing folder name\n"},
+      {"a.root --out=", "q7plot: --out: missing folder name\n"},
+      {"a.root --hist", "q7plot: --hist: missing histogram name\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.args);
     const auto r = plot(c.args);
     EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.err, std::string(c.message) + "Try 'q7plot --help'.\n");
   }
   const auto help = plot("--help");
   EXPECT_EQ(help.status, 0);
-  EXPECT_EQ(help.out.rfind("Usage: q7plot FILE.root [--png] [--out DIR]\n", 0), 0U);
+  EXPECT_EQ(help.out.rfind("Usage: q7plot FILE.root [--hist NAME]... [--png] [--pdf] [--html] "
+                           "[--out DIR]\n",
+                           0),
+            0U);
+  for (const char* option : {"--png", "--pdf", "--html", "--out", "--hist", "--version"}) {
+    EXPECT_NE(help.out.find(std::string("  ") + option + " "), std::string::npos) << option;
+  }
+  std::string version = slurp(std::string(Q7_SOURCE_DIR) + "/VERSION");
+  version.erase(version.find_last_not_of(" \n") + 1);
+  const auto v = plot("--version");
+  EXPECT_EQ(v.status, 0);
+  EXPECT_EQ(v.out, "q7plot " + version + "\n");
+  EXPECT_EQ(v.err, "");
 }
 
-TEST_F(Plot, BadFilesFailWithAMessageAndWriteNothing) {
+/// The first compressed block after the text marker, as [start of the zlib stream, end).
+std::pair<std::size_t, std::size_t> zlib_stream_after(const std::string& file,
+                                                      const std::string& marker) {
+  const std::size_t block = file.find("ZL\x08", file.find(marker));
+  if (block == std::string::npos) {
+    return {0, 0};
+  }
+  const auto byte = [&](std::size_t at) {
+    return static_cast<std::size_t>(static_cast<unsigned char>(file[at]));
+  };
+  const std::size_t packed = byte(block + 3) | byte(block + 4) << 8 | byte(block + 5) << 16;
+  return {block + 9, block + 9 + packed};
+}
+
+TEST_F(Plot, BadFilesFailWithOneLineAndWriteNothing) {
   spit(path("text.root"), "2\n1 1.5 -2.25 0.5 0.106\n2 -1.5 2.25 -0.5 -0.106\n");
   spit(path("empty.root"), "");
   spit(path("short.root"), "roo");
   mkdir(path("folder.root").c_str(), 0755);
+  ANALYSE(root, events(2, 3, 1.0), "good");
+  const std::string good = slurp(root);
+  const auto [z_begin, z_end] = zlib_stream_after(good, "Anzahl Teilchen im Calo");
+  ASSERT_GT(z_end, z_begin + 20) << "N_cls's compressed payload";
+  std::string flipped_data = good;
+  flipped_data[(z_begin + z_end) / 2] = static_cast<char>(flipped_data[(z_begin + z_end) / 2] ^ 1);
+  std::string flipped_check = good; // the last byte of the stream's Adler-32
+  flipped_check[z_end - 1] = static_cast<char>(flipped_check[z_end - 1] ^ 0x10);
+  spit(path("flipped_data.root"), flipped_data);
+  spit(path("flipped_check.root"), flipped_check);
+  spit(path("cut_header.root"), good.substr(0, 40));
+  spit(path("cut_middle.root"), good.substr(0, good.size() / 2));
+  spit(path("cut_last.root"), good.substr(0, good.size() - 1));
   struct bad_case {
     std::string file;
-    std::string message;
+    std::string args;
+    std::string message; // after "q7plot: "
   };
-  std::vector<bad_case> cases = {
-      {path("missing.root"), "cannot read '" + path("missing.root") + "': no such file"},
-      {path("text.root"), "'" + path("text.root") + "' is not a ROOT file"},
-      {path("empty.root"), "'" + path("empty.root") + "' is not a ROOT file"},
-      {path("short.root"), "'" + path("short.root") + "' is not a ROOT file"},
-      {path("folder.root"), "cannot read '" + path("folder.root") + "': is a folder"},
+  const auto name = [&](const char* f) { return path(f); };
+  const auto quoted = [&](const char* f) { return "'" + path(f) + "'"; };
+  const std::string size = std::to_string(good.size());
+  const bad_case cases[] = {
+      {name("missing.root"), "", "cannot read " + quoted("missing.root") + ": no such file"},
+      {name("folder.root"), "", quoted("folder.root") + " is a folder, not a ROOT file"},
+      {name("empty.root"), "", quoted("empty.root") + " is empty (0 bytes), not a ROOT file"},
+      {name("text.root"), "",
+       quoted("text.root") + " is not a ROOT file (it does not start with \"root\")"},
+      {name("short.root"), "",
+       quoted("short.root") + " is not a ROOT file (it does not start with \"root\")"},
+      {name("cut_header.root"), "",
+       quoted("cut_header.root") + " is cut short: only 40 bytes, less than a ROOT file's header"},
+      {name("cut_middle.root"), "",
+       quoted("cut_middle.root") + " is cut short: " + std::to_string(good.size() / 2) +
+           " of its " + size + " bytes are there"},
+      {name("cut_last.root"), "",
+       quoted("cut_last.root") + " is cut short: " + std::to_string(good.size() - 1) + " of its " +
+           size + " bytes are there"},
+      {name("flipped_data.root"), "",
+       quoted("flipped_data.root") + " is damaged: the record of N_cls (at byte "},
+      {name("flipped_check.root"), "",
+       quoted("flipped_check.root") + " is damaged: the record of N_cls (at byte "},
+      {root, "--hist N_clx",
+       "'" + root + "' holds no one-dimensional histogram N_clx (it holds: N_cls, mu_px)"},
   };
-  const std::string root = analyse(events(2, 3, 1.0), "good");
-  if (root.empty()) {
-    std::cout << "q7ana wrote no ROOT file: only the files that are not ROOT files are tried\n";
-  } else {
-    // A ROOT file cut short after its header, and one whose key N_cls is renamed (key names
-    // are stored uncompressed, in the key list and in the key's own header).
-    const std::string good = slurp(root);
-    spit(path("cut.root"), good.substr(0, 120));
-    cases.push_back({path("cut.root"), "'" + path("cut.root") + "' cannot be read as a ROOT file"});
-    std::string renamed = good;
-    for (std::size_t at = renamed.find("N_cls"); at != std::string::npos;
-         at = renamed.find("N_cls", at)) {
-      renamed[at + 4] = 'X';
-    }
-    spit(path("renamed.root"), renamed);
-    // Scrambled bytes near the end of N_cls's compressed payload, just before the next key.
-    std::string scrambled = good;
-    const std::size_t next_key = good.find("TH1F", good.find("Anzahl Teilchen im Calo"));
-    ASSERT_NE(next_key, std::string::npos);
-    for (std::size_t at = next_key - 80; at < next_key - 40; ++at) {
-      scrambled[at] = static_cast<char>(scrambled[at] ^ 0x5a);
-    }
-    spit(path("scrambled.root"), scrambled);
-    cases.push_back({path("scrambled.root"),
-                     "'" + path("scrambled.root") + "' holds a damaged histogram N_cls"});
-    cases.push_back(
-        {path("renamed.root"), "'" + path("renamed.root") + "' holds no histogram N_cls"});
-  }
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);
-    const auto r = plot(c.file + " --png --out pics");
+    const auto r = plot(c.file + " " + c.args + " --png --pdf --html --out pics");
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.err.rfind("q7plot: " + c.message, 0), 0U) << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << "one line: " << r.err;
     EXPECT_FALSE(exists(path("pics"))) << "nothing is written for a bad file";
   }
+  // the checksum is what finds a flipped byte that still inflates
+  EXPECT_NE(plot(name("flipped_check.root")).err.find("incorrect data check"), std::string::npos);
+}
+
+TEST_F(Plot, AnOutputFolderThatCannotBeMadeFailsWithOneLine) {
+  ANALYSE(root, events(2, 3, 1.0), "run");
+  spit(path("afile"), "keep me");
+  struct folder_case {
+    const char* out;
+    std::string message;
+  };
+  const folder_case cases[] = {
+      {"afile", "q7plot: cannot make folder 'afile': a file of that name is in the way\n"},
+      {"afile/sub", "q7plot: cannot make folder 'afile': a file of that name is in the way\n"},
+      {"/proc/q7plot", "q7plot: cannot make folder '/proc/q7plot': no such file or directory\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.out);
+    const auto r = plot(root + " --out " + c.out);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, c.message);
+  }
+  EXPECT_EQ(slurp(path("afile")), "keep me");
 }
 
 } // namespace

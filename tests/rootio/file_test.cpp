@@ -3,6 +3,8 @@
 #include "TFile.h"
 #include "TH1F.h"
 #include "file.h"
+#include "objects.h"
+#include "th1.h"
 
 #include <gtest/gtest.h>
 
@@ -62,6 +64,8 @@ std::vector<std::string> records(const bytes& b) {
   return out;
 }
 
+rootio::keyed_object keyed(const rootio::th1f& h) { return rootio::th1x_object(h.layout()); }
+
 rootio::file_options pinned() {
   return {[] { return 1U; }, [] { return rootio::uuid{}; }};
 }
@@ -111,7 +115,7 @@ TEST_F(FileTest, WriteOrderAndCloseAfterWriteChangesNothing) {
   for (int run = 0; run < 2; ++run) {
     SCOPED_TRACE(run);
     rootio::file f(p, "", 1, pinned());
-    EXPECT_GT(f.write({&a, &m}), 0);
+    EXPECT_GT(f.write({keyed(a), keyed(m)}), 0);
     const bytes written = slurp(p);
     EXPECT_EQ(records(written),
               (std::vector<std::string>{"TFile " + p + ";1", "TH1F N_cls;1", "TH1F mu_px;1",
@@ -140,7 +144,7 @@ TEST_F(FileTest, GoldenBytes) {
       h.fill(x);
     }
     rootio::file f("demo.root", "", 1, pinned()); // a relative name: it is stored in the file
-    f.write({&h});
+    f.write({keyed(h)});
     f.close();
   }
   ASSERT_EQ(chdir(here), 0);
@@ -164,9 +168,9 @@ TEST_F(FileTest, GoldenBytes) {
 void write_twice(const std::string& p) {
   rootio::th1f a("N_cls", "t", 100, 0, 100);
   rootio::file f(p, "", 1, pinned());
-  f.write({&a});
+  f.write({keyed(a)});
   a.fill(5);
-  f.write({&a});
+  f.write({keyed(a)});
   ASSERT_EQ(f.top().keys().size(), 2U);
   EXPECT_EQ(f.top().keys()[0].cycle, 2); // the newer cycle first
   EXPECT_EQ(f.top().keys()[1].cycle, 1);

@@ -1,7 +1,7 @@
 // Filling: the bin rule, underflow and overflow, NaN, entries and the sums that leave the outer
-// cells out; and the TH1F getters over it.
+// cells out, the limits of each cell type; and the TH1F getters over it.
 #include "TH1F.h"
-#include "th1f.h"
+#include "th1.h"
 
 #include <gtest/gtest.h>
 
@@ -78,14 +78,35 @@ TEST(Th1fFill, SumsLeaveOuterCellsOutAgainstNaiveOracle) {
   EXPECT_EQ(h.tsumwx2(), swx2);
 }
 
-TEST(Th1fFill, FloatCellsStopGrowingAt2To24) {
-  rootio::th1f h("h", "t", 1, 0, 1);
-  for (int i = 0; i < (1 << 24) + 10; ++i) {
-    h.fill(0.5);
+// Integer cells stay at their largest value (they do not wrap round), float cells stop growing
+// at 2^24, double cells count on; entries and sums are doubles in every kind.
+TEST(Th1Fill, CellsStopAtTheLimitOfTheirType) {
+  rootio::th1c c("c", "t", 1, 0, 1);
+  rootio::th1s s("s", "t", 1, 0, 1);
+  rootio::th1i i("i", "t", 1, 0, 1);
+  for (int n = 0; n < 40000; ++n) {
+    c.fill(0.5);
+    s.fill(0.5);
+    i.fill(0.5);
   }
-  EXPECT_EQ(h.contents()[1], 16777216.0F);
-  EXPECT_EQ(h.entries(), 16777226.0); // entries and sums are doubles
-  EXPECT_EQ(h.tsumw(), 16777226.0);
+  EXPECT_EQ(c.contents()[1], 127);
+  EXPECT_EQ(s.contents()[1], 32767);
+  EXPECT_EQ(i.contents()[1], 40000);
+  EXPECT_EQ(c.contents()[0], 0); // the neighbours are untouched
+  EXPECT_EQ(c.contents()[2], 0);
+  EXPECT_EQ(c.entries(), 40000.0);
+  EXPECT_EQ(c.tsumw(), 40000.0);
+
+  rootio::th1f f("f", "t", 1, 0, 1);
+  rootio::th1d d("d", "t", 1, 0, 1);
+  for (int n = 0; n < (1 << 24) + 10; ++n) {
+    f.fill(0.5);
+    d.fill(0.5);
+  }
+  EXPECT_EQ(f.contents()[1], 16777216.0F);
+  EXPECT_EQ(d.contents()[1], 16777226.0);
+  EXPECT_EQ(f.entries(), 16777226.0);
+  EXPECT_EQ(f.tsumw(), 16777226.0);
 }
 
 TEST(Th1fBooking, TitleSplitsIntoAxisTitlesAndBinsAtLeastOne) {

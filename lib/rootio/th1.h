@@ -1,19 +1,23 @@
-// A one-dimensional histogram of float bins: booking, filling and its statistics.
+// A one-dimensional histogram: booking, filling and its statistics, in the cell types of ROOT's
+// TH1C, TH1S, TH1I, TH1F and TH1D.
 #pragma once
 
 #include "objects.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 namespace rootio {
 
 /// Equal-width bins on [xmin, xmax), with an underflow cell 0 and an overflow cell nbins + 1.
-class th1f {
+/// Cell is the type of the bin contents: float cells add in float and stop growing at 2^24,
+/// integer cells stop at their largest value, as in ROOT.
+template <typename Cell> class th1 {
 public:
   /// nbins below 1 is taken as 1. A title "t;x;y;z" names the histogram t and its axes x, y, z
   /// ("#;" stands for a literal ';').
-  th1f(const std::string& name, const std::string& title, int nbins, double xlow, double xup);
+  th1(const std::string& name, const std::string& title, int nbins, double xlow, double xup);
 
   /// Adds one entry at x. Returns its bin, or -1 when it lands in the underflow or overflow cell
   /// (NaN lands in the overflow); those count in the entries but not in the sums.
@@ -26,7 +30,7 @@ public:
   int nbins() const { return _nbins; }
   double xmin() const { return _xmin; }
   double xmax() const { return _xmax; }
-  const std::vector<float>& contents() const { return _contents; }
+  const std::vector<Cell>& contents() const { return _contents; }
   double entries() const { return _entries; }
   double tsumw() const { return _tsumw; }
   double tsumw2() const { return _tsumw2; }
@@ -43,12 +47,24 @@ private:
   int _nbins;
   double _xmin;
   double _xmax;
-  std::vector<float> _contents; ///< nbins + 2 cells
+  std::vector<Cell> _contents; ///< nbins + 2 cells
   double _entries = 0.0;
   double _tsumw = 0.0;   ///< sum of weights, in-range entries only
   double _tsumw2 = 0.0;  ///< sum of squared weights
   double _tsumwx = 0.0;  ///< sum of w*x
   double _tsumwx2 = 0.0; ///< sum of w*x*x
 };
+
+using th1c = th1<std::int8_t>;
+using th1s = th1<std::int16_t>;
+using th1i = th1<std::int32_t>;
+using th1f = th1<float>;
+using th1d = th1<double>;
+
+extern template class th1<std::int8_t>;
+extern template class th1<std::int16_t>;
+extern template class th1<std::int32_t>;
+extern template class th1<float>;
+extern template class th1<double>;
 
 } // namespace rootio

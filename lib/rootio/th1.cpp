@@ -1,5 +1,8 @@
-// Booking, filling and the layout of a th1f.
-#include "th1f.h"
+// Booking, filling and the layout of a th1, for the five cell types.
+#include "th1.h"
+
+#include <limits>
+#include <type_traits>
 
 namespace rootio {
 
@@ -23,9 +26,11 @@ std::vector<std::string> split_title(const std::string& title) {
 
 } // namespace
 
-th1f::th1f(const std::string& name, const std::string& title, int nbins, double xlow, double xup)
+template <typename Cell>
+th1<Cell>::th1(const std::string& name, const std::string& title, int nbins, double xlow,
+               double xup)
     : _name(name), _nbins(nbins < 1 ? 1 : nbins), _xmin(xlow), _xmax(xup),
-      _contents(static_cast<std::size_t>(_nbins) + 2, 0.0F) {
+      _contents(static_cast<std::size_t>(_nbins) + 2, Cell{0}) {
   const auto parts = split_title(title);
   _title = parts[0];
   for (std::size_t i = 1; i < parts.size(); ++i) {
@@ -33,7 +38,7 @@ th1f::th1f(const std::string& name, const std::string& title, int nbins, double 
   }
 }
 
-int th1f::find_bin(double x) const {
+template <typename Cell> int th1<Cell>::find_bin(double x) const {
   if (x < _xmin) {
     return 0;
   }
@@ -44,10 +49,17 @@ int th1f::find_bin(double x) const {
   return 1 + static_cast<int>(static_cast<double>(_nbins) * (x - _xmin) / (_xmax - _xmin));
 }
 
-int th1f::fill(double x) {
+template <typename Cell> int th1<Cell>::fill(double x) {
   _entries += 1.0;
   const int bin = find_bin(x);
-  _contents[static_cast<std::size_t>(bin)] += 1.0F;
+  Cell& cell = _contents[static_cast<std::size_t>(bin)];
+  if constexpr (std::is_integral_v<Cell>) {
+    if (cell < std::numeric_limits<Cell>::max()) {
+      ++cell; // a full integer cell stays full rather than wrap round
+    }
+  } else {
+    cell += Cell{1}; // in the cell's own precision
+  }
   if (bin == 0 || bin > _nbins) {
     return -1;
   }
@@ -58,7 +70,7 @@ int th1f::fill(double x) {
   return bin;
 }
 
-th1_layout th1f::layout() const {
+template <typename Cell> th1_layout th1<Cell>::layout() const {
   th1_layout h;
   h.name = _name;
   h.title = _title;
@@ -76,5 +88,11 @@ th1_layout th1f::layout() const {
   h.contents = _contents;
   return h;
 }
+
+template class th1<std::int8_t>;
+template class th1<std::int16_t>;
+template class th1<std::int32_t>;
+template class th1<float>;
+template class th1<double>;
 
 } // namespace rootio
