@@ -174,5 +174,5 @@ for name in sample.dat "${thresholds[@]}"; do
   awk -v f="$name" -v s="$ts" -v a="$ta" \
     'BEGIN { printf "%-22s %10.4f %10.4f %8.2fx\n", f, s, a, s / a }'
 done
-echo "single/all above 1.00x: the threads pay; q7ana uses them from 4 MiB up."
+echo "single/all above 1.00x: the threads pay; q7ana uses them from 8 MiB up."
 echo "load average after: $(load)"

@@ -51,6 +51,48 @@ std::uint64_t int_item(std::int32_t i, bool neg) {
   return item_of(i == 0 && neg ? -0.0F : static_cast<float>(i), i);
 }
 
+#if Q7_READ_WINDOW
+/// Whether the bytes [s, q), at most 16 of them (which the window has read), hold a point.
+bool has_point(const char* s, const char* q) {
+  const auto n = static_cast<unsigned>(q - s);
+#if defined(__SSE2__)
+  const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
+  const auto points =
+      static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8('.'))));
+  return (points & ((1U << n) - 1)) != 0;
+#else
+  constexpr std::uint64_t ones = 0x0101010101010101U;
+  std::uint64_t w[2] = {};
+  std::memcpy(w, s, sizeof w);
+  bool found = false;
+  for (unsigned k = 0; k < 2 && 8 * k < n; ++k) {
+    const std::uint64_t x = w[k] ^ (ones * '.'); // a zero byte where a point is
+    std::uint64_t zero = (x - ones) & ~x & (ones << 7);
+    if (n < 8 * (k + 1)) {
+      zero &= (std::uint64_t{1} << (8 * (n - 8 * k))) - 1; // only the bytes before q
+    }
+    found = found || zero != 0;
+  }
+  return found;
+#endif
+}
+
+/// The int reading of an item that window_float took at s, ending at q, worth f: not_int when it
+/// has a point. Without one it is [sign] 1 to 8 digits: f is exact below 2^24 (and -0 reads as 0),
+/// window_int tells the others.
+std::int32_t window_int_value(const char* s, const char* q, float f) {
+  if (has_point(s, q)) {
+    return parallel_source::not_int;
+  }
+  if (std::fabs(f) < 16777216.0F) {
+    return static_cast<std::int32_t>(f);
+  }
+  int i = 0;
+  short_number::window_int(s, i);
+  return i;
+}
+#endif
+
 // An item that the window does not take: [sign] digits [. digits] [e|E [sign] digits], whatever
 // its length, followed by white space. Its value: round_short where it can tell (the quick scan's
 // rule), else std::from_chars, correctly rounded like the strtof that operator>> ends in. Values
@@ -300,22 +342,10 @@ void parallel_source::pipeline::convert(std::uint64_t p, char* buf) {
     // The common case first: a short plain item, white space before it included, in a run
     // already started and well before the piece's end (so it starts inside the piece).
     if (nitems != r.first && s + 16 <= limit) {
-      int i = 0;
       float f = 0.0F;
-      if (const char* q = short_number::window_int(s, i)) {
-        if (i == 0) {
-          while (is_space(*s)) {
-            ++s;
-          }
-        }
-        ends[nitems] = end_of(q);
-        items[nitems++] = int_item(i, *s == '-');
-        s = q;
-        continue;
-      }
       if (const char* q = short_number::window_float(s, f)) {
         ends[nitems] = end_of(q);
-        items[nitems++] = item_of(f, not_int);
+        items[nitems++] = item_of(f, window_int_value(s, q, f));
         s = q;
         continue;
       }

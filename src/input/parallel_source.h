@@ -48,7 +48,7 @@ public:
 #ifdef Q7_PARALLEL_MIN_BYTES
   static constexpr unsigned long long min_bytes = Q7_PARALLEL_MIN_BYTES;
 #else
-  static constexpr unsigned long long min_bytes = 4ULL * 1024 * 1024;
+  static constexpr unsigned long long min_bytes = 8ULL * 1024 * 1024;
 #endif
 
   /// The threads for reading the named data file: 1 (the single reader) for anything but a
