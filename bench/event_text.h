@@ -5,9 +5,11 @@
 //   mixed      tabs, CR LF line ends, exponents like 1.5e+01, explicit + signs, long digit strings
 #pragma once
 
-#include <cstdio>
+#include "eventtext.h"
+
 #include <random>
 #include <string>
+#include <vector>
 
 /// Appends events to out, one call per event.
 struct event_text {
@@ -19,80 +21,77 @@ struct event_text {
   std::mt19937_64 rng;
   std::normal_distribution<double> momentum{0.0, 12.0}; // GeV
   std::string out;
-  char cell[96] = {};
+  std::vector<eventtext::particle> parts;
 
   double mass_with_charge() {
     const double m = masses[rng() % (sizeof masses / sizeof masses[0])];
     return (rng() & 1U) != 0 ? -m : m;
   }
-  void put(const char* fmt, double v) {
-    out.append(cell, static_cast<std::size_t>(std::snprintf(cell, sizeof cell, fmt, v)));
-  }
-
-  void realistic(int n, const char* sep, const char* eol) {
-    out += std::to_string(n);
-    out += eol;
+  void draw(int n) {
+    parts.clear();
     for (int k = 1; k <= n; ++k) {
-      const bool five = (rng() & 1U) != 0;
-      out += std::to_string(k);
-      for (int c = 0; c < 3; ++c) {
-        out += sep;
-        put(five ? "%10.5f" : "%9.4f", momentum(rng));
-      }
-      out += sep;
-      put(five ? "%9.5f" : "%8.4f", mass_with_charge());
-      out += eol;
+      parts.push_back({momentum(rng), momentum(rng), momentum(rng), mass_with_charge()});
     }
   }
 
-  // One of several spellings of a number per field, chosen at random.
-  void odd_number(double v) {
-    switch (rng() % 6) {
-    case 0:
-      put("%.4e", v);
-      break; // 1.2345e+01
-    case 1:
-      put("%+.4f", v);
-      break; // +12.3450
-    case 2:
-      put("%.22f", v);
-      break; // long digit string
-    case 3:
-      put("%+.3E", v);
-      break; // +1.234E+01
-    case 4:
-      put("%.6g", v);
-      break; // short or with exponent
-    default:
-      put("%.4f", v);
-      break;
+  /// A blank between the fields, each record with 4 or 5 decimals in fixed columns.
+  struct realistic_layout {
+    std::mt19937_64& rng;
+    const char* eol;
+    bool five = false;
+    void count(std::string& o, long long n) { eventtext::put_integer(o, n); }
+    void index(std::string& o, long long k) {
+      five = (rng() & 1U) != 0;
+      eventtext::put_integer(o, k);
     }
-  }
-  void mixed(int n) {
-    const char* seps[] = {" ", "\t", "  ", " \t"};
-    const char* eols[] = {"\r\n", "\n", "\r\n", " \r\n"};
-    const char* eol = eols[rng() % 4];
-    out += (rng() % 4 == 0 ? "+" : "") + std::to_string(n) + eol;
-    for (int k = 1; k <= n; ++k) {
-      out += (rng() % 4 == 0 ? "+" : "") + std::to_string(k);
-      for (int c = 0; c < 4; ++c) {
-        out += seps[rng() % 4];
-        odd_number(c < 3 ? momentum(rng) : mass_with_charge());
+    void separator(std::string& o, eventtext::field) { o += ' '; }
+    void number(std::string& o, double v, eventtext::field f) {
+      if (f == eventtext::mq) {
+        eventtext::put_printf(o, five ? "%9.5f" : "%8.4f", v);
+      } else {
+        eventtext::put_printf(o, five ? "%10.5f" : "%9.4f", v);
       }
-      out += eol;
     }
-  }
+    void line_end(std::string& o) { o += eol; }
+  };
+
+  /// Every field after one of several separators and in one of several spellings, chosen at
+  /// random; integers with a plus sign now and then; one line end for each event.
+  struct mixed_layout {
+    std::mt19937_64& rng;
+    const char* eol;
+    void count(std::string& o, long long n) { eventtext::put_integer(o, n, rng() % 4 == 0); }
+    void index(std::string& o, long long k) { eventtext::put_integer(o, k, rng() % 4 == 0); }
+    void separator(std::string& o, eventtext::field) {
+      static const char* const seps[] = {" ", "\t", "  ", " \t"};
+      o += seps[rng() % 4];
+    }
+    void number(std::string& o, double v, eventtext::field) {
+      static const char* const forms[] = {
+          "%.4e",  // 1.2345e+01
+          "%+.4f", // +12.3450
+          "%.22f", // long digit string
+          "%+.3E", // +1.234E+01
+          "%.6g",  // short or with exponent
+          "%.4f",
+      };
+      eventtext::put_printf(o, forms[rng() % 6], v);
+    }
+    void line_end(std::string& o) { o += eol; }
+  };
 
   /// Appends one event in the given layout; false for a layout it does not know.
   bool add_event(const std::string& layout) {
-    if (layout == "realistic") {
-      realistic(10 + static_cast<int>(rng() % 51), " ", "\n");
-    } else if (layout == "large") {
-      realistic(200 + static_cast<int>(rng() % 800), " ", "\n");
-    } else if (layout == "oneline") {
-      realistic(10 + static_cast<int>(rng() % 51), " ", " ");
+    if (layout == "realistic" || layout == "large" || layout == "oneline") {
+      draw(layout == "large" ? 200 + static_cast<int>(rng() % 800)
+                             : 10 + static_cast<int>(rng() % 51));
+      realistic_layout l{rng, layout == "oneline" ? " " : "\n"};
+      eventtext::write_event(out, l, parts);
     } else if (layout == "mixed") {
-      mixed(10 + static_cast<int>(rng() % 51));
+      static const char* const eols[] = {"\r\n", "\n", "\r\n", " \r\n"};
+      draw(10 + static_cast<int>(rng() % 51));
+      mixed_layout l{rng, eols[rng() % 4]};
+      eventtext::write_event(out, l, parts);
     } else {
       return false;
     }

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <iostream>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -53,14 +54,16 @@ TFile::TFile(const char* fname, Option_t* option, const char* ftitle, Int_t comp
   const std::string name = fname == nullptr ? "" : fname;
   const std::string opt = upper(option);
   if (!opt.empty() && opt != "RECREATE") {
-    _bad_option = true;
-    std::cerr << "Error in <TFile::TFile>: file " << name << ": option " << option
-              << " is not supported, only RECREATE" << std::endl;
+    _bad_option = "Error in <TFile::TFile>: file " + name + ": option " + option +
+                  " is not supported, only RECREATE";
+    std::cerr << _bad_option << std::endl;
     current_file = nullptr;
     return;
   }
+  rootio::file_options fopt = rootio::default_file_options();
+  fopt.beside = true;
   _file = std::make_unique<rootio::file>(name, ftitle == nullptr ? "" : ftitle, compress,
-                                         rootio::default_file_options());
+                                         std::move(fopt));
   Report();
   // like ROOT: a file that could not be made leaves no current file behind
   current_file = _file->zombie() ? nullptr : this;
@@ -87,6 +90,7 @@ Int_t TFile::Write(const char*, Int_t, Int_t) {
     objects.push_back(obj->keyed());
   }
   const int nbytes = _file->write(objects);
+  _file->commit(); // the file written is complete: now it replaces the old one
   Report();
   return nbytes;
 }
@@ -106,7 +110,7 @@ Bool_t TFile::IsOpen() const { return _file != nullptr && _file->is_open(); }
 
 Bool_t TFile::TestBit(UInt_t f) const {
   UInt_t bits = 0;
-  if (_bad_option || (_file != nullptr && _file->zombie())) {
+  if (!_bad_option.empty() || (_file != nullptr && _file->zombie())) {
     bits |= kZombie;
   }
   if (_file != nullptr && _file->write_error()) {
@@ -116,6 +120,12 @@ Bool_t TFile::TestBit(UInt_t f) const {
 }
 
 const char* TFile::GetName() const { return _file == nullptr ? "" : _file->path().c_str(); }
+
+const char* TFile::GetErrorText() const {
+  return _file == nullptr ? _bad_option.c_str() : _file->error().c_str();
+}
+
+void TFile::RemoveUnfinishedFiles() { rootio::remove_unfinished_files(); }
 
 TFile* TFile::CurrentFile() { return current_file; }
 

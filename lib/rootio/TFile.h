@@ -5,6 +5,7 @@
 #include "RtypesCore.h"
 
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace rootio {
@@ -22,7 +23,10 @@ public:
   /// Makes the file. Only "RECREATE" (any case, the default when empty) is supported: it
   /// replaces a file of that name. The compression is 100 * algorithm + level, as in ROOT: 1xx
   /// (and 0xx) zlib, 2xx LZMA, 4xx LZ4, 5xx ZSTD, level 0 none; 1 is zlib at level 1. A failure
-  /// is reported on standard error and leaves the object a zombie.
+  /// is reported on standard error and leaves the object a zombie. A regular file is written as a
+  /// new file beside the name, which Write puts under the name; until then an old file of that
+  /// name stays as it was, and a file closed without a Write replaces nothing (a new name still
+  /// gets the empty file). Devices and FIFOs are written in place.
   TFile(const char* fname, Option_t* option = "", const char* ftitle = "", Int_t compress = 1);
   ~TFile();
   TFile(const TFile&) = delete;
@@ -39,6 +43,13 @@ public:
   Bool_t IsOpen() const;
   Bool_t TestBit(UInt_t f) const;
   const char* GetName() const;
+  /// The file's first failure as the line reported on standard error, "" when there was none.
+  /// Not in ROOT.
+  const char* GetErrorText() const;
+
+  /// Removes the unfinished new files of all files of the process; safe in a signal handler.
+  /// Not in ROOT.
+  static void RemoveUnfinishedFiles();
 
   /// The file new histograms go to: the one made last, while it is open.
   static TFile* CurrentFile();
@@ -53,5 +64,5 @@ private:
   std::unique_ptr<rootio::file> _file;
   std::vector<TObject*> _list; ///< objects of this file, in the order they were made
   bool _reported = false;
-  bool _bad_option = false;
+  std::string _bad_option; ///< the line that refused the option, "" when it was fine
 };

@@ -4,9 +4,11 @@
 #include "streamers.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cassert>
 #include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstring>
 #include <fcntl.h>
 #include <random>
@@ -93,15 +95,7 @@ file::file(std::string path, std::string title, int compression, file_options op
       _dir(_path, std::move(title), file_begin, _opt.clock(), _opt.make_uuid()) {
   _free.emplace_back(file_begin, big_file);
 
-  // A new file replaces an old one: remove a regular file or a link of that name first, so that
-  // another link to the old file keeps its contents. Devices and the like are opened in place.
-  struct stat st {};
-  if (!_path.empty() && lstat(_path.c_str(), &st) == 0 &&
-      (S_ISREG(st.st_mode) || S_ISLNK(st.st_mode))) {
-    unlink(_path.c_str());
-  }
-  _fd = ::open(_path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (_fd < 0) {
+  if (!open_target()) {
     _zombie = true;
     const std::string reason = std::strerror(errno);
     if (_path.empty()) {
@@ -126,6 +120,138 @@ file::~file() {
   if (_fd >= 0) {
     ::close(_fd);
   }
+  discard(); // never closed: the unfinished new file goes, an old file stays
+}
+
+namespace {
+
+// The new files being written beside their names, for remove_unfinished_files: fixed slots of
+// pointers, since a signal handler may neither allocate nor lock. They change only while the
+// signals that end a run are blocked, so a handler never sees a name half registered.
+constexpr std::size_t max_unfinished = 16;
+std::atomic<const char*> unfinished[max_unfinished];
+
+/// Blocks the signals that may end a run (and remove its unfinished files) for its lifetime.
+class signals_held {
+public:
+  signals_held() {
+    sigset_t s;
+    sigemptyset(&s);
+    sigaddset(&s, SIGINT);
+    sigaddset(&s, SIGTERM);
+    sigaddset(&s, SIGHUP);
+    sigaddset(&s, SIGPIPE);
+    sigaddset(&s, SIGXFSZ);
+    sigprocmask(SIG_BLOCK, &s, &_old);
+  }
+  ~signals_held() { sigprocmask(SIG_SETMASK, &_old, nullptr); }
+  signals_held(const signals_held&) = delete;
+  signals_held& operator=(const signals_held&) = delete;
+
+private:
+  sigset_t _old;
+};
+
+void set_unfinished(const char* from, const char* to) {
+  for (auto& slot : unfinished) {
+    if (slot.load() == from) {
+      slot.store(to);
+      return;
+    }
+  }
+}
+
+/// A name beside path that is not likely to be taken; open(O_EXCL) makes sure.
+std::string name_beside(const std::string& path, unsigned attempt) {
+  static std::uint64_t counter = 0;
+  const auto ticks =
+      static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+  std::uint64_t x = ticks ^ (static_cast<std::uint64_t>(getpid()) << 32) ^ (++counter << 48) ^
+                    (std::uint64_t{attempt} * 0x9E3779B97F4A7C15ULL);
+  static const char digits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
+  std::string suffix;
+  for (int i = 0; i < 6; ++i) {
+    suffix += digits[x % 36];
+    x /= 36;
+  }
+  return path + ".tmp-" + suffix;
+}
+
+} // namespace
+
+void remove_unfinished_files() noexcept {
+  for (auto& slot : unfinished) {
+    if (const char* name = slot.load()) {
+      ::unlink(name);
+    }
+  }
+}
+
+// The OS file the records go to: a new file beside the name (see file_options::beside) or the
+// name itself. A regular file or a link under the name is replaced, not overwritten, so that
+// another link to the old file keeps its contents; devices and the like are opened in place.
+bool file::open_target() {
+  struct stat st {};
+  const bool present = !_path.empty() && ::lstat(_path.c_str(), &st) == 0;
+  const bool replaceable = !present || S_ISREG(st.st_mode) || S_ISLNK(st.st_mode);
+  if (!_opt.beside || _path.empty() || !replaceable) {
+    if (present && replaceable) {
+      ::unlink(_path.c_str());
+    }
+    _fd = ::open(_path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    return _fd >= 0;
+  }
+  _replaces = present;
+  for (unsigned attempt = 0; attempt < 100; ++attempt) {
+    std::string name = name_beside(_path, attempt);
+    const signals_held held;
+    _fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (_fd >= 0) {
+      _new_path = std::move(name);
+      set_unfinished(nullptr, _new_path.c_str());
+      return true;
+    }
+    if (errno != EEXIST) {
+      return false;
+    }
+  }
+  return false;
+}
+
+bool file::commit() {
+  if (_new_path.empty()) {
+    return !_zombie && !_write_error;
+  }
+  if (_write_error) {
+    discard();
+    return false;
+  }
+  int err = 0;
+  {
+    const signals_held held;
+    if (::rename(_new_path.c_str(), _path.c_str()) == 0) {
+      set_unfinished(_new_path.c_str(), nullptr);
+      _new_path.clear();
+    } else {
+      err = errno;
+    }
+  }
+  if (err != 0) {
+    fail("TFile::Write", "file " + _path + " can not be replaced (" + std::strerror(err) + ")");
+    discard();
+    return false;
+  }
+  return true;
+}
+
+void file::discard() {
+  if (_new_path.empty()) {
+    return;
+  }
+  const signals_held held;
+  ::unlink(_new_path.c_str());
+  set_unfinished(_new_path.c_str(), nullptr);
+  _new_path.clear();
 }
 
 std::int64_t file::end() const { return _free.empty() ? 0 : _free.back().first; }
@@ -271,6 +397,7 @@ void file::close() {
   if (_fd < 0) {
     return;
   }
+  const bool never_written = _dirty; // write() clears it
   if (_dirty && !_write_error) {
     write_streamers();
     save_keys();
@@ -283,6 +410,17 @@ void file::close() {
     fail("TFile::Close", "error closing file " + _path + " (" + std::strerror(errno) + ")");
   }
   _fd = -1;
+  settle(never_written);
+}
+
+// A file written beside its name goes under it, unless nothing was ever written to it and it
+// would replace something: a run that ends before its write leaves an old file as it was.
+void file::settle(bool never_written) {
+  if (never_written && _replaces) {
+    discard();
+  } else {
+    commit();
+  }
 }
 
 // Waits until the data are on the device, so that a failure the system reports late (a full disk

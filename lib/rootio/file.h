@@ -34,7 +34,15 @@ uuid make_uuid_v1();
 struct file_options {
   std::function<std::uint32_t()> clock = datime_now;
   std::function<uuid()> make_uuid = make_uuid_v1;
+  /// Write a regular file (or a link, or a name not yet taken) as a new file beside it, which
+  /// commit() renames over the name: until then the old file stays as it was. Other targets (a
+  /// device, a FIFO) are written in place. Off: the file is made under its name at once.
+  bool beside = false;
 };
+
+/// Removes the unfinished new files of every file written beside its name. Safe in a signal
+/// handler: a program ended by a signal leaves no half-written file behind.
+void remove_unfinished_files() noexcept;
 
 /// The options TFile uses for the files it makes: the real clock and UUIDs unless a test pins
 /// them.
@@ -55,8 +63,15 @@ public:
   /// the directory, the class descriptions, the free segments and the header. Returns the bytes
   /// the objects' records take, 0 when nothing could be written.
   int write(const std::vector<keyed_object>& objects);
-  /// Finishes the file if it has changed since the last write, and closes the OS file.
+  /// Finishes the file if it has changed since the last write, and closes the OS file. A file
+  /// written beside its name is then committed; one never written is discarded when it would
+  /// replace something, so that a run that wrote nothing leaves an old file as it was.
   void close();
+  /// Renames a new file written beside its name over the name; true when the file is under its
+  /// name (also when written in place). A file with a write error is discarded instead.
+  bool commit();
+  /// Removes the new file written beside the name, if any; the old file stays.
+  void discard();
 
   bool is_open() const { return _fd >= 0; }
   bool zombie() const { return _zombie; }
@@ -68,6 +83,8 @@ public:
   std::int64_t end() const;
 
 private:
+  bool open_target();
+  void settle(bool never_written);
   void fail(const std::string& where, const std::string& what, bool system = true);
   bool put(const std::vector<std::uint8_t>& bytes, std::int64_t at);
   std::int32_t allocate(std::int32_t nbytes);
@@ -84,6 +101,8 @@ private:
   file_options _opt;
   directory _dir;
   int _fd = -1;
+  std::string _new_path;  ///< the file written beside _path until commit(); "" when none
+  bool _replaces = false; ///< something was under _path when the file was made
   bool _zombie = false;
   bool _write_error = false;
   std::string _error;

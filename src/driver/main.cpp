@@ -5,17 +5,127 @@
 #include "q7_version.h"
 #include "read_event.h"
 
+#include "reading_stop.h"
+
+#include <cerrno>
 #include <cmath>
+#include <csignal>
 #include <cstddef>
 #include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
 #include <iostream>
+#include <sstream>
+#include <streambuf>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
-constexpr int name_capacity = 100; // 99 characters and a terminator
+constexpr int name_capacity = file_name_size;
 constexpr int status_bad_name = 2;
 constexpr int status_histograms_lost = 1;
+constexpr int status_no_events = -9; // 247
+constexpr int status_output_lost = 1;
+
+/// Standard output through a buffer of its own, which keeps the reason of the first write that
+/// failed: std::cout then turns bad, and lost output is told at the end (see output_lost).
+class stdout_buffer : public std::streambuf {
+public:
+  stdout_buffer() { setp(_buf, _buf + sizeof _buf); }
+  int error() const { return _error; }
+
+protected:
+  int_type overflow(int_type c) override {
+    if (drain() != 0) {
+      return traits_type::eof();
+    }
+    if (!traits_type::eq_int_type(c, traits_type::eof())) {
+      *pptr() = traits_type::to_char_type(c);
+      pbump(1);
+    }
+    return traits_type::not_eof(c);
+  }
+  int sync() override { return drain(); }
+
+private:
+  int drain() {
+    const char* p = pbase();
+    int result = 0;
+    while (p < pptr()) {
+      const ssize_t n = ::write(STDOUT_FILENO, p, static_cast<std::size_t>(pptr() - p));
+      if (n < 0 && errno == EINTR) {
+        continue;
+      }
+      if (n <= 0) {
+        _error = _error != 0 ? _error : (n < 0 ? errno : EIO);
+        result = -1;
+        break;
+      }
+      p += n;
+    }
+    setp(_buf, _buf + sizeof _buf);
+    return result;
+  }
+
+  char _buf[4096];
+  int _error = 0;
+};
+
+stdout_buffer* out_buffer = nullptr; // never deleted: std::cout writes through it until the end
+
+/// true when standard output could not be written; says so once on standard error.
+bool output_lost() {
+  static bool told = false;
+  std::cout.flush();
+  if (out_buffer == nullptr || !std::cout.bad()) {
+    return false;
+  }
+  if (!told) {
+    told = true;
+    std::cerr << "q7ana: standard output: " << std::strerror(out_buffer->error()) << std::endl;
+  }
+  return true;
+}
+
+void tell_lost_output_at_exit() { output_lost(); }
+
+/// The run's status, once what it printed is known to have been written: 0 becomes 1 when
+/// standard output was lost.
+int finish(int status) { return output_lost() && status == 0 ? status_output_lost : status; }
+
+// SIGINT, SIGTERM and SIGHUP (and SIGPIPE, a reader of standard output that has gone, and
+// SIGXFSZ, a file-size limit) end the run as they would, but without a half-written histogram
+// file: the new file goes, an old one stays as it was.
+extern "C" void end_on_signal(int sig) {
+  TFile::RemoveUnfinishedFiles();
+  std::signal(sig, SIG_DFL);
+  std::raise(sig);
+}
+
+void remove_unfinished_files_on_signals() {
+  for (const int sig : {SIGINT, SIGTERM, SIGHUP, SIGPIPE, SIGXFSZ}) {
+    struct sigaction old {};
+    // one that was ignored when the program started (nohup, a background job) stays ignored
+    if (::sigaction(sig, nullptr, &old) == 0 && old.sa_handler != SIG_IGN) {
+      struct sigaction sa {};
+      sa.sa_handler = end_on_signal;
+      sigemptyset(&sa.sa_mask);
+      ::sigaction(sig, &sa, nullptr);
+    }
+  }
+}
+
+/// Says once on standard error that standard input ended before the answer named.
+void tell_input_ended(const char* before) {
+  static bool told = false;
+  if (!told) {
+    told = true;
+    std::cerr << "q7ana: standard input ended before the " << before << std::endl;
+  }
+}
+
 constexpr int status_usage = 2;
 constexpr int run_dialogue = -1;
 
@@ -25,7 +135,8 @@ const char* const usage_text =
     "file. It takes no other arguments: it asks three questions and reads the answers from\n"
     "standard input, typed or redirected, as words on one line or several:\n"
     "  1. the data file to read (e.g. 89gev.dat)\n"
-    "  2. the histogram file to write, replaced if it exists (e.g. 89gev.root)\n"
+    "  2. the histogram file to write (e.g. 89gev.root): a previous run's ROOT file or an\n"
+    "     empty file is replaced, the data file and any other file are refused\n"
     "  3. the number of events to analyse (e.g. 1000)\n"
     "File names have at most 99 characters.\n"
     "\n"
@@ -34,7 +145,7 @@ const char* const usage_text =
     "\n"
     "Exit status:\n"
     "  0    events analysed and the histogram file written\n"
-    "  1    events analysed, but the histogram file could not be written\n"
+    "  1    events analysed, but the histogram file or standard output could not be written\n"
     "  2    a file name refused, or an argument other than --help or --version\n"
     "  247  no event analysed\n"
     "  255  the data file cannot be read\n"
@@ -105,7 +216,61 @@ bool read_name(char (&buf)[name_capacity], const char* what) {
     return false;
   }
   buf[len] = '\0';
+  if (len == 0) {
+    tell_input_ended((std::string(what) + " name").c_str());
+  }
   return true;
+}
+
+/// The number of events, read from the third answer as operator>> reads an int; an answer that
+/// was not all a number, or that is missing, is told on standard error with what it counts as.
+int read_count() {
+  std::string word;
+  if (!(std::cin >> word)) {
+    tell_input_ended("number of events: read as 0");
+    return 0;
+  }
+  std::istringstream in(word);
+  int n = 0;
+  if (!(in >> n)) {
+    const char* why = n != 0 ? "is out of range" : "is not a number";
+    std::cerr << "q7ana: number of events " << shown_word(word) << " " << why << ": read as 0"
+              << std::endl;
+    return 0; // a reading out of range leaves a limit in n
+  }
+  if (in.peek() != std::char_traits<char>::eof()) {
+    std::cerr << "q7ana: number of events " << shown_word(word)
+              << " is only partly a number: read as " << n << std::endl;
+  }
+  return n;
+}
+
+/// An existing file that the histogram file must not replace: the data file itself (by device
+/// and inode, whatever the names), or a regular non-empty file that is no ROOT file. The reason
+/// for the refusal, "" when the name may be written.
+std::string histogram_file_refusal(const char* hist, const char* data) {
+  struct stat h {};
+  if (::stat(hist, &h) != 0) {
+    return "";
+  }
+  struct stat d {};
+  if (::stat(data, &d) == 0 && h.st_dev == d.st_dev && h.st_ino == d.st_ino) {
+    return std::string("histogram file ") + hist + " is the data file " + data;
+  }
+  if (!S_ISREG(h.st_mode) || h.st_size == 0) {
+    return "";
+  }
+  const int fd = ::open(hist, O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    return ""; // cannot tell; replacing it needs the folder, not the file
+  }
+  char magic[4] = {};
+  const ssize_t n = ::read(fd, magic, sizeof magic);
+  ::close(fd);
+  if (n == static_cast<ssize_t>(sizeof magic) && std::memcmp(magic, "root", sizeof magic) == 0) {
+    return "";
+  }
+  return std::string("histogram file ") + hist + " exists and is not a ROOT file";
 }
 
 // In double: the float mass widened, strict at both ends of the window.
@@ -114,9 +279,12 @@ bool is_muon(float m) { return std::fabs(std::fabs(static_cast<double>(m)) - 0.1
 } // namespace
 
 int main(int argc, char** argv) {
+  out_buffer = new stdout_buffer;
+  std::cout.rdbuf(out_buffer);
+  std::atexit(tell_lost_output_at_exit); // also for the runs that end inside read_event
   const int early = handle_arguments(argc, argv);
   if (early != run_dialogue) {
-    return early;
+    return finish(early);
   }
   int ngood = 0;
   std::cout << std::endl
@@ -128,19 +296,22 @@ int main(int argc, char** argv) {
 
   std::cout << "Bitte Namen des Datenfiles angeben (e.g. 89gev.dat)" << std::endl;
   if (!read_name(datfile, "data file")) {
-    return status_bad_name;
+    return finish(status_bad_name);
   }
   char histfile[name_capacity];
   std::cout << "Bitte Namen des Histogrammfiles angeben (e.g. 89gev.root)" << std::endl;
   if (!read_name(histfile, "histogram file")) {
-    return status_bad_name;
+    return finish(status_bad_name);
   }
   std::cout << "Bitte Zahl der zu verarbeitenden Ereignisse angeben (e.g. 1000)" << std::endl;
-  int nevents = 0;
-  if (!(std::cin >> nevents)) {
-    nevents = 0; // input ended, or not an integer of 32 bits
+  const int nevents = read_count();
+  const std::string refusal = histogram_file_refusal(histfile, datfile);
+  if (!refusal.empty()) {
+    std::cout << "ERROR main: " << refusal << ": nothing written, give another name" << std::endl;
+    return finish(status_bad_name);
   }
 
+  remove_unfinished_files_on_signals();
   auto* hfile = new TFile(histfile, "RECREATE", "", 1);
   auto* hncls = new TH1F("N_cls", "Anzahl Teilchen im Calo", 100, 0., 100.);
   auto* hmupx = new TH1F("mu_px", "x-Komponente des Muon-Impulses", 100, -50., 50.);
@@ -148,10 +319,10 @@ int main(int argc, char** argv) {
   for (int i = 1; i <= nevents; ++i) {
     cevent ev;
     const int result = read_event(ev);
-    if (result == -2) {
+    if (result == read_result::end) {
       break;
     }
-    if (result != 0) {
+    if (result != read_result::event) {
       continue;
     }
     ++ngood;
@@ -167,15 +338,18 @@ int main(int argc, char** argv) {
     }
   }
 
+  std::cerr << reading_stop_line();
   std::cout << "Zahl der analysierten Ereignisse = " << ngood << std::endl;
   hfile->Write();
 
+  const bool lost = hfile->IsZombie() || hfile->TestBit(TFile::kWriteError);
+  if (lost) {
+    // said again, after the summary, so that it does not scroll away with the dumps
+    std::cerr << "q7ana: histograms not saved: " << hfile->GetErrorText() << std::endl;
+  }
   if (ngood < 1) {
-    return -9;
+    return finish(status_no_events);
   }
   // The run succeeded, but its histograms did not reach the disk.
-  if (hfile->IsZombie() || hfile->TestBit(TFile::kWriteError)) {
-    return status_histograms_lost;
-  }
-  return 0;
+  return finish(lost ? status_histograms_lost : 0);
 }

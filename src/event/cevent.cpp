@@ -16,32 +16,32 @@ void not_initialized(const char* op) {
 int cevent::setnce(int n) {
   if (n < 0) {
     std::cout << "ERROR cevent::setnce: " << n << "negative" << std::endl;
-    return -9;
+    return refused;
   }
   if (n > max_particles) {
     std::cout << "ERROR cevent::setnce: " << n << "too large" << std::endl;
-    return -9;
+    return refused;
   }
   _ktotce = n;
   for (int i = 1; i <= n; ++i) {
     _charge[i] = unfilled_mark;
   }
   _unfilled = n;
-  return 0;
+  return done;
 }
 
 int cevent::setce(int k, float px, float py, float pz, float mq) {
   if (_ktotce <= 0) {
     std::cout << "ERROR cevent::setce: _ktotce = " << _ktotce << std::endl;
-    return -9;
+    return refused;
   }
   if (k > _ktotce) {
     std::cout << "ERROR cevent::setce: _ktotce > k = " << k << std::endl;
-    return -8;
+    return index_above_count;
   }
   if (k < 0) { // would lie before the arrays
     std::cout << "ERROR cevent::setce: k = " << k << " negative" << std::endl;
-    return -9;
+    return refused;
   }
   // Entry 0 is outside the particle range: filling it never counts.
   if (k > 0 && _charge[k] < -1.0F) {
@@ -58,13 +58,13 @@ int cevent::setce(int k, float px, float py, float pz, float mq) {
   }
   // Same answer as scanning 1.._ktotce for a charge below -1, in O(1).
   _initialized = _unfilled == 0;
-  return 0;
+  return done;
 }
 
 int cevent::number_particles() {
   if (!_initialized) {
     std::cout << "ERROR cevent::number_particles: event not (fully) initialized " << std::endl;
-    return -9;
+    return refused;
   }
   return _ktotce;
 }
@@ -81,14 +81,14 @@ bool cevent::in_range(const char* op, int k) const {
 float cevent::momentum(int k, int c) {
   if (!_initialized) {
     not_initialized("momentum");
-    return -9.0F;
+    return refused_value;
   }
   if (!in_range("momentum", k)) {
-    return -9.0F;
+    return refused_value;
   }
   if (c < 1 || c > 3) {
     std::cout << "ERROR cevent::momentum: component " << c << " outside 1..3 " << std::endl;
-    return -9.0F;
+    return refused_value;
   }
   return _momentum[k][c];
 }
@@ -96,15 +96,15 @@ float cevent::momentum(int k, int c) {
 float cevent::mass(int k) {
   if (!_initialized) {
     not_initialized("mass");
-    return -9.0F;
+    return refused_value;
   }
-  return in_range("mass", k) ? _mass[k] : -9.0F;
+  return in_range("mass", k) ? _mass[k] : refused_value;
 }
 
 float cevent::charge(int k) {
   if (!_initialized) {
     not_initialized("charge");
-    return -9.0F;
+    return refused_value;
   }
-  return in_range("charge", k) ? _charge[k] : -9.0F;
+  return in_range("charge", k) ? _charge[k] : refused_value;
 }

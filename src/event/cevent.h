@@ -6,6 +6,13 @@ public:
   static constexpr int max_particles = 999; ///< largest count setnce accepts
   static constexpr int array_size = 1001;   ///< entries 0..1000; 0 and 1000 hold no particle
 
+  // The operations' results: done; refused for a refused or failed operation (refused_value
+  // from the float accessors); index_above_count from setce for a k above the count.
+  static constexpr int done = 0;
+  static constexpr int refused = -9;
+  static constexpr int index_above_count = -8;
+  static constexpr float refused_value = -9.0F;
+
   cevent() : _ktotce(-1), _initialized(false) {} // the arrays stay unset on purpose
 
   int setnce(int n);

@@ -16,7 +16,7 @@ int cevent::print() {
   std::ostream& out = std::cout;
   if (!_initialized) {
     out << "ERROR cevent::print:  event not (fully) initialized " << std::endl;
-    return -9;
+    return refused;
   }
   out << "\nDump von cevent + weitere Groessen: \n\n"
       << "particle"
@@ -54,9 +54,13 @@ int cevent::print() {
     }
     out << '\n';
   }
-  // P from the unrounded sum of squares; M unguarded, so it can come out as not-a-number.
+  // P from the unrounded sum of squares; M unguarded, so it can come out as not-a-number. That
+  // NaN is negative on x86-64 and positive on arm64; it is shown as "-nan" on every machine.
   const auto p = static_cast<float>(std::sqrt(sq(sum_px) + sq(sum_py) + sq(sum_pz)));
-  const auto m = static_cast<float>(std::sqrt(sq(sum_e) - sq(p)));
+  auto m = static_cast<float>(std::sqrt(sq(sum_e) - sq(p)));
+  if (std::isnan(m)) {
+    m = std::copysign(m, -1.0F);
+  }
   out << "\n" << std::setw(7) << " TOTAL ";
   for (const float v : {sum_px, sum_py, sum_pz, m, p, sum_e}) {
     cell(out, v);
@@ -64,5 +68,5 @@ int cevent::print() {
   out << "\n\n";
   out.flags(flags);
   out.precision(precision);
-  return 0;
+  return done;
 }

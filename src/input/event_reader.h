@@ -1,7 +1,10 @@
-// The event loop's reader: one event per call from an open data file, -2 at the end.
+// The event loop's reader: one event per call from an open data file, read_result::end at the
+// end.
 #pragma once
 
 #include "cevent.h"
+#include "read_result.h"
+#include "reading_stop.h"
 
 #include <sys/stat.h>
 
@@ -18,11 +21,12 @@ public:
     return _in.open(name);
   }
 
-  /// 0: an event was handed to ev (maybe incomplete); -1: an event of zero particles;
-  /// -2: the data have ended, and every later call says so again.
+  /// read_result::event: an event was handed to ev (maybe incomplete); read_result::empty: an
+  /// event of zero particles; read_result::end: the data have ended, and every later call says
+  /// so again.
   int next(cevent& ev) {
     if (_ended || _in.eof()) {
-      return end();
+      return end(true);
     }
     int n = -1;
     _in.read_int(n); // n stays -1 when no integer can be read
@@ -50,25 +54,48 @@ public:
           break;
         }
       }
-      return 0;
+      return read_result::event;
     }
     if (n == 0) {
-      return -1;
+      return read_result::empty;
     }
-    return end();
+    return end(false);
+  }
+
+  /// Where and why the data ended, when not cleanly after a complete event; also before next()
+  /// has said so, once a reading inside the last event handed out has failed.
+  reading_stop stop() {
+    if (_ended) {
+      return _stop;
+    }
+    return _in.failed() ? stop_here(true) : reading_stop{};
   }
 
   Source& source() { return _in; }
 
 private:
-  int end() {
+  // after_event: the readings before ran into the end of the data (a reading inside the event
+  // handed out last failed, or the data end behind it); otherwise the count just read ended them.
+  // Out of line, once per file: next() stays small enough to be inlined into its caller.
+  [[gnu::cold, gnu::noinline]] int end(bool after_event) {
     if (!_ended) {
+      _stop = stop_here(after_event);
       _in.close();
       _ended = true;
     }
-    return -2;
+    return read_result::end;
+  }
+  reading_stop stop_here(bool after_event) {
+    if (_in.failed()) {
+      return stop_after_failure(_in.failure(), _in.consumed(), _in.read_error(), after_event);
+    }
+    if (after_event) {
+      return {}; // the last number of a complete event ended at the end of the file
+    }
+    return {stop_reason::negative_count, _in.consumed(), 0};
   }
 
   Source _in;
   bool _ended = false;
+  reading_stop _stop;
 };

@@ -287,6 +287,8 @@ bool fast_source::open(const char* name) {
   _drained = false;
   _eof = false;
   _fail = false;
+  _failure = read_failure::none;
+  _read_error = 0;
   return true;
 }
 
@@ -309,6 +311,8 @@ bool fast_source::seek(unsigned long long offset) {
   _drained = false;
   _eof = false;
   _fail = false;
+  _failure = read_failure::none;
+  _read_error = 0;
   return true;
 }
 
@@ -326,6 +330,7 @@ bool fast_source::refill() {
     }
     if (n == 0 || errno != EINTR) {
       _drained = true; // the end of the file; a read error ends the data as well
+      _read_error = n < 0 ? errno : 0;
     }
   }
   return false;
@@ -344,7 +349,7 @@ bool fast_source::skip_space() {
     }
     if (!refill()) {
       _eof = true;
-      _fail = true;
+      fail_with(end_of_data());
       return false;
     }
   }
@@ -366,7 +371,7 @@ bool fast_source::read_int_in_full(int& v) {
     }
   }
   if (_fail || _eof || !skip_space()) {
-    _fail = true; // a stream at its end fails every reading
+    fail_with(end_of_data()); // a stream at its end fails every reading
     return false;
   }
   int_scan s;
@@ -382,7 +387,7 @@ bool fast_source::read_int_in_full(int& v) {
   }
   const std::uint64_t limit = s.neg ? std::uint64_t{1} << 31 : (std::uint64_t{1} << 31) - 1;
   if (!s.digits || s.mag > limit) {
-    _fail = true;
+    fail_with(s.digits ? read_failure::out_of_range : read_failure::not_a_number);
     return false;
   }
   v = static_cast<int>(s.neg ? -static_cast<std::int64_t>(s.mag)
@@ -404,7 +409,7 @@ bool fast_source::read_float_in_full(float& v) {
     }
   }
   if (_fail || _eof || !skip_space()) {
-    _fail = true;
+    fail_with(end_of_data());
     return false;
   }
   float_scan s;
@@ -420,7 +425,8 @@ bool fast_source::read_float_in_full(float& v) {
   }
   float f = 0.0F;
   if (!to_float(s, f)) {
-    _fail = true;
+    const bool number = s.mantissa && (!s.sci || s.exp_digits);
+    fail_with(number ? read_failure::out_of_range : read_failure::not_a_number);
     return false;
   }
   v = f;

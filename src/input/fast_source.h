@@ -2,13 +2,14 @@
 // reads them in the "C" locale, at the speed of a hand-written scanner.
 #pragma once
 
+#include "reading_stop.h"
 #include "short_number.h"
 
 #include <cstddef>
 
-// The sixteen-byte window needs SSE2; a build may turn it off with -DQ7_NO_WINDOW (the tests do,
-// to read every number through the other scans).
-#if defined(__SSE2__) && !defined(Q7_NO_WINDOW)
+// A build may turn the sixteen-byte window off with -DQ7_NO_WINDOW (the tests do, to read every
+// number through the other scans).
+#if !defined(Q7_NO_WINDOW)
 #define Q7_READ_WINDOW 1
 #else
 #define Q7_READ_WINDOW 0
@@ -69,6 +70,10 @@ public:
   unsigned long long consumed() const {
     return _offset - static_cast<unsigned long long>(_end - _pos);
   }
+  /// Why the first failed reading failed; none while no reading has failed.
+  read_failure failure() const { return _failure; }
+  /// errno of the read error that ended the data, else 0.
+  int read_error() const { return _read_error; }
 
 private:
   class stream_cursor;
@@ -78,6 +83,16 @@ private:
   bool read_float_in_full(float& v);
   bool skip_space();
   bool refill();
+  /// Fails this reading and every later one; the first failure's reason is kept.
+  void fail_with(read_failure f) {
+    if (!_fail) {
+      _failure = f;
+      _fail = true;
+    }
+  }
+  read_failure end_of_data() const {
+    return _read_error != 0 ? read_failure::read_error : read_failure::end_of_data;
+  }
 
   static constexpr std::size_t slack = 16; ///< bytes behind the stop byte, read as whole words
 
@@ -90,4 +105,6 @@ private:
   bool _drained = false; ///< the file has no more bytes to give
   bool _eof = false;
   bool _fail = false;
+  read_failure _failure = read_failure::none;
+  int _read_error = 0;
 };

@@ -55,26 +55,7 @@ std::uint64_t int_item(std::int32_t i, bool neg) {
 /// Whether the bytes [s, q), at most 16 of them (which the window has read), hold a point.
 bool has_point(const char* s, const char* q) {
   const auto n = static_cast<unsigned>(q - s);
-#if defined(__SSE2__)
-  const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
-  const auto points =
-      static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8('.'))));
-  return (points & ((1U << n) - 1)) != 0;
-#else
-  constexpr std::uint64_t ones = 0x0101010101010101U;
-  std::uint64_t w[2] = {};
-  std::memcpy(w, s, sizeof w);
-  bool found = false;
-  for (unsigned k = 0; k < 2 && 8 * k < n; ++k) {
-    const std::uint64_t x = w[k] ^ (ones * '.'); // a zero byte where a point is
-    std::uint64_t zero = (x - ones) & ~x & (ones << 7);
-    if (n < 8 * (k + 1)) {
-      zero &= (std::uint64_t{1} << (8 * (n - 8 * k))) - 1; // only the bytes before q
-    }
-    found = found || zero != 0;
-  }
-  return found;
-#endif
+  return (short_number::window(s).point & ((1U << n) - 1)) != 0;
 }
 
 /// The int reading of an item that window_float took at s, ending at q, worth f: not_int when it
@@ -434,6 +415,8 @@ bool parallel_source::open(const char* name) {
     return false;
   }
   _eof = _fail = false;
+  _failure = read_failure::none;
+  _read_error = 0;
   _exact = true; // until there are pieces
   _resume_at = ~0ULL;
   _cur = _end = _first = nullptr;
@@ -508,6 +491,9 @@ bool parallel_source::read_int_slow(int& v) {
     ++_run; // an integer read where the item has a point or is -0: the rest of the run is lost
     enter_exact(consumed());
   }
+  if (_fail) {
+    return false; // sticky, also when fast_source could not be placed
+  }
   const bool ok = _in->read_int(v);
   after_exact();
   return ok;
@@ -519,6 +505,9 @@ bool parallel_source::read_float_slow(float& v) {
   }
   if (!_exact) {
     return read_float(v);
+  }
+  if (_fail) {
+    return false;
   }
   const bool ok = _in->read_float(v);
   after_exact();
@@ -571,7 +560,10 @@ void parallel_source::enter_exact(unsigned long long at) {
   _exact = true;
   _cur = _end = _first = nullptr;
   if (!_in->seek(at)) {
-    _fail = true; // as a read error would end the data
+    // as a read error would end the data
+    _read_error = errno != 0 ? errno : EIO;
+    _failure = read_failure::read_error;
+    _fail = true;
   }
   _resume_at = at; // looked at after the first reading
 }
@@ -579,6 +571,8 @@ void parallel_source::enter_exact(unsigned long long at) {
 void parallel_source::after_exact() {
   _eof = _in->eof();
   _fail = _in->failed();
+  _failure = _in->failure();
+  _read_error = _in->read_error();
   if (!_eof && !_fail && _pipe) {
     const unsigned long long at = _in->consumed();
     if (at >= _resume_at) {

@@ -97,6 +97,11 @@ public:
 
   /// Bytes of the file that the readings so far have consumed.
   unsigned long long consumed() const;
+  /// Why the first failed reading failed; none while no reading has failed. Only fast_source's
+  /// readings fail: the workers' items are all readable.
+  read_failure failure() const { return _failure; }
+  /// errno of the read error that ended the data, else 0.
+  int read_error() const { return _read_error; }
 
   // An item as a worker leaves it: its value read as a float (the bits) in the low half, and in
   // the high half its value read as an int, or not_int when an int reading would stop early
@@ -129,5 +134,7 @@ private:
   bool _exact = true;                    ///< fast_source reads
   bool _eof = false;
   bool _fail = false;
+  read_failure _failure = read_failure::none;
+  int _read_error = 0;
   std::unique_ptr<fast_source> _in; ///< the exact reader, placed where the workers stop
 };

@@ -12,7 +12,7 @@
 #include <cstdlib>
 #include <iostream>
 
-char datfile[100] = "";
+char datfile[file_name_size] = "";
 
 // The fast source gives the same numbers as the istream one; a build with Q7_PLAIN_READER
 // defined reads through std::ifstream instead, as the reference for speed and results.
@@ -32,6 +32,7 @@ public:
     return _parallel.open(name);
   }
   int next(cevent& ev) { return _on_cores ? _parallel.next(ev) : _single.next(ev); }
+  reading_stop stop() { return _on_cores ? _parallel.stop() : _single.stop(); }
 
 private:
   basic_event_reader<fast_source> _single;
@@ -40,8 +41,17 @@ private:
 };
 #endif
 
-int read_event(cevent& ev) {
+namespace {
+
+data_reader& the_reader() {
   static data_reader reader;
+  return reader;
+}
+
+} // namespace
+
+int read_event(cevent& ev) {
+  data_reader& reader = the_reader();
   static bool first = true;
   if (first) {
     std::cout << datfile << std::endl;
@@ -53,3 +63,5 @@ int read_event(cevent& ev) {
   }
   return reader.next(ev);
 }
+
+std::string reading_stop_line() { return stop_message(datfile, the_reader().stop()); }

@@ -61,14 +61,14 @@ inline bool round_short(std::uint64_t w, std::int64_t e10, float& out) {
 inline bool is_space(int c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 inline bool is_digit(int c) { return static_cast<unsigned>(c - '0') < 10U; }
 
-#if defined(__SSE2__)
-
-static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "digit runs are read as words");
-
-/// Eight bytes from p, the first one lowest; the buffer has readable bytes behind its stop byte.
+/// Eight bytes from p, the first one lowest on any byte order; the buffer has readable bytes
+/// behind its stop byte.
 inline std::uint64_t load8(const char* p) {
   std::uint64_t v = 0;
   std::memcpy(&v, p, sizeof v);
+#if __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+  v = __builtin_bswap64(v);
+#endif
   return v;
 }
 
@@ -83,12 +83,50 @@ inline std::uint64_t word_value(std::uint64_t v, unsigned n) {
   return v & 0xFFFFFFFFU;
 }
 
-/// Sixteen bytes from p, seen as masks: bit i stands for byte i.
-struct window {
+// Bytes of a word tested side by side: each answer is the high bit of its byte, and no sum
+// carries into the next byte (the low seven bits plus at most 128 stay below 256).
+inline constexpr std::uint64_t byte_ones = 0x0101010101010101U;
+inline constexpr std::uint64_t byte_highs = 0x8080808080808080U;
+
+/// The bytes of v that are at least c (1 <= c <= 128).
+inline std::uint64_t bytes_at_least(std::uint64_t v, unsigned c) {
+  return (((v & ~byte_highs) + (128 - c) * byte_ones) | v) & byte_highs;
+}
+/// The bytes of v equal to c.
+inline std::uint64_t bytes_equal(std::uint64_t v, unsigned char c) {
+  const std::uint64_t x = v ^ (std::uint64_t{c} * byte_ones); // a zero byte where they are equal
+  return ~(((x & ~byte_highs) + ~byte_highs) | x) & byte_highs;
+}
+/// The high bits of the eight bytes as bits 0..7, byte i as bit i.
+inline unsigned byte_mask(std::uint64_t highs) {
+  return static_cast<unsigned>(((highs >> 7) * 0x0102040810204080U) >> 56);
+}
+
+/// Sixteen bytes from p, seen as masks: bit i stands for byte i. Read as two words, on any
+/// machine.
+struct word_window {
+  unsigned space = 0; ///< white space
+  unsigned digit = 0;
+  unsigned point = 0;
+  explicit word_window(const char* p) {
+    for (unsigned half = 0; half < 2; ++half) {
+      const std::uint64_t v = load8(p + 8 * half);
+      const unsigned shift = 8 * half;
+      const std::uint64_t tab_to_cr = bytes_at_least(v, '\t') & ~bytes_at_least(v, '\r' + 1);
+      space |= byte_mask(bytes_equal(v, ' ') | tab_to_cr) << shift;
+      digit |= byte_mask(bytes_at_least(v, '0') & ~bytes_at_least(v, '9' + 1)) << shift;
+      point |= byte_mask(bytes_equal(v, '.')) << shift;
+    }
+  }
+};
+
+#if defined(__SSE2__)
+/// The same masks from one SSE2 load.
+struct sse2_window {
   unsigned space; ///< white space
   unsigned digit;
   unsigned point;
-  explicit window(const char* p) {
+  explicit sse2_window(const char* p) {
     const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
     const __m128i c = _mm_sub_epi8(v, _mm_set1_epi8('\t')); // \t..\r become 0..4
     const __m128i d = _mm_sub_epi8(v, _mm_set1_epi8('0'));
@@ -99,6 +137,15 @@ struct window {
   }
   static unsigned mask(__m128i m) { return static_cast<unsigned>(_mm_movemask_epi8(m)); }
 };
+#endif
+
+// The window the reader uses: SSE2 where the machine has it, unless a build asks for the words
+// with -DQ7_WORD_WINDOW (the tests do, to read through that form on this machine too).
+#if defined(__SSE2__) && !defined(Q7_WORD_WINDOW)
+using window = sse2_window;
+#else
+using window = word_window;
+#endif
 
 /// The window's first item: where it starts (after white space), where its digits start (after
 /// an optional sign) and where it ends (at white space; above 15 when the window does not hold the
@@ -173,7 +220,5 @@ inline const char* window_int(const char* p, int& out) {
   out = it.neg ? -m : m;
   return p + it.end;
 }
-
-#endif
 
 } // namespace short_number

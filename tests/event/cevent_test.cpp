@@ -10,6 +10,10 @@
 
 namespace {
 
+// The results' values are the program's interface.
+static_assert(cevent::done == 0 && cevent::refused == -9 && cevent::index_above_count == -8 &&
+              cevent::refused_value == -9.0F);
+
 const std::string not_init_np = "ERROR cevent::number_particles: event not (fully) initialized \n";
 const std::string not_init_mom = "ERROR cevent::momentum:  event not (fully) initialized \n";
 const std::string not_init_mass = "ERROR cevent::mass:  event not (fully) initialized \n";
@@ -22,11 +26,11 @@ std::unique_ptr<cevent> fresh() { return std::make_unique<cevent>(); }
 // Every accessor refuses an incomplete record with its own line and -9.
 void expect_all_refuse(cevent& ev) {
   capture_stdout out;
-  EXPECT_EQ(ev.number_particles(), -9);
-  EXPECT_EQ(ev.momentum(1, 1), -9.0F);
-  EXPECT_EQ(ev.mass(1), -9.0F);
-  EXPECT_EQ(ev.charge(1), -9.0F);
-  EXPECT_EQ(ev.print(), -9);
+  EXPECT_EQ(ev.number_particles(), cevent::refused);
+  EXPECT_EQ(ev.momentum(1, 1), cevent::refused_value);
+  EXPECT_EQ(ev.mass(1), cevent::refused_value);
+  EXPECT_EQ(ev.charge(1), cevent::refused_value);
+  EXPECT_EQ(ev.print(), cevent::refused);
   EXPECT_EQ(out.str(),
             not_init_np + not_init_mom + not_init_mass + not_init_charge + not_init_print);
 }
@@ -35,9 +39,9 @@ TEST(Cevent, FreshRecordRefusesEverything) {
   auto ev = fresh();
   expect_all_refuse(*ev);
   capture_stdout out;
-  EXPECT_EQ(ev->setce(1, 1, 1, 1, 1), -9);
-  EXPECT_EQ(ev->setce(0, 1, 1, 1, 1), -9);
-  EXPECT_EQ(ev->setce(-3, 1, 1, 1, 1), -9);
+  EXPECT_EQ(ev->setce(1, 1, 1, 1, 1), cevent::refused);
+  EXPECT_EQ(ev->setce(0, 1, 1, 1, 1), cevent::refused);
+  EXPECT_EQ(ev->setce(-3, 1, 1, 1, 1), cevent::refused);
   EXPECT_EQ(out.str(), "ERROR cevent::setce: _ktotce = -1\n"
                        "ERROR cevent::setce: _ktotce = -1\n"
                        "ERROR cevent::setce: _ktotce = -1\n");
@@ -51,13 +55,14 @@ TEST(Cevent, AnnounceTable) {
     const char* line;
   };
   const announce_case cases[] = {
-      {"Negative", -5, -9, "ERROR cevent::setnce: -5negative\n"},
-      {"MostNegative", -2147483647 - 1, -9, "ERROR cevent::setnce: -2147483648negative\n"},
-      {"TooLarge", 1000, -9, "ERROR cevent::setnce: 1000too large\n"},
-      {"Largest32", 2147483647, -9, "ERROR cevent::setnce: 2147483647too large\n"},
-      {"Zero", 0, 0, ""},
-      {"One", 1, 0, ""},
-      {"Largest", 999, 0, ""},
+      {"Negative", -5, cevent::refused, "ERROR cevent::setnce: -5negative\n"},
+      {"MostNegative", -2147483647 - 1, cevent::refused,
+       "ERROR cevent::setnce: -2147483648negative\n"},
+      {"TooLarge", 1000, cevent::refused, "ERROR cevent::setnce: 1000too large\n"},
+      {"Largest32", 2147483647, cevent::refused, "ERROR cevent::setnce: 2147483647too large\n"},
+      {"Zero", 0, cevent::done, ""},
+      {"One", 1, cevent::done, ""},
+      {"Largest", 999, cevent::done, ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -68,17 +73,18 @@ TEST(Cevent, AnnounceTable) {
     // A refused announcement leaves the record empty; an accepted one takes fills up to n.
     const int k = c.n > 0 ? c.n : 1;
     const int fill = ev->setce(k, 1, 2, 3, 0.5F);
-    EXPECT_EQ(fill, c.want == 0 && c.n > 0 ? 0 : -9);
+    EXPECT_EQ(fill, c.want == cevent::done && c.n > 0 ? cevent::done : cevent::refused);
   }
 }
 
 TEST(Cevent, ZeroParticlesNeverCompletes) {
   auto ev = fresh();
-  ASSERT_EQ(ev->setnce(0), 0);
+  ASSERT_EQ(ev->setnce(0), cevent::done);
   {
     capture_stdout out;
-    EXPECT_EQ(ev->setce(1, 1, 1, 1, 1), -9);
-    EXPECT_EQ(ev->setce(5, 1, 1, 1, 1), -9); // the count test comes first: never -8 here
+    EXPECT_EQ(ev->setce(1, 1, 1, 1, 1), cevent::refused);
+    EXPECT_EQ(ev->setce(5, 1, 1, 1, 1),
+              cevent::refused); // the count test comes first: never -8 here
     EXPECT_EQ(out.str(), "ERROR cevent::setce: _ktotce = 0\nERROR cevent::setce: _ktotce = 0\n");
   }
   expect_all_refuse(*ev);
@@ -86,13 +92,14 @@ TEST(Cevent, ZeroParticlesNeverCompletes) {
 
 TEST(Cevent, CompleteOnlyOnceEveryParticleIsFilled) {
   auto ev = fresh();
-  ASSERT_EQ(ev->setnce(3), 0);
-  EXPECT_EQ(ev->setce(1, 1, 1, 1, 0.106F), 0);
-  EXPECT_EQ(ev->setce(3, 3, 3, 3, -0.106F), 0);
-  EXPECT_EQ(ev->setce(0, 9, 9, 9, 9), 0); // entry 0 is outside the range: it counts for nothing
-  EXPECT_EQ(ev->setce(1, 1, 1, 1, 0.106F), 0); // a second fill neither
+  ASSERT_EQ(ev->setnce(3), cevent::done);
+  EXPECT_EQ(ev->setce(1, 1, 1, 1, 0.106F), cevent::done);
+  EXPECT_EQ(ev->setce(3, 3, 3, 3, -0.106F), cevent::done);
+  EXPECT_EQ(ev->setce(0, 9, 9, 9, 9),
+            cevent::done); // entry 0 is outside the range: it counts for nothing
+  EXPECT_EQ(ev->setce(1, 1, 1, 1, 0.106F), cevent::done); // a second fill neither
   expect_all_refuse(*ev);
-  EXPECT_EQ(ev->setce(2, 2, -2, 2.5F, 0), 0);
+  EXPECT_EQ(ev->setce(2, 2, -2, 2.5F, 0), cevent::done);
   capture_stdout out;
   EXPECT_EQ(ev->number_particles(), 3);
   EXPECT_EQ(ev->momentum(2, 3), 2.5F);
@@ -101,14 +108,14 @@ TEST(Cevent, CompleteOnlyOnceEveryParticleIsFilled) {
 
 TEST(Cevent, FillsRefusedBeyondTheCountOrBelowZero) {
   auto ev = fresh();
-  ASSERT_EQ(ev->setnce(2), 0);
-  ASSERT_EQ(ev->setce(1, 1, 1, 1, 1), 0);
-  ASSERT_EQ(ev->setce(2, 2, 2, 2, 2), 0);
+  ASSERT_EQ(ev->setnce(2), cevent::done);
+  ASSERT_EQ(ev->setce(1, 1, 1, 1, 1), cevent::done);
+  ASSERT_EQ(ev->setce(2, 2, 2, 2, 2), cevent::done);
   capture_stdout out;
-  EXPECT_EQ(ev->setce(3, 7, 7, 7, 7), -8);
-  EXPECT_EQ(ev->setce(2147483647, 7, 7, 7, 7), -8);
-  EXPECT_EQ(ev->setce(-1, 7, 7, 7, 7), -9);
-  EXPECT_EQ(ev->setce(-2147483647 - 1, 7, 7, 7, 7), -9);
+  EXPECT_EQ(ev->setce(3, 7, 7, 7, 7), cevent::index_above_count);
+  EXPECT_EQ(ev->setce(2147483647, 7, 7, 7, 7), cevent::index_above_count);
+  EXPECT_EQ(ev->setce(-1, 7, 7, 7, 7), cevent::refused);
+  EXPECT_EQ(ev->setce(-2147483647 - 1, 7, 7, 7, 7), cevent::refused);
   EXPECT_EQ(ev->number_particles(), 2); // refusals stored nothing and kept the flag
   EXPECT_EQ(ev->mass(2), 2.0F);
   EXPECT_EQ(out.str(), "ERROR cevent::setce: _ktotce > k = 3\n"
@@ -127,10 +134,10 @@ TEST(Cevent, MassAndChargeFromSignedMass) {
                                {0.0F, 0.0F, 0.0F},     {-0.0F, 0.0F, 0.0F},
                                {1e-45F, 1e-45F, 1.0F}, {-1e30F, 1e30F, -1.0F}};
   auto ev = fresh();
-  ASSERT_EQ(ev->setnce(6), 0);
+  ASSERT_EQ(ev->setnce(6), cevent::done);
   int k = 0;
   for (const auto& c : cases) {
-    ASSERT_EQ(ev->setce(++k, 0, 0, 0, c.mq), 0);
+    ASSERT_EQ(ev->setce(++k, 0, 0, 0, c.mq), cevent::done);
   }
   k = 0;
   for (const auto& c : cases) {
@@ -143,7 +150,7 @@ TEST(Cevent, MassAndChargeFromSignedMass) {
 
 TEST(Cevent, AllNegativeChargesComplete) {
   auto ev = fresh();
-  ASSERT_EQ(ev->setnce(2), 0);
+  ASSERT_EQ(ev->setnce(2), cevent::done);
   ev->setce(1, 1, 1, 1, -1);
   ev->setce(2, 1, 1, 1, -1);
   capture_stdout out;
@@ -152,7 +159,7 @@ TEST(Cevent, AllNegativeChargesComplete) {
 
 TEST(Cevent, AccessorsRefuseIndicesOutsideTheEvent) {
   auto ev = fresh();
-  ASSERT_EQ(ev->setnce(2), 0);
+  ASSERT_EQ(ev->setnce(2), cevent::done);
   ev->setce(1, 1, 2, 3, 1);
   ev->setce(2, 4, 5, 6, 1);
   struct index_case {
@@ -177,7 +184,7 @@ TEST(Cevent, AccessorsRefuseIndicesOutsideTheEvent) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     capture_stdout out;
-    EXPECT_EQ(c.call(*ev), -9.0F);
+    EXPECT_EQ(c.call(*ev), cevent::refused_value);
     EXPECT_EQ(out.str(), c.line);
   }
   capture_stdout out;

@@ -140,10 +140,10 @@ loop_model model_loop(const std::string& data, int nevents) {
   capture_stdout cap;
   for (int i = 1; i <= nevents; ++i) {
     const q7fuzz::reference_event r = reader.next();
-    if (r.result == -2) {
+    if (r.result == read_result::end) {
       break;
     }
-    if (r.result != 0) {
+    if (r.result != read_result::event) {
       continue;
     }
     cevent ev;
@@ -284,6 +284,65 @@ void check_events_forms(const std::vector<std::string>& lines, std::size_t& at, 
 
 bool plain_name(const std::string& n) { return !n.empty() && n != "." && n != ".."; }
 
+/// The histogram file "d" exists (the fuzzed data file): it is refused when it is the data file,
+/// or when it holds something other than a ROOT file.
+void refuse_existing(dialogue& d, const std::string& data) {
+  if (d.refused >= 0 || d.names[1] != "d") {
+    return;
+  }
+  if (d.names[0] == "d") {
+    d.refused = 2;
+    d.refusal =
+        "ERROR main: histogram file d is the data file d: nothing written, give another name";
+  } else if (!data.empty() && data.compare(0, 4, "root") != 0) {
+    d.refused = 2;
+    d.refusal = "ERROR main: histogram file d exists and is not a ROOT file: nothing written, give "
+                "another name";
+  }
+}
+
+// Standard error: the lines about the answers and about where reading stopped (one at most), and
+// the histogram library's line about a file it cannot make (the names here have no '/', so only
+// "", "." and ".." cannot be made), said again after the summary when the run gets there; a
+// sanitizer's report would show here too.
+void check_standard_error(const run_result& r, const dialogue& d) {
+  bool nl = true;
+  const auto lines = q7fuzz::split_lines(r.err, &nl);
+  check(nl, "standard error does not end a line:\n" + r.err);
+  const bool lost = d.refused < 0 && !plain_name(d.names[1]);
+  int sys_errors = 0;
+  int repeats = 0;
+  int stops = 0;
+  for (const std::string& l : lines) {
+    if (q7fuzz::starts_with(l, "SysError in <TFile::")) {
+      ++sys_errors;
+    } else if (q7fuzz::starts_with(l, "q7ana: histograms not saved: SysError in <TFile::")) {
+      ++repeats;
+    } else if (l.find(": reading stopped ") != std::string::npos) {
+      check(q7fuzz::starts_with(l, ("q7ana: " + d.names[0]).c_str()), "stop line '" + l + "'");
+      ++stops;
+    } else {
+      check(q7fuzz::starts_with(l, "q7ana: standard input ended before the ") ||
+                q7fuzz::starts_with(l, "q7ana: number of events '"),
+            "standard error:\n" + r.err);
+    }
+  }
+  check(sys_errors == (lost ? 1 : 0), "standard error:\n" + r.err);
+  check(repeats == (lost && r.status != 255 ? 1 : 0), "standard error:\n" + r.err);
+  check(stops <= 1, "more than one stop line:\n" + r.err);
+}
+
+/// Nothing but the data file and the histogram file is left in the folder.
+void check_files_left(const std::string& dir, const dialogue& d) {
+  DIR* dp = ::opendir(dir.c_str());
+  check(dp != nullptr, "cannot list " + dir);
+  while (const dirent* e = ::readdir(dp)) {
+    const std::string n = e->d_name;
+    check(n == "." || n == ".." || n == "d" || n == d.names[1], "file left behind: " + n);
+  }
+  ::closedir(dp);
+}
+
 /// A sound ROOT file: header, positions inside the file and, once written, both histograms.
 void check_histogram_file(const std::string& path, bool written) {
   const std::string bytes = q7fuzz::read_file(path);
@@ -362,16 +421,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
   q7fuzz::write_file(folder + "/d", data);
   q7fuzz::write_file(answers_path, answers);
 
-  const dialogue d = parse_answers(answers);
+  dialogue d = parse_answers(answers);
+  refuse_existing(d, data);
   const run_result r = run_program(folder, answers_path, out_path, err_path);
   check(r.status == 0 || r.status == 1 || r.status == 2 || r.status == 247 || r.status == 255,
         "exit status " + std::to_string(r.status) + "; standard error:\n" + r.err);
-  // Standard error holds only the histogram library's line about a file it cannot make (the
-  // names here have no '/', so only "", "." and ".." cannot be made); a sanitizer's report
-  // would show here too.
-  const bool lost = d.refused < 0 && !plain_name(d.names[1]);
-  check(lost ? !r.err.empty() && r.err.find('\n') == r.err.size() - 1 : r.err.empty(),
-        "standard error:\n" + r.err);
+  check_standard_error(r, d);
+  check_files_left(folder, d);
 
   bool nl = true;
   const auto lines = q7fuzz::split_lines(r.out, &nl);
@@ -386,14 +442,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
   if (d.nevents > 0) {
     check(at < lines.size() && lines[at] == dat, "data file name not echoed");
     ++at;
-    const bool readable = dat == "d" || (dat == hist && plain_name(hist));
+    // The histogram file goes under its name only when written: a data file of the same name
+    // is not there to be read.
+    const bool readable = dat == "d";
     if (!readable || r.status == 255) {
       check(!readable, "the fuzzed data file was not read");
       check(at + 1 == lines.size() && lines[at] == "ERROR read_event: " + dat + " cannot be read !",
             "unreadable data file not reported");
       check(r.status == 255, "unreadable data file, status " + std::to_string(r.status));
-      if (plain_name(hist) && hist != dat) {
-        check_histogram_file(folder + "/" + hist, false); // made, never written
+      if (hist == "d") {
+        check(q7fuzz::read_file(folder + "/d") == data, "the file under the name was replaced");
+      } else if (plain_name(hist)) {
+        check_histogram_file(folder + "/" + hist, false); // a new name: made, never written
       }
       return 0;
     }

@@ -1,9 +1,11 @@
 // Arbitrary bytes as a data file, through the reader and the record as the program uses them.
 // Invariants: the reader agrees with a plain operator>> model call by call (result, fills and
-// every line written), it ends, it keeps saying -2, its output is made of the record's own lines
-// and dump tables whose cells match printf, and a complete event dumps the same after a re-read.
+// every line written), it ends, it keeps saying the end, its output is made of the record's own
+// lines and dump tables whose cells match printf, and a complete event dumps the same after a
+// re-read.
 #include "capture.h"
 #include "cevent.h"
+#include "eventtext.h"
 #include "fuzz_support.h"
 #include "output_forms.h"
 #include "reference_reader.h"
@@ -26,7 +28,7 @@ struct use_result {
   std::string read_out; ///< what next() wrote
   std::string use_out;  ///< what the dump and the accessors wrote
   int result = 0;
-  int n = -9;                ///< number_particles(), when the result was 0
+  int n = cevent::refused;   ///< number_particles(), when the result was an event
   std::vector<float> values; ///< px, py, pz, mass, charge of each particle 1..n
 };
 
@@ -54,7 +56,7 @@ template <class Source> use_result real_call(basic_event_reader<Source>& reader)
     u.result = reader.next(ev);
     u.read_out = cap.str();
   }
-  if (u.result == 0) {
+  if (u.result == read_result::event) {
     use_event(ev, u);
   }
   return u;
@@ -65,7 +67,7 @@ use_result model_call(q7fuzz::reference_reader& model) {
   cevent ev;
   const q7fuzz::reference_event r = model.next();
   u.result = r.result;
-  if (r.result == 0) {
+  if (r.result == read_result::event) {
     capture_stdout cap;
     ev.setnce(r.n);
     for (const auto& f : r.fills) {
@@ -73,7 +75,7 @@ use_result model_call(q7fuzz::reference_reader& model) {
     }
     u.read_out = cap.str();
   }
-  if (u.result == 0) {
+  if (u.result == read_result::event) {
     use_event(ev, u);
   }
   return u;
@@ -93,13 +95,13 @@ void check_forms(const use_result& u, std::size_t call) {
           "reading wrote '" + line + "'" + where);
   }
   check(nl, "reading output does not end a line" + where);
-  if (u.result != 0) {
+  if (u.result != read_result::event) {
     check(u.read_out.empty(), "result " + std::to_string(u.result) + " with output" + where);
     return;
   }
   const auto lines = q7fuzz::split_lines(u.use_out, &nl);
   check(nl, "dump output does not end a line" + where);
-  if (u.n == -9) {
+  if (u.n == cevent::refused) {
     check(lines.size() == 2 && lines[0] == "ERROR cevent::print:  event not (fully) initialized " &&
               lines[1] == "ERROR cevent::number_particles: event not (fully) initialized ",
           "incomplete event used: '" + u.use_out + "'" + where);
@@ -124,17 +126,17 @@ void check_forms(const use_result& u, std::size_t call) {
   }
 }
 
-/// The complete event written back in the data format.
+/// The complete event written back in the data format, every float exactly.
 void append_event(std::string& data, const use_result& u) {
-  data += std::to_string(u.n) + "\n";
-  char buf[160];
+  std::vector<eventtext::particle> parts;
   for (int j = 0; j < u.n; ++j) {
     const float* v = &u.values[static_cast<std::size_t>(j) * 5];
     const float mq = v[4] < 0.0F ? -v[3] : v[3];
-    std::snprintf(buf, sizeof buf, "%d %.9g %.9g %.9g %.9g\n", j + 1, static_cast<double>(v[0]),
-                  static_cast<double>(v[1]), static_cast<double>(v[2]), static_cast<double>(mq));
-    data += buf;
+    parts.push_back({static_cast<double>(v[0]), static_cast<double>(v[1]),
+                     static_cast<double>(v[2]), static_cast<double>(mq)});
   }
+  eventtext::plain_layout layout;
+  eventtext::write_event(data, layout, parts);
 }
 
 template <class Source>
@@ -144,14 +146,15 @@ std::vector<use_result> run_reader(const std::string& path, std::size_t limit) {
   std::vector<use_result> calls;
   for (;;) {
     calls.push_back(real_call(reader));
-    if (calls.back().result == -2) {
+    if (calls.back().result == read_result::end) {
       break;
     }
     check(calls.size() <= limit, "reader does not end");
   }
   for (int i = 0; i < 2; ++i) {
     const use_result again = real_call(reader);
-    check(again.result == -2 && again.read_out.empty(), "a call after the end did not say -2");
+    check(again.result == read_result::end && again.read_out.empty(),
+          "a call after the end did not say the end");
   }
   return calls;
 }
@@ -185,7 +188,7 @@ void check_source(const std::string& data, const std::string& path, const char* 
          p = calls[i].read_out.find("ERROR cevent::setce", p + 1)) {
       ++fill_lines;
     }
-    if (calls[i].result == 0 && calls[i].n > 0) {
+    if (calls[i].result == read_result::event && calls[i].n > 0) {
       append_event(reread, calls[i]);
       complete.push_back(&calls[i]);
     }

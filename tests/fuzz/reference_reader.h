@@ -2,6 +2,8 @@
 // must return and which fills it must make. The fuzz targets hold the real reader against it.
 #pragma once
 
+#include "read_result.h"
+
 #include <sstream>
 #include <string>
 #include <vector>
@@ -14,8 +16,8 @@ struct fill_call {
 };
 
 struct reference_event {
-  int result = -2; ///< 0, -1 or -2
-  int n = 0;       ///< the count passed to setnce when result is 0
+  int result = read_result::end; ///< a read_result
+  int n = 0;                     ///< the count passed to setnce for an event
   std::vector<fill_call> fills;
 };
 
@@ -37,14 +39,14 @@ public:
       n = t;
     }
     if (n == 0) {
-      ev.result = -1;
+      ev.result = read_result::empty;
       return ev;
     }
     if (n < 0) {
       _ended = true;
       return ev;
     }
-    ev.result = 0;
+    ev.result = read_result::event;
     ev.n = n;
     fill_call f{0, 0.0F, 0.0F, 0.0F, 0.0F};
     for (int i = 0; i < n; ++i) {

@@ -137,16 +137,16 @@ TEST(Format, Cells) {
     const char* want;
   };
   const cell_case cases[] = {
-      {0.0, "    0.0000"},
-      {0.106, "    0.1060"},
-      {-0.106, "   -0.1060"},
-      {45.6, "   45.6000"},
-      {-999.99996, " -1000.0000"},
-      {0.00004, "    0.0000"},
-      {-0.00004, "    0.0000"}, // no negative zero
-      {1234567.125, " 1234567.1250"},
-      {-0.00005, "   -0.0001"},
-      {9999.99994, " 9999.9999"},
+      {0.0, "   0.0000"},
+      {0.106, "   0.1060"},
+      {-0.106, "  -0.1060"},
+      {45.6, "  45.6000"},
+      {-999.99996, "-1000.0000"},
+      {0.00004, "   0.0000"},
+      {-0.00004, "   0.0000"}, // no negative zero
+      {1234567.125, "1234567.1250"},
+      {-0.00005, "  -0.0001"},
+      {9999.99994, "9999.9999"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.v);
@@ -155,7 +155,7 @@ TEST(Format, Cells) {
 }
 
 TEST(Format, AgreesWithPrintfAwayFromTies) {
-  // Differential: random values against printf's " %9.4f", skipping values whose fifth
+  // Differential: random values against printf's "%9.4f", skipping values whose fifth
   // decimal makes a near-tie (printf rounds the exact binary value there).
   q7gen::rng r(12345);
   int compared = 0;
@@ -167,7 +167,7 @@ TEST(Format, AgreesWithPrintfAwayFromTies) {
       continue;
     }
     char want[64];
-    std::snprintf(want, sizeof want, " %9.4f", v);
+    std::snprintf(want, sizeof want, "%9.4f", v);
     ASSERT_EQ(fixed4(v), want) << "value " << v;
     ++compared;
   }

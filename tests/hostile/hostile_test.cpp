@@ -7,9 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <functional>
 #include <random>
@@ -63,6 +65,14 @@ lines operator+(lines a, const lines& b) {
   return a;
 }
 
+/// Standard error of a run that lost its histograms: the library's line, and the same again
+/// after the summary.
+lines lost(const std::string& sys_error) {
+  return {sys_error, "q7ana: histograms not saved: " + sys_error};
+}
+const std::string dev_full =
+    "SysError in <TFile::WriteBuffer>: error writing to file /dev/full (No space left on device)";
+
 std::string random_bytes(std::size_t n, unsigned seed) {
   std::mt19937 gen(seed);
   std::string s(n, '\0');
@@ -89,7 +99,7 @@ struct hostile_case {
   int status;
   std::string hist; ///< the histogram file's name as answered, in the run's folder
   hist_state state;
-  bool lost = false; ///< the histogram file cannot be made or written
+  lines err = {}; ///< standard error, line by line
 };
 
 void data(const scratch_folder& dir, const std::string& bytes) {
@@ -166,15 +176,10 @@ void run_case(const hostile_case& c) {
   case hist_state::untouched:
     break;
   }
-  // A histogram file that cannot be made or written: one line on standard error naming it,
-  // whatever the status; otherwise nothing there.
-  if (!c.lost) {
-    EXPECT_EQ(r.err, "");
-  } else {
-    EXPECT_TRUE(!r.err.empty() && r.err.find('\n') == r.err.size() - 1 &&
-                r.err.find(c.hist) != std::string::npos)
-        << "a lost histogram file is not reported on one line:\n"
-        << r.err;
+  EXPECT_EQ(q7test::lines_of(r.err), c.err) << "standard error:\n" << r.err;
+  EXPECT_TRUE(r.err.empty() || r.err.back() == '\n') << "last line on standard error not ended";
+  for (const std::string& f : r.files) {
+    EXPECT_EQ(f.find(".tmp-"), std::string::npos) << "left behind: " << f;
   }
 }
 
@@ -183,36 +188,64 @@ void run_case(const hostile_case& c) {
 TEST(Hostile, DataContents) {
   const std::size_t mb = 1024 * 1024;
   const hostile_case cases[] = {
-      {"RandomBinaryBytes", answers("d.dat h.root 1000\n"),
-       data_of([] { return random_bytes(64 * 1024, 1); }), run_lines({summary(0)}), 247, "h.root",
-       hist_state::valid},
-      {"BinaryBytesAfterAnEvent", answers("d.dat h.root 1000\n"),
+      {"RandomBinaryBytes",
+       answers("d.dat h.root 1000\n"),
+       data_of([] { return random_bytes(64 * 1024, 1); }),
+       run_lines({summary(0)}),
+       247,
+       "h.root",
+       hist_state::valid,
+       {"q7ana: d.dat:1: reading stopped at '\\xfe\\xeb\\x8cH\\xff\\x89\\xcb\\x85O\\xc0\\x90...': "
+        "not a number"}},
+      {"BinaryBytesAfterAnEvent",
+       answers("d.dat h.root 1000\n"),
        data_of([] { return two + random_bytes(64 * 1024, 2); }),
-       run_lines(two_dump + lines{summary(1)}), 0, "h.root", hist_state::valid},
+       run_lines(two_dump + lines{summary(1)}),
+       0,
+       "h.root",
+       hist_state::valid,
+       {"q7ana: d.dat:4: reading stopped at '\\xfe\\x0f\\xedH\\x16+\\xd2Kh\\x07\\xa2\\xb1_K...': "
+        "not a number"}},
       // "1.5" ends at the NUL byte; py cannot be read there, so particle 1 takes 1.5, 0, 0, 0
       // and particle 2 is never filled; the next count cannot be read either.
-      {"NulInsideAFloat", answers("d.dat h.root 10\n"), data_of([] {
+      {"NulInsideAFloat",
+       answers("d.dat h.root 10\n"),
+       data_of([] {
          return std::string("2\n1 1.5\0"
                             "25 2 3 0.106\n",
                             20) +
                 two.substr(2) + two;
        }),
-       run_lines({not_complete_print, not_complete_count, summary(1)}), 0, "h.root",
-       hist_state::valid},
-      {"NulInsideACount", answers("d.dat h.root 10\n"), data_of([] {
+       run_lines({not_complete_print, not_complete_count, summary(1)}),
+       0,
+       "h.root",
+       hist_state::valid,
+       {"q7ana: d.dat:2: reading stopped at '1.5\\x0025': not a number"}},
+      {"NulInsideACount",
+       answers("d.dat h.root 10\n"),
+       data_of([] {
          return std::string("1\0"
                             "2\n",
                             4) +
                 two.substr(2) + two;
        }),
-       run_lines({not_complete_print, not_complete_count, summary(1)}), 0, "h.root",
-       hist_state::valid},
+       run_lines({not_complete_print, not_complete_count, summary(1)}),
+       0,
+       "h.root",
+       hist_state::valid,
+       {"q7ana: d.dat:1: reading stopped at '1\\x002': not a number"}},
       {"TenMegabyteCountOfLeadingZeros", answers("d.dat h.root 10\n"),
        data_of([&] { return std::string(10 * mb, '0') + two; }),
        run_lines(two_dump + lines{summary(1)}), 0, "h.root", hist_state::valid},
-      {"TenMegabyteCountBeyond32Bits", answers("d.dat h.root 10\n"),
-       data_of([&] { return std::string(10 * mb, '7') + "\n" + two; }), run_lines({summary(0)}),
-       247, "h.root", hist_state::valid},
+      {"TenMegabyteCountBeyond32Bits",
+       answers("d.dat h.root 10\n"),
+       data_of([&] { return std::string(10 * mb, '7') + "\n" + two; }),
+       run_lines({summary(0)}),
+       247,
+       "h.root",
+       hist_state::valid,
+       {"q7ana: d.dat:1: reading stopped at '7777777777777777777777777777777777777777...': number "
+        "out of range"}},
       {"TenMegabyteFloat", answers("d.dat h.root 10\n"), data_of([&] {
          return "2\n1  1.5" + std::string(10 * mb, '0') + " -2.25  0.5  0.106\n" +
                 "2 -1.5  2.25 -0.5 -0.106\n";
@@ -247,6 +280,8 @@ std::string records(int n, const char* fields) {
 }
 
 TEST(Hostile, Counts) {
+  const std::string cut_at_line_2 =
+      "q7ana: d.dat:2: reading stopped at the end of the file: the last event is incomplete";
   const auto dump999 = [] {
     lines rows;
     char buf[80];
@@ -272,10 +307,14 @@ TEST(Hostile, Counts) {
          return lines{p1, p2, p3, "d.dat"} + dump999() + lines{summary(1)};
        },
        0, "h.root", hist_state::valid},
-      {"LargestWithOneRecord", answers("d.dat h.root 10\n"),
+      {"LargestWithOneRecord",
+       answers("d.dat h.root 10\n"),
        data_of([] { return std::string("999\n1 0 0 0 0.5\n"); }),
-       run_lines({not_complete_print, not_complete_count, summary(1)}), 0, "h.root",
-       hist_state::valid},
+       run_lines({not_complete_print, not_complete_count, summary(1)}),
+       0,
+       "h.root",
+       hist_state::valid,
+       {cut_at_line_2}},
       {"TooLarge", answers("d.dat h.root 10\n"),
        data_of([] { return "1000\n" + records(1000, "1 1 1 1") + two; }),
        [=] {
@@ -283,18 +322,39 @@ TEST(Hostile, Counts) {
                 lines{not_complete_print, not_complete_count} + two_dump + lines{summary(2)};
        },
        0, "h.root", hist_state::valid},
-      {"Int32MaxWithOneRecord", answers("d.dat h.root 10\n"),
+      {"Int32MaxWithOneRecord",
+       answers("d.dat h.root 10\n"),
        data_of([] { return std::string("2147483647\n1 1.5 -2.25 0.5 0.106\n"); }),
-       run_lines(lines{"ERROR cevent::setnce: 2147483647too large"} + huge_refused), 0, "h.root",
-       hist_state::valid},
-      {"NineHundredMillionWithOneRecord", answers("d.dat h.root 2147483647\n"),
+       run_lines(lines{"ERROR cevent::setnce: 2147483647too large"} + huge_refused),
+       0,
+       "h.root",
+       hist_state::valid,
+       {cut_at_line_2}},
+      {"NineHundredMillionWithOneRecord",
+       answers("d.dat h.root 2147483647\n"),
        data_of([] { return std::string("999999999\n1 1.5 -2.25 0.5 0.106\n"); }),
-       run_lines(lines{"ERROR cevent::setnce: 999999999too large"} + huge_refused), 0, "h.root",
-       hist_state::valid},
-      {"Beyond32Bits", answers("d.dat h.root 10\n"), data_of([] { return "2147483648\n" + two; }),
-       run_lines({summary(0)}), 247, "h.root", hist_state::valid},
-      {"Int32Min", answers("d.dat h.root 10\n"), data_of([] { return "-2147483648\n" + two; }),
-       run_lines({summary(0)}), 247, "h.root", hist_state::valid},
+       run_lines(lines{"ERROR cevent::setnce: 999999999too large"} + huge_refused),
+       0,
+       "h.root",
+       hist_state::valid,
+       {cut_at_line_2}},
+      {"Beyond32Bits",
+       answers("d.dat h.root 10\n"),
+       data_of([] { return "2147483648\n" + two; }),
+       run_lines({summary(0)}),
+       247,
+       "h.root",
+       hist_state::valid,
+       {"q7ana: d.dat:1: reading stopped at '2147483648': number out of range"}},
+      {"Int32Min",
+       answers("d.dat h.root 10\n"),
+       data_of([] { return "-2147483648\n" + two; }),
+       run_lines({summary(0)}),
+       247,
+       "h.root",
+       hist_state::valid,
+       {"q7ana: d.dat:1: reading stopped at '-2147483648': a negative particle count ends the "
+        "data"}},
   };
   for (const auto& c : cases) {
     run_case(c);
@@ -330,12 +390,16 @@ TEST(Hostile, Floats) {
   const hostile_case cases[] = {
       // 1e39 does not fit a float: the reading fails there, particle 1 keeps the zeros of the
       // event's start, and the data have ended.
-      {"BeyondFloat", answers("d.dat h.root 10\n"),
+      {"BeyondFloat",
+       answers("d.dat h.root 10\n"),
        data_of([] { return "1\n1 1e39 2 3 0.106\n" + two; }),
        run_lines(dump({"    1      0.000    0.000    0.000    0.000    0.000    0.000"},
                       " TOTAL     0.000    0.000    0.000    0.000    0.000    0.000") +
                  lines{summary(1)}),
-       0, "h.root", hist_state::valid},
+       0,
+       "h.root",
+       hist_state::valid,
+       {"q7ana: d.dat:2: reading stopped at '1e39': number out of range"}},
       {"BelowFloat", answers("d.dat h.root 10\n"),
        data_of([] { return "1\n1 1e-50 0 0 0.106\n" + two; }),
        run_lines(dump({"    1      0.000    0.000    0.000    0.106    0.000    0.106"},
@@ -372,6 +436,7 @@ TEST(Hostile, DataFiles) {
 }
 
 TEST(Hostile, FifoWithAWriter) {
+  std::signal(SIGPIPE, SIG_IGN); // the writer may find the program gone (the runs get it back)
   scratch_folder dir;
   const std::string fifo = dir / "d.dat";
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
@@ -409,21 +474,31 @@ TEST(Hostile, HistogramPaths) {
     };
   };
   const lines one_event = two_dump + lines{summary(1)};
+  const std::string no_folder = "SysError in <TFile::TFile>: file nofolder/h.root can not be "
+                                "opened for writing (No such file or directory)";
   const hostile_case cases[] = {
       {"InAMissingFolder", answers("d.dat nofolder/h.root 10\n"), good, run_lines(one_event), 1,
-       "nofolder", hist_state::absent, true},
+       "nofolder", hist_state::absent, lost(no_folder)},
       {"IsADirectory", answers("d.dat h.root 10\n"), folder_named("h.root"), run_lines(one_event),
-       1, "h.root", hist_state::untouched, true},
+       1, "h.root", hist_state::untouched,
+       lost("SysError in <TFile::TFile>: file h.root can not be opened for writing (Is a "
+            "directory)")},
       {"DevFull", answers("d.dat /dev/full 10\n"), good, run_lines(one_event), 1, "/dev/full",
-       hist_state::untouched, true},
+       hist_state::untouched, lost(dev_full)},
       {"LostWithoutEvents", answers("d.dat nofolder/h.root 0\n"), good,
        [] {
          return lines{p1, p2, p3, summary(0)};
        },
-       247, "nofolder", hist_state::absent, true},
-      {"LostWithAnUnreadableDataFile", answers("d.dat nofolder/h.root 10\n"), nullptr,
-       run_lines({"ERROR read_event: d.dat cannot be read !"}), 255, "nofolder", hist_state::absent,
-       true},
+       247, "nofolder", hist_state::absent, lost(no_folder)},
+      // The run ends inside the reader: no summary, and the reason is not said again.
+      {"LostWithAnUnreadableDataFile",
+       answers("d.dat nofolder/h.root 10\n"),
+       nullptr,
+       run_lines({"ERROR read_event: d.dat cannot be read !"}),
+       255,
+       "nofolder",
+       hist_state::absent,
+       {no_folder}},
   };
   for (const auto& c : cases) {
     run_case(c);
@@ -488,16 +563,584 @@ TEST(Hostile, Answers) {
   const hostile_case cases[] = {
       // The histogram file's name is empty: no file, a line on standard error, status 247.
       {"InputEndsAfterTheFirstAnswer", answers("d.dat"), good, no_pass, 247, "",
-       hist_state::untouched, true},
-      {"ThirdAnswerNotANumber", answers("d.dat h.root abc\n"), good, no_pass, 247, "h.root",
-       hist_state::valid},
-      {"ThirdAnswerWithTrailingLetters", answers("d.dat h.root 12abc\n"), twenty,
-       run_lines(two_dump + two_dump + two_dump + two_dump + two_dump + lines{summary(12)}), 0,
-       "h.root", hist_state::valid},
-      {"ThirdAnswerBeyond32Bits", answers("d.dat h.root 99999999999\n"), good, no_pass, 247,
-       "h.root", hist_state::valid},
+       hist_state::untouched,
+       lines{"q7ana: standard input ended before the histogram file name"} +
+           lost("SysError in <TFile::TFile>: file name is empty, can not be opened for writing "
+                "(No such file or directory)")},
+      {"ThirdAnswerNotANumber",
+       answers("d.dat h.root abc\n"),
+       good,
+       no_pass,
+       247,
+       "h.root",
+       hist_state::valid,
+       {"q7ana: number of events 'abc' is not a number: read as 0"}},
+      {"ThirdAnswerWithTrailingLetters",
+       answers("d.dat h.root 12abc\n"),
+       twenty,
+       run_lines(two_dump + two_dump + two_dump + two_dump + two_dump + lines{summary(12)}),
+       0,
+       "h.root",
+       hist_state::valid,
+       {"q7ana: number of events '12abc' is only partly a number: read as 12"}},
+      {"ThirdAnswerBeyond32Bits",
+       answers("d.dat h.root 99999999999\n"),
+       good,
+       no_pass,
+       247,
+       "h.root",
+       hist_state::valid,
+       {"q7ana: number of events '99999999999' is out of range: read as 0"}},
       {"ThirdAnswerNegative", answers("d.dat h.root -5\n"), good, no_pass, 247, "h.root",
        hist_state::valid},
+  };
+  for (const auto& c : cases) {
+    run_case(c);
+  }
+}
+
+// -- what a slip leaves on disk -----------------------------------------------------------------
+
+std::uint32_t be32_at(const std::string& b, std::size_t at) {
+  std::uint32_t v = 0;
+  for (std::size_t i = 0; i < 4; ++i) {
+    v = v << 8 | static_cast<unsigned char>(b[at + i]);
+  }
+  return v;
+}
+
+/// A whole ROOT file: the magic, and the end the header states is the file's size.
+bool complete_root_file(const std::string& b) {
+  return b.size() >= 100 && b.compare(0, 4, "root") == 0 && be32_at(b, 12) == b.size();
+}
+
+/// Every regular file in the folder (one level down too), by name, with its bytes.
+std::vector<std::pair<std::string, std::string>> snapshot(const scratch_folder& dir) {
+  std::vector<std::pair<std::string, std::string>> files;
+  for (const std::string& n : dir.names()) {
+    struct stat st {};
+    if (::lstat((dir / n).c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+      files.emplace_back(n, dir.read(n));
+    }
+  }
+  return files;
+}
+
+struct disk_case {
+  const char* name;
+  std::string answers;
+  std::function<void(const scratch_folder&)> setup; ///< after d.dat (the two-particle event)
+  std::function<void(q7test::run_options&)> options;
+  int status;
+  lines out_end;                    ///< the last lines of standard output
+  lines err;                        ///< standard error
+  std::vector<std::string> left;    ///< every name in the folder afterwards
+  std::vector<std::string> written; ///< names that hold a new, complete ROOT file
+  ///< every other regular file that was there holds the same bytes as before
+};
+
+void run_disk_case(const disk_case& c) {
+  SCOPED_TRACE(c.name);
+  scratch_folder dir;
+  ASSERT_FALSE(dir.path().empty());
+  data(dir, two);
+  if (c.setup) {
+    c.setup(dir);
+  }
+  const auto before = snapshot(dir);
+  q7test::run_options o;
+  o.input = c.answers;
+  if (c.options) {
+    c.options(o);
+  }
+  const run_result r = q7test::run_program(dir, o);
+  ASSERT_EQ(r.signal, 0) << "ended by a signal; stderr:\n" << r.err;
+  EXPECT_EQ(r.status, c.status) << "stderr:\n" << r.err;
+  const lines out = q7test::lines_of(r.out);
+  if (o.stdout_path.empty() && !o.stdout_reader_gone) {
+    ASSERT_GE(out.size(), c.out_end.size()) << r.out;
+    EXPECT_EQ(lines(out.end() - static_cast<std::ptrdiff_t>(c.out_end.size()), out.end()),
+              c.out_end);
+  }
+  EXPECT_EQ(q7test::lines_of(r.err), c.err) << "standard error:\n" << r.err;
+  EXPECT_EQ(r.files, c.left);
+  for (const std::string& n : c.written) {
+    const std::string b = dir.read(n);
+    EXPECT_TRUE(complete_root_file(b)) << n << " is no complete ROOT file";
+    for (const auto& [old_name, old_bytes] : before) {
+      EXPECT_FALSE(old_name == n && old_bytes == b) << n << " was not replaced";
+    }
+  }
+  for (const auto& [n, bytes] : before) {
+    if (std::find(c.written.begin(), c.written.end(), n) == c.written.end()) {
+      EXPECT_TRUE(q7test::exists(dir / n) && dir.read(n) == bytes) << n << " changed";
+    }
+  }
+}
+
+/// A previous run's histogram file under that name.
+std::function<void(const scratch_folder&)> previous_run(const std::string& name) {
+  return [name](const scratch_folder& dir) {
+    const run_result r = q7test::run_q7ana(dir, "d.dat " + name + " 10\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+  };
+}
+
+std::function<void(const scratch_folder&)> file_named(const std::string& name,
+                                                      const std::string& bytes) {
+  return [=](const scratch_folder& dir) { dir.write(name, bytes); };
+}
+
+const std::string refused_same =
+    ": nothing written, give another name"; // the end of every refusal line
+
+TEST(Hostile, RefusedHistogramFiles) {
+  const auto refusal = [](const std::string& what) {
+    return lines{p3, "ERROR main: histogram file " + what + refused_same};
+  };
+  const auto subfolder = [](const scratch_folder& dir) { ::mkdir((dir / "sub").c_str(), 0700); };
+  const disk_case cases[] = {
+      {"SameName",
+       "d.dat d.dat 10\n",
+       nullptr,
+       nullptr,
+       2,
+       refusal("d.dat is the data file d.dat"),
+       {},
+       {"d.dat"},
+       {}},
+      {"DotSlash",
+       "d.dat ./d.dat 10\n",
+       nullptr,
+       nullptr,
+       2,
+       refusal("./d.dat is the data file d.dat"),
+       {},
+       {"d.dat"},
+       {}},
+      {"ThroughAnotherFolder",
+       "d.dat sub/../d.dat 10\n",
+       subfolder,
+       nullptr,
+       2,
+       refusal("sub/../d.dat is the data file d.dat"),
+       {},
+       {"d.dat", "sub/"},
+       {}},
+      {"HardLink",
+       "d.dat link.dat 10\n",
+       [](const scratch_folder& dir) {
+         ::link((dir / "d.dat").c_str(), (dir / "link.dat").c_str());
+       },
+       nullptr,
+       2,
+       refusal("link.dat is the data file d.dat"),
+       {},
+       {"d.dat", "link.dat"},
+       {}},
+      {"SymbolicLink",
+       "d.dat sym.dat 10\n",
+       [](const scratch_folder& dir) { ::symlink("d.dat", (dir / "sym.dat").c_str()); },
+       nullptr,
+       2,
+       refusal("sym.dat is the data file d.dat"),
+       {},
+       {"d.dat", "sym.dat"},
+       {}},
+      {"DataFileThroughALink",
+       "sym.dat d.dat 10\n",
+       [](const scratch_folder& dir) { ::symlink("d.dat", (dir / "sym.dat").c_str()); },
+       nullptr,
+       2,
+       refusal("d.dat is the data file sym.dat"),
+       {},
+       {"d.dat", "sym.dat"},
+       {}},
+      // Swapped answers: the data file would be the histogram file.
+      {"SwappedAnswers",
+       "out.root d.dat 100\n",
+       previous_run("out.root"),
+       nullptr,
+       2,
+       refusal("d.dat exists and is not a ROOT file"),
+       {},
+       {"d.dat", "out.root"},
+       {}},
+      {"NotesFile",
+       "d.dat notes.txt 10\n",
+       file_named("notes.txt", "my notes\n"),
+       nullptr,
+       2,
+       refusal("notes.txt exists and is not a ROOT file"),
+       {},
+       {"d.dat", "notes.txt"},
+       {}},
+      {"ShorterThanTheMagic",
+       "d.dat x 10\n",
+       file_named("x", "ro"),
+       nullptr,
+       2,
+       refusal("x exists and is not a ROOT file"),
+       {},
+       {"d.dat", "x"},
+       {}},
+      {"LinkToNotes",
+       "d.dat l.root 10\n",
+       [](const scratch_folder& dir) {
+         dir.write("notes.txt", "my notes\n");
+         ::symlink("notes.txt", (dir / "l.root").c_str());
+       },
+       nullptr,
+       2,
+       refusal("l.root exists and is not a ROOT file"),
+       {},
+       {"d.dat", "l.root", "notes.txt"},
+       {}},
+      // What may be replaced is replaced, as before.
+      {"PreviousRunsFile",
+       "d.dat h.root 10\n",
+       previous_run("h.root"),
+       nullptr,
+       0,
+       {summary(1)},
+       {},
+       {"d.dat", "h.root"},
+       {"h.root"}},
+      {"EmptyFile",
+       "d.dat h.root 10\n",
+       file_named("h.root", ""),
+       nullptr,
+       0,
+       {summary(1)},
+       {},
+       {"d.dat", "h.root"},
+       {"h.root"}},
+      {"NewName",
+       "d.dat h.root 10\n",
+       nullptr,
+       nullptr,
+       0,
+       {summary(1)},
+       {},
+       {"d.dat", "h.root"},
+       {"h.root"}},
+      // A link is replaced by the file, the file it pointed to keeps its bytes.
+      {"LinkToAPreviousRunsFile",
+       "d.dat l.root 10\n",
+       [](const scratch_folder& dir) {
+         previous_run("h.root")(dir);
+         ::symlink("h.root", (dir / "l.root").c_str());
+       },
+       nullptr,
+       0,
+       {summary(1)},
+       {},
+       {"d.dat", "h.root", "l.root"},
+       {"l.root"}},
+  };
+  for (const auto& c : cases) {
+    run_disk_case(c);
+  }
+}
+
+TEST(Hostile, HistogramFileChangesOnlyWhenWritten) {
+  const auto limit = [](long long bytes) {
+    return [bytes](q7test::run_options& o) { o.file_size_limit = bytes; };
+  };
+  const std::string unreadable = "ERROR read_event: sampel.dat cannot be read !";
+  const std::string too_large =
+      "SysError in <TFile::WriteBuffer>: error writing to file h.root (File too large)";
+  const disk_case cases[] = {
+      // A typo in the data file's name: yesterday's histograms stay.
+      {"UnreadableDataFileKeepsTheOldFile",
+       "sampel.dat h.root 1000\n",
+       previous_run("h.root"),
+       nullptr,
+       255,
+       {unreadable},
+       {},
+       {"d.dat", "h.root"},
+       {}},
+      {"UnreadableDataFileKeepsAnEmptyFile",
+       "sampel.dat h.root 1000\n",
+       file_named("h.root", ""),
+       nullptr,
+       255,
+       {unreadable},
+       {},
+       {"d.dat", "h.root"},
+       {}},
+      {"UnreadableDataFileGivesANewNameTheEmptyFile",
+       "sampel.dat h.root 1000\n",
+       nullptr,
+       nullptr,
+       255,
+       {unreadable},
+       {},
+       {"d.dat", "h.root"},
+       {"h.root"}},
+      // Writes that fail (a file-size limit: EFBIG) keep the old file and leave nothing else.
+      {"FailedWriteKeepsTheOldFile",
+       "d.dat h.root 10\n",
+       previous_run("h.root"),
+       limit(600),
+       1,
+       {summary(1)},
+       lost(too_large),
+       {"d.dat", "h.root"},
+       {}},
+      {"FailedWriteLeavesNoNewFile",
+       "d.dat h.root 10\n",
+       nullptr,
+       limit(600),
+       1,
+       {summary(1)},
+       lost(too_large),
+       {"d.dat"},
+       {}},
+  };
+  for (const auto& c : cases) {
+    run_disk_case(c);
+  }
+}
+
+TEST(Hostile, HistogramFileThatIsAFifo) {
+  // Not a regular file: written in place, never replaced; a pipe cannot be written at offsets.
+  const disk_case c = {
+      "Fifo",
+      "d.dat h.root 10\n",
+      [](const scratch_folder& dir) { ::mkfifo((dir / "h.root").c_str(), 0600); },
+      nullptr,
+      1,
+      {summary(1)},
+      lost("SysError in <TFile::WriteBuffer>: error writing to file h.root (Illegal seek)"),
+      {"d.dat", "h.root"},
+      {}};
+  run_disk_case(c);
+  scratch_folder dir;
+  ::mkfifo((dir / "h.root").c_str(), 0600);
+  dir.write("d.dat", two);
+  q7test::run_q7ana(dir, "d.dat h.root 10\n");
+  struct stat st {};
+  EXPECT_TRUE(::lstat((dir / "h.root").c_str(), &st) == 0 && S_ISFIFO(st.st_mode));
+}
+
+TEST(Hostile, LostStandardOutput) {
+  const auto to = [](const char* path) {
+    return [path](q7test::run_options& o) { o.stdout_path = path; };
+  };
+  const auto reader_gone = [](q7test::run_options& o) {
+    o.stdout_reader_gone = true;
+    o.ignore_sigpipe = true;
+  };
+  const std::string full = "q7ana: standard output: No space left on device";
+  const disk_case cases[] = {
+      {"DevFull",
+       "d.dat h.root 10\n",
+       nullptr,
+       to("/dev/full"),
+       1,
+       {},
+       {full},
+       {"d.dat", "h.root"},
+       {"h.root"}},
+      {"PipeWithoutAReader",
+       "d.dat h.root 10\n",
+       nullptr,
+       reader_gone,
+       1,
+       {},
+       {"q7ana: standard output: Broken pipe"},
+       {"d.dat", "h.root"},
+       {"h.root"}},
+      // The other statuses keep their meaning.
+      {"Refused", "d.dat d.dat 10\n", nullptr, to("/dev/full"), 2, {}, {full}, {"d.dat"}, {}},
+      {"NoEvents",
+       "d.dat h.root 0\n",
+       nullptr,
+       to("/dev/full"),
+       247,
+       {},
+       {full},
+       {"d.dat", "h.root"},
+       {"h.root"}},
+      {"UnreadableDataFile",
+       "x.dat h.root 10\n",
+       nullptr,
+       to("/dev/full"),
+       255,
+       {},
+       {full},
+       {"d.dat", "h.root"},
+       {"h.root"}},
+      {"AndTheHistogramsLost",
+       "d.dat /dev/full 10\n",
+       nullptr,
+       to("/dev/full"),
+       1,
+       {},
+       lost(dev_full) + lines{full},
+       {"d.dat"},
+       {}},
+  };
+  for (const auto& c : cases) {
+    run_disk_case(c);
+  }
+}
+
+// A run stopped by a signal while it waits for its data (a FIFO fed one event, held open): the
+// old file stays whole, the new one goes, and the process ends by that signal.
+TEST(Hostile, SignalsInTheMiddleOfARun) {
+  std::signal(SIGPIPE, SIG_IGN); // the writer may find the program gone (the runs get it back)
+  for (const int sig : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) {
+    for (const bool old_file : {true, false}) {
+      SCOPED_TRACE(std::string(strsignal(sig)) + (old_file ? ", old file" : ", new name"));
+      scratch_folder dir;
+      dir.write("d.dat", two);
+      if (old_file) {
+        previous_run("h.root")(dir);
+      }
+      const std::string old_bytes = old_file ? dir.read("h.root") : "";
+      ::unlink((dir / "d.dat").c_str());
+      const std::string fifo = dir / "d.dat";
+      ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+      int release[2];
+      ASSERT_EQ(::pipe(release), 0);
+      std::thread writer([&] {
+        const int fd = ::open(fifo.c_str(), O_WRONLY); // waits for the program
+        if (fd >= 0) {
+          if (::write(fd, two.data(), two.size()) == static_cast<ssize_t>(two.size())) {
+            char c = 0;
+            (void)::read(release[0], &c, 1); // held open until the run is over
+          }
+          ::close(fd);
+        }
+      });
+      q7test::run_options o;
+      o.input = "d.dat h.root 10\n";
+      o.signal = sig;
+      o.signal_after_output = "d.dat\n"; // the reader's echo: the histogram file is made
+      o.timeout_seconds = 20;
+      const run_result r = q7test::run_program(dir, o);
+      (void)::write(release[1], "x", 1);
+      const int unblock = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+      writer.join();
+      if (unblock >= 0) {
+        ::close(unblock);
+      }
+      ::close(release[0]);
+      ::close(release[1]);
+      EXPECT_FALSE(r.timed_out);
+      EXPECT_EQ(r.signal, sig) << "status " << r.status << "; stderr:\n" << r.err;
+      EXPECT_EQ(r.files, old_file ? (lines{"d.dat", "h.root"}) : (lines{"d.dat"}));
+      if (old_file) {
+        EXPECT_EQ(dir.read("h.root"), old_bytes) << "the old file changed";
+      }
+    }
+  }
+}
+
+// -- why reading stopped -------------------------------------------------------------------------
+
+TEST(Hostile, WhyReadingStopped) {
+  const auto file_of = [](std::string text) { return data_of([text] { return text; }); };
+  const lines one = two_dump + lines{summary(1)};
+  const auto no_pass = [] { return lines{p1, p2, p3, summary(0)}; };
+  const hostile_case cases[] = {
+      {"HeaderLine",
+       answers("d.dat h.root 10\n"),
+       file_of("# Messung 91 GeV\n" + two),
+       run_lines({summary(0)}),
+       247,
+       "h.root",
+       hist_state::valid,
+       {"q7ana: d.dat:1: reading stopped at '#': not a number"}},
+      {"DecimalComma",
+       answers("d.dat h.root 10\n"),
+       file_of(two + "1\n1 0,1396 0 0 0.106\n"),
+       run_lines(two_dump +
+                 dump({"    1      0.000    0.000    0.000    0.000    0.000    0.000"},
+                      " TOTAL     0.000    0.000    0.000    0.000    0.000    0.000") +
+                 lines{summary(2)}),
+       0,
+       "h.root",
+       hist_state::valid,
+       {"q7ana: d.dat:5: reading stopped at '0,1396': not a number"}},
+      {"CutLastEvent",
+       answers("d.dat h.root 10\n"),
+       file_of(two + two.substr(0, 27)),
+       run_lines(two_dump + lines{not_complete_print, not_complete_count, summary(2)}),
+       0,
+       "h.root",
+       hist_state::valid,
+       {"q7ana: d.dat:5: reading stopped at the end of the file: the last event is incomplete"}},
+      // Asked for exactly the events there are, the last one cut: said all the same.
+      {"CutLastEventAskedFor",
+       answers("d.dat h.root 2\n"),
+       file_of(two + two.substr(0, 27)),
+       run_lines(two_dump + lines{not_complete_print, not_complete_count, summary(2)}),
+       0,
+       "h.root",
+       hist_state::valid,
+       {"q7ana: d.dat:5: reading stopped at the end of the file: the last event is incomplete"}},
+      {"NegativeCount",
+       answers("d.dat h.root 10\n"),
+       file_of(two + "\n  -3\n" + two),
+       run_lines(one),
+       0,
+       "h.root",
+       hist_state::valid,
+       {"q7ana: d.dat:5: reading stopped at '-3': a negative particle count ends the data"}},
+      {"LongWordShortenedAndEscaped",
+       answers("d.dat h.root 10\n"),
+       file_of(two + "\t\x01" + std::string(50, 'x') + "\n"),
+       run_lines(one),
+       0,
+       "h.root",
+       hist_state::valid,
+       {"q7ana: d.dat:4: reading stopped at '\\x01xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx...': not a "
+        "number"}},
+      // A clean end says nothing, with or without a line end, and so does stopping early.
+      {"CleanEnd", answers("d.dat h.root 10\n"), file_of(two), run_lines(one), 0, "h.root",
+       hist_state::valid},
+      {"CleanEndWithoutALineEnd", answers("d.dat h.root 10\n"),
+       file_of(two.substr(0, two.size() - 1)), run_lines(one), 0, "h.root", hist_state::valid},
+      {"StoppedBeforeABadWord", answers("d.dat h.root 1\n"), file_of(two + "#"), run_lines(one), 0,
+       "h.root", hist_state::valid},
+      {"EmptyFile", answers("d.dat h.root 10\n"), file_of(""), run_lines({summary(0)}), 247,
+       "h.root", hist_state::valid},
+      {"ThirdAnswer1e6",
+       answers("d.dat h.root 1e6\n"),
+       file_of(two),
+       run_lines(one),
+       0,
+       "h.root",
+       hist_state::valid,
+       {"q7ana: number of events '1e6' is only partly a number: read as 1"}},
+      {"ThirdAnswerWithAComma",
+       answers("d.dat h.root 1,000\n"),
+       file_of(two),
+       run_lines(one),
+       0,
+       "h.root",
+       hist_state::valid,
+       {"q7ana: number of events '1,000' is only partly a number: read as 1"}},
+      {"ThirdAnswerTenBillion",
+       answers("d.dat h.root 10000000000\n"),
+       file_of(two),
+       no_pass,
+       247,
+       "h.root",
+       hist_state::valid,
+       {"q7ana: number of events '10000000000' is out of range: read as 0"}},
+      {"InputEndsBeforeTheThirdAnswer",
+       answers("d.dat h.root"),
+       file_of(two),
+       no_pass,
+       247,
+       "h.root",
+       hist_state::valid,
+       {"q7ana: standard input ended before the number of events: read as 0"}},
   };
   for (const auto& c : cases) {
     run_case(c);

@@ -3,6 +3,7 @@
 #include "capture.h"
 #include "event_reader.h"
 #include "event_text.h"
+#include "eventtext.h"
 #include "fast_source.h"
 #include "istream_source.h"
 #include "parallel_source.h"
@@ -24,10 +25,14 @@
 #include <string>
 #include <vector>
 
-// Built once as it is and once with the window turned off (differential_test_no_window).
-#ifdef Q7_NO_WINDOW
+// Built once as it is, once with the window turned off (differential_test_no_window) and once
+// with the window read as words (differential_test_word_window).
+#if defined(Q7_NO_WINDOW)
 #define FastSource FastSourceNoWindow
 #define FastReader FastReaderNoWindow
+#elif defined(Q7_WORD_WINDOW)
+#define FastSource FastSourceWordWindow
+#define FastReader FastReaderWordWindow
 #endif
 
 namespace {
@@ -511,7 +516,7 @@ template <class Source> std::vector<event_seen> read_events(const std::string& p
     event_seen e{};
     capture_stdout out;
     e.result = reader.next(*ev);
-    if (e.result == 0) {
+    if (e.result == read_result::event) {
       const int n = ev->number_particles();
       e.values.push_back(static_cast<std::uint32_t>(n));
       for (int j = 1; j <= n; ++j) {
@@ -523,10 +528,15 @@ template <class Source> std::vector<event_seen> read_events(const std::string& p
       }
     }
     e.lines = out.str();
-    seen.push_back(e);
-    if (e.result == -2) {
+    if (e.result == read_result::end) {
+      // where and why the data ended, as the stop line would tell it
+      const reading_stop stop = reader.stop();
+      e.lines += "stopped: reason " + std::to_string(static_cast<int>(stop.reason)) + " at " +
+                 std::to_string(stop.offset);
+      seen.push_back(e);
       return seen;
     }
+    seen.push_back(e);
   }
 }
 
@@ -626,36 +636,41 @@ TEST(FastReader, GivesTheSameEventsOnRandomText) {
   }
 }
 
-// Generated event files in the layouts a data file may have.
-std::string generated_events(std::mt19937_64& rng, int events, int layout) {
+// The layouts a data file may have: 0 blanks, 1 tabs, 2 CR LF, 3 all on one line (4 or 5
+// decimals in each); 4 exponents and plus signs on every other index; 5 fifteen decimals.
+struct generated_layout {
+  std::mt19937_64& rng;
+  int form;
+  void count(std::string& o, long long n) { eventtext::put_integer(o, n); }
+  void index(std::string& o, long long k) { eventtext::put_integer(o, k, form == 4 && k % 2 == 0); }
+  void separator(std::string& o, eventtext::field) { o += form == 1 ? '\t' : ' '; }
+  void number(std::string& o, double v, eventtext::field) {
+    if (form == 4) {
+      eventtext::put_printf(o, "%+.4e", v);
+    } else if (form == 5) {
+      eventtext::put_printf(o, "%.15f", v);
+    } else {
+      eventtext::put_printf(o, "%.*f", 4 + static_cast<int>(rng() % 2), v);
+    }
+  }
+  void line_end(std::string& o) { o += form == 2 ? "\r\n" : form == 3 ? " " : "\n"; }
+};
+
+// Generated event files in one of those layouts.
+std::string generated_events(std::mt19937_64& rng, int events, int form) {
   std::string out;
-  char cell[64];
   std::uniform_real_distribution<double> p(-60.0, 60.0);
   const double masses[] = {0.0, 0.000511, 0.106, 0.10566, 0.13957, 0.49368, 0.93827};
-  const char* sep = layout == 1 ? "\t" : " ";
-  const char* eol = layout == 2 ? "\r\n" : layout == 3 ? " " : "\n";
+  generated_layout layout{rng, form};
+  std::vector<eventtext::particle> parts;
   for (int e = 0; e < events; ++e) {
     const int n = rng() % 50 == 0 ? 0 : static_cast<int>(rng() % 40) + 1;
-    out += std::to_string(n) + eol;
+    parts.clear();
     for (int k = 1; k <= n; ++k) {
-      out += (layout == 4 && k % 2 == 0 ? "+" : "") + std::to_string(k);
-      for (int c = 0; c < 4; ++c) {
-        const double v = c < 3 ? p(rng) : masses[rng() % 7] * (rng() % 2 == 0 ? 1 : -1);
-        switch (layout) {
-        case 4:
-          std::snprintf(cell, sizeof cell, "%+.4e", v);
-          break;
-        case 5:
-          std::snprintf(cell, sizeof cell, "%.15f", v);
-          break;
-        default:
-          std::snprintf(cell, sizeof cell, "%.*f", 4 + static_cast<int>(rng() % 2), v);
-        }
-        out += sep;
-        out += cell;
-      }
-      out += eol;
+      const double mq = masses[rng() % 7] * (rng() % 2 == 0 ? 1 : -1);
+      parts.push_back({p(rng), p(rng), p(rng), mq});
     }
+    eventtext::write_event(out, layout, parts);
   }
   return out;
 }

@@ -8,8 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -241,6 +243,59 @@ TEST_F(FileTest, FailuresSetTheFlagsAndSayWhy) {
   }
 }
 
+// Written beside its name: the old file stays until commit (or a close after a write) renames
+// the new one over it; a file closed unwritten replaces nothing, but a free name gets it; a
+// failed or abandoned file leaves nothing behind.
+TEST_F(FileTest, BesideTheNameUntilCommitted) {
+  rootio::file_options opt = pinned();
+  opt.beside = true;
+  const std::string p = path("h.root");
+  const auto names = [&] {
+    std::vector<std::string> n;
+    for (const auto& e : std::filesystem::directory_iterator(_dir)) {
+      n.push_back(e.path().filename().string().substr(0, 11));
+    }
+    std::sort(n.begin(), n.end());
+    return n;
+  };
+  std::ofstream(p) << "root, yesterday's";
+  const bytes old = slurp(p);
+  rootio::th1f a("N_cls", "t", 10, 0, 10);
+  {
+    rootio::file f(p, "", 1, opt);
+    EXPECT_EQ(names(), (std::vector<std::string>{"h.root", "h.root.tmp-"}));
+    EXPECT_GT(f.write({keyed(a)}), 0);
+    EXPECT_EQ(slurp(p), old);
+    EXPECT_TRUE(f.commit());
+    EXPECT_EQ(names(), std::vector<std::string>{"h.root"});
+    EXPECT_EQ(records(slurp(p))[1], "TH1F N_cls;1");
+    f.close();
+  }
+  const bytes written = slurp(p);
+  {
+    rootio::file f(p, "", 1, opt);
+    f.close(); // nothing written: the file of the last run stays
+  }
+  EXPECT_EQ(slurp(p), written);
+  {
+    rootio::file f(p, "", 1, opt); // destroyed unfinished
+  }
+  EXPECT_EQ(slurp(p), written);
+  EXPECT_EQ(names(), std::vector<std::string>{"h.root"});
+  {
+    rootio::file f(path("new.root"), "", 1, opt);
+    f.close(); // a free name gets the empty file
+  }
+  EXPECT_EQ(records(slurp(path("new.root"))).size(), 4U);
+  {
+    rootio::file f(path("lost.root"), "", 1, opt);
+    f.discard();
+    f.close();
+  }
+  EXPECT_FALSE(std::filesystem::exists(path("lost.root")));
+  EXPECT_EQ(names(), (std::vector<std::string>{"h.root", "new.root"}));
+}
+
 TEST_F(FileTest, HistogramsBelongToTheOpenFile) {
   const std::string p = path("own.root");
   TFile f(p.c_str(), "RECREATE", "", 1);
@@ -267,14 +322,18 @@ TEST_F(FileTest, ProgramEndsWithOneWhenHistogramsAreLost) {
     int status;
     std::string err;
   };
+  // The library's line, and the program's repeat of it after the summary.
+  const auto twice = [](const std::string& line) {
+    return line + "\nq7ana: histograms not saved: " + line + "\n";
+  };
   const program_case cases[] = {
       {"Written", "ok.root", 0, ""},
       {"Full disk", "/dev/full", 1,
-       "SysError in <TFile::WriteBuffer>: error writing to file /dev/full (No space left on "
-       "device)\n"},
+       twice("SysError in <TFile::WriteBuffer>: error writing to file /dev/full (No space left on "
+             "device)")},
       {"Missing folder", "no/x.root", 1,
-       "SysError in <TFile::TFile>: file no/x.root can not be opened for writing (No such file "
-       "or directory)\n"},
+       twice("SysError in <TFile::TFile>: file no/x.root can not be opened for writing (No such "
+             "file or directory)")},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

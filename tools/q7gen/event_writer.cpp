@@ -1,6 +1,8 @@
 // The data file's text, formatted by hand into a large buffer.
 #include "event_writer.h"
 
+#include "eventtext.h"
+
 #include <cassert>
 #include <cerrno>
 #include <cmath>
@@ -13,6 +15,16 @@ namespace {
 
 // Longest line: "999" and four cells of at most 1 + 20 characters, and the line end.
 constexpr std::size_t max_line = 3 + 4 * 21 + 1;
+
+// The count alone on its line; each record's index right-aligned in 3 characters, and each of
+// its fields after a blank, in fixed columns with four decimals.
+struct fixed_columns {
+  void count(char*& p, long long n) { p = put_int(p, static_cast<unsigned long long>(n), 1); }
+  void index(char*& p, long long k) { p = put_int(p, static_cast<unsigned long long>(k), 3); }
+  void separator(char*& p, eventtext::field) { *p++ = ' '; }
+  void number(char*& p, double v, eventtext::field) { p = put_fixed4(p, v); }
+  void line_end(char*& p) { *p++ = '\n'; }
+};
 
 } // namespace
 
@@ -54,7 +66,6 @@ char* put_fixed4(char* p, double v) {
   if (negative) {
     tmp[len++] = '-';
   }
-  *p++ = ' ';
   for (int i = len; i < 9; ++i) {
     *p++ = ' ';
   }
@@ -75,17 +86,8 @@ void event_writer::write_event(const std::vector<record>& parts) {
     drain();
   }
   char* p = _buf.data() + _used;
-  p = put_int(p, parts.size(), 1);
-  *p++ = '\n';
-  unsigned long long k = 0;
-  for (const auto& r : parts) {
-    p = put_int(p, ++k, 3);
-    p = put_fixed4(p, r.px);
-    p = put_fixed4(p, r.py);
-    p = put_fixed4(p, r.pz);
-    p = put_fixed4(p, r.mq);
-    *p++ = '\n';
-  }
+  fixed_columns layout;
+  eventtext::write_event(p, layout, parts);
   _used = static_cast<std::size_t>(p - _buf.data());
 }
 

@@ -1,5 +1,5 @@
-// The data file's text: the particle count on a line, then one line per particle,
-// "k px py pz mq" with four decimals in fixed columns, formatted by hand into a large buffer.
+// The generator's layout of the data file (eventtext): the count on a line, then one line per
+// record with four decimals in fixed columns, formatted by hand into a large buffer.
 #pragma once
 
 #include "channels.h"
@@ -11,8 +11,8 @@
 
 namespace q7gen {
 
-/// Writes v rounded to four decimals, right-aligned in 9 characters after one blank (wider
-/// when it does not fit, always with the leading blank); returns the end of the text.
+/// Writes v rounded to four decimals, right-aligned in 9 characters (wider when it does not
+/// fit); returns the end of the text.
 /// |v| must stay below 1e14.
 char* put_fixed4(char* p, double v);
 
