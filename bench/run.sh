@@ -11,8 +11,9 @@
 #     size) on small files.
 # Before timing, every file is checked: q7ana and q7ana_plain print the same, and q7ana_pinned (the
 # ROOT file's clock pinned) gives the same standard output, standard error, exit status and ROOT
-# file bytes on one thread and on several. So is a file above 4 GiB (the q7gen file five times,
-# made in the build folder and deleted afterwards).
+# file bytes on one thread and on several. So are files that stop inside (their stop lines on
+# standard error) and a file above 4 GiB (the q7gen file five times, made in the build folder and
+# deleted afterwards).
 # Usage: bench/run.sh [build folder]   (default build-bench; configured with -DQ7_BENCH=ON)
 #   Q7_BENCH_RUNS=5 runs per program and file; Q7_BENCH_MB=200 size of table 1's files in MB;
 #   Q7_BENCH_BIG_MB=1000 size of table 2's big files in MB; Q7_BENCH_HUGE=0 skips the 4 GiB file.
@@ -93,6 +94,17 @@ for name in "${table1[@]}"; do
 done
 for name in "${table2[@]}"; do
   same_everywhere "$name"
+done
+# Files that stop inside, far from their start: cut inside an event, a word that is no number, a
+# negative number where a count or an index goes, a NUL byte (each ends with its stop line).
+realistic=${table1[1]}
+head -c 20000000 "$realistic" >stop-cut.dat
+{ head -c 12000000 "$realistic"; printf ' 1.5x '; tail -c +12000001 "$realistic" | head -c 8000000; } >stop-word.dat
+{ head -n 300000 "$realistic"; echo -3; tail -n +300001 "$realistic" | head -n 100000; } >stop-negative.dat
+{ head -c 15000000 "$realistic"; printf '\0'; tail -c +15000001 "$realistic" | head -c 1000000; } >stop-nul.dat
+for name in stop-cut.dat stop-word.dat stop-negative.dat stop-nul.dat; do
+  same_everywhere "$name"
+  rm -f "$name"
 done
 if ((huge)); then
   q7gen_file=${table2[0]}
