@@ -98,10 +98,11 @@ done
 # Files that stop inside, far from their start: cut inside an event, a word that is no number, a
 # negative number where a count or an index goes, a NUL byte (each ends with its stop line).
 realistic=${table1[1]}
-head -c 20000000 "$realistic" >stop-cut.dat
-{ head -c 12000000 "$realistic"; printf ' 1.5x '; tail -c +12000001 "$realistic" | head -c 8000000; } >stop-word.dat
-{ head -n 300000 "$realistic"; echo -3; tail -n +300001 "$realistic" | head -n 100000; } >stop-negative.dat
-{ head -c 15000000 "$realistic"; printf '\0'; tail -c +15000001 "$realistic" | head -c 1000000; } >stop-nul.dat
+part() { dd if="$realistic" bs=1M iflag=skip_bytes,count_bytes skip="$1" count="$2" status=none; }
+part 0 20000000 >stop-cut.dat
+{ part 0 12000000; printf ' 1.5x '; part 12000000 8000000; } >stop-word.dat
+{ head -n 300000 "$realistic"; echo -3; sed -n '300001,400000p' "$realistic"; } >stop-negative.dat
+{ part 0 15000000; printf '\0'; part 15000000 1000000; } >stop-nul.dat
 for name in stop-cut.dat stop-word.dat stop-negative.dat stop-nul.dat; do
   same_everywhere "$name"
   rm -f "$name"
