@@ -9,12 +9,12 @@ cd "$(dirname "$0")/../.."
 seconds=${1:-60}
 
 cmake --preset fuzz >/dev/null
-cmake --build --preset fuzz --target reader_fuzz program_fuzz
+cmake --build --preset fuzz --target reader_fuzz program_fuzz rootio_fuzz
 
 findings=build-fuzz/findings
 mkdir -p "$findings"
 status=0
-for target in reader program; do
+for target in reader program rootio; do
   rm -f "$findings"/$target-*
   work=$(mktemp -d)
   cp tests/fuzz/corpus/$target/* "$work"/

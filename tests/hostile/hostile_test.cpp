@@ -1,8 +1,10 @@
 // Whole-program runs on hostile input: broken and huge data files, limits of the counts, indices
 // and floats, odd files, unusable histogram paths, long names and bad answers. Each row states the
 // lines that follow the banner, the exit status and what becomes of the histogram file.
+#include "check.h"
 #include "program_runner.h"
 #include "program_texts.h"
+#include "reader.h"
 
 #include <gtest/gtest.h>
 
@@ -85,11 +87,10 @@ std::string random_bytes(std::size_t n, unsigned seed) {
 
 enum class hist_state {
   valid,     ///< a ROOT file that holds both histograms
+  empty,     ///< a ROOT file without histograms: the run ended before it wrote them
   absent,    ///< no file under that name
   untouched, ///< whatever was there before stays (a folder, a device)
 };
-
-std::string rootdump() { return std::string(Q7_SOURCE_DIR) + "/../shared/rootio/rootdump.py"; }
 
 struct hostile_case {
   const char* name;
@@ -143,6 +144,26 @@ void first_difference(const lines& got, const lines& want) {
   }
 }
 
+// A sound ROOT file that holds N_cls and mu_px, or no keys at all.
+void expect_sound_file(const std::string& path, bool histograms) {
+  const rootio::check_report r = rootio::check_file(path);
+  for (const std::string& p : r.problems) {
+    ADD_FAILURE() << path << ": " << p;
+  }
+  const rootio::reader file(path);
+  if (!histograms) {
+    EXPECT_TRUE(file.ok() && file.top().keys.empty()) << path << " holds keys";
+    return;
+  }
+  for (const char* name : {"N_cls", "mu_px"}) {
+    rootio::histogram h;
+    std::string error;
+    const rootio::key_info* k = file.find(name);
+    EXPECT_TRUE(k != nullptr && file.read_histogram(*k, h, error))
+        << path << ": no histogram " << name << " " << error;
+  }
+}
+
 void run_case(const hostile_case& c) {
   SCOPED_TRACE(c.name);
   scratch_folder dir;
@@ -160,14 +181,10 @@ void run_case(const hostile_case& c) {
   struct stat st {};
   const bool there = ::stat(hist.c_str(), &st) == 0;
   switch (c.state) {
-  case hist_state::valid: {
+  case hist_state::valid:
+  case hist_state::empty: {
     ASSERT_TRUE(there && S_ISREG(st.st_mode)) << hist << " missing";
-    if (!q7test::exists(rootdump())) {
-      std::printf("rootdump.py not found: %s not checked as a ROOT file\n", c.hist.c_str());
-      break;
-    }
-    const std::string cmd = "python3 '" + rootdump() + "' -q '" + hist + "'";
-    EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
+    expect_sound_file(hist, c.state == hist_state::valid);
     break;
   }
   case hist_state::absent:
@@ -426,9 +443,9 @@ TEST(Hostile, DataFiles) {
   const hostile_case cases[] = {
       {"Directory", answers("d.dat h.root 10\n"),
        [](const scratch_folder& dir) { ::mkdir((dir / "d.dat").c_str(), 0700); },
-       run_lines(refused), 255, "h.root", hist_state::valid},
+       run_lines(refused), 255, "h.root", hist_state::empty},
       {"Missing", answers("d.dat h.root 10\n"), nullptr, run_lines(refused), 255, "h.root",
-       hist_state::valid},
+       hist_state::empty},
   };
   for (const auto& c : cases) {
     run_case(c);

@@ -2,6 +2,7 @@
 // clock and UUID, failures and their flags, and the program's exit status when they happen.
 #include "TFile.h"
 #include "TH1F.h"
+#include "check.h"
 #include "file.h"
 #include "objects.h"
 #include "th1.h"
@@ -195,14 +196,18 @@ TEST_F(FileTest, SecondWriteAddsCyclesAndListsHoles) {
   EXPECT_EQ(be32(b, 24), 3); // nfree: two holes and the open end
 }
 
-TEST_F(FileTest, RewrittenFileIsConsistentForRootdump) {
-  const std::string dump = std::string(Q7_SOURCE_DIR) + "/../shared/rootio/rootdump.py";
-  if (access(dump.c_str(), R_OK) != 0) {
-    GTEST_SKIP() << "rootdump.py not found at " << dump;
-  }
+TEST_F(FileTest, RewrittenFileIsConsistent) {
   const std::string p = path("twice.root");
   write_twice(p);
-  EXPECT_EQ(std::system(("python3 '" + dump + "' -q '" + p + "' > /dev/null").c_str()), 0);
+  const rootio::check_report r = rootio::check_file(p);
+  std::string found;
+  for (const auto& line : r.problems) {
+    found += "PROBLEM: " + line + "\n";
+  }
+  for (const auto& line : r.warnings) {
+    found += "warning: " + line + "\n";
+  }
+  EXPECT_EQ(found, "");
 }
 
 TEST_F(FileTest, FailuresSetTheFlagsAndSayWhy) {

@@ -1,0 +1,63 @@
+// q7root ls: the keys of the top directory, as names in columns or, with -l, one line each as
+// rootls -l shows them: class, date, name;cycle, "title" and whether it is the current cycle.
+#include "commands.h"
+#include "format.h"
+
+#include <algorithm>
+#include <ostream>
+
+namespace q7root {
+
+namespace {
+
+constexpr std::size_t screen_width = 80;
+
+// Column by column, as ls does, in as many columns as fit.
+void short_list(const std::vector<rootio::key_info>& keys, std::ostream& out) {
+  std::size_t widest = 0;
+  for (const auto& k : keys) {
+    widest = std::max(widest, display_width(k.name));
+  }
+  const std::size_t cell = widest + 2;
+  const std::size_t columns = std::max<std::size_t>(1, (screen_width + 2) / cell);
+  const std::size_t rows = (keys.size() + columns - 1) / columns;
+  for (std::size_t r = 0; r < rows; ++r) {
+    std::string line;
+    for (std::size_t i = r; i < keys.size(); i += rows) {
+      line += i + rows < keys.size() ? pad(keys[i].name, cell) : keys[i].name;
+    }
+    out << line << "\n";
+  }
+}
+
+void long_list(const rootio::directory_listing& dir, std::ostream& out) {
+  std::size_t class_width = 0;
+  std::size_t name_width = 0;
+  for (const auto& k : dir.keys) {
+    class_width = std::max(class_width, display_width(k.class_name));
+    name_width = std::max(name_width, display_width(k.name + ";" + std::to_string(k.cycle)));
+  }
+  for (const auto& k : dir.keys) {
+    const bool current = dir.find(k.name) == &k;
+    out << pad(k.class_name, class_width + 2) << datime_text(k.datime) << "  "
+        << pad(k.name + ";" + std::to_string(k.cycle), name_width + 2) << '"' << k.title << '"'
+        << (current ? "  [current cycle]" : "  [backup cycle]") << "\n";
+  }
+}
+
+} // namespace
+
+int ls_command(const std::string& path, bool long_form, std::ostream& out, std::ostream& err) {
+  const auto file = open_file(path, err);
+  if (!file) {
+    return status_trouble;
+  }
+  if (long_form) {
+    long_list(file->top(), out);
+  } else {
+    short_list(file->top().keys, out);
+  }
+  return status_ok;
+}
+
+} // namespace q7root

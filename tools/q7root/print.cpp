@@ -1,0 +1,156 @@
+// q7root print: per histogram its entries, mean, std dev, integral, underflow and overflow
+// (ROOT's GetEntries, GetMean, GetStdDev, Integral), and on request the bin table, as text or
+// CSV.
+#include "commands.h"
+#include "format.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <ostream>
+
+namespace q7root {
+
+namespace {
+
+// Contents as stored: a TH1F's cells are floats, shown as short as the float allows.
+std::string content_text(const rootio::histogram& h, double v) {
+  return number(v, h.class_name == "TH1F");
+}
+
+std::string edge_text(double v) {
+  if (std::isinf(v)) {
+    return number(v);
+  }
+  char buf[40];
+  std::snprintf(buf, sizeof buf, "%.10g", v);
+  return buf;
+}
+
+void print_stats(const std::string& path, const rootio::histogram& h, std::ostream& out) {
+  const auto& ax = h.xaxis;
+  out << path << ": " << h.class_name << " \"" << h.title << "\", " << ax.nbins
+      << (ax.nbins == 1 ? " bin" : " bins") << (ax.variable() ? " of variable width" : "")
+      << " from " << edge_text(ax.low_edge(1)) << " to " << edge_text(ax.high_edge(ax.nbins))
+      << "\n";
+  const auto row = [&out](const char* label, const std::string& value) {
+    out << "  " << pad(label, 11) << value << "\n";
+  };
+  row("entries", number(h.entries));
+  row("mean", short_number(h.mean()));
+  row("std dev", short_number(h.std_dev()));
+  row("integral", number(h.integral()));
+  row("underflow", content_text(h, h.underflow()));
+  row("overflow", content_text(h, h.overflow()));
+  if (h.buffered_entries() > 0) {
+    row("note", std::to_string(h.buffered_entries()) +
+                    " entries are still in the fill buffer, not in the bins");
+  }
+}
+
+struct bin_row {
+  std::string cells[5]; ///< bin, low, high, content, error
+};
+
+std::vector<bin_row> bin_rows(const rootio::histogram& h, bool exact) {
+  std::vector<bin_row> rows;
+  const int n = h.nbins();
+  for (int bin = 0; bin <= n + 1; ++bin) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const double low = bin == 0 ? -inf : h.xaxis.low_edge(bin);
+    const double high = bin == n + 1 ? inf : h.xaxis.high_edge(bin);
+    rows.push_back({{std::to_string(bin), exact ? number(low) : edge_text(low),
+                     exact ? number(high) : edge_text(high), content_text(h, h.content(bin)),
+                     exact ? number(h.error(bin)) : short_number(h.error(bin))}});
+  }
+  return rows;
+}
+
+void print_table(const rootio::histogram& h, std::ostream& out) {
+  const bin_row head = {{"bin", "low edge", "high edge", "content", "error"}};
+  const std::vector<bin_row> rows = bin_rows(h, false);
+  std::size_t width[5];
+  for (int c = 0; c < 5; ++c) {
+    width[c] = head.cells[c].size();
+    for (const bin_row& r : rows) {
+      width[c] = std::max(width[c], r.cells[c].size());
+    }
+  }
+  const auto print_row = [&](const bin_row& r) {
+    std::string line = " ";
+    for (int c = 0; c < 5; ++c) {
+      line += " " + pad_left(r.cells[c], width[c] + (c == 0 ? 0 : 2));
+    }
+    out << line << "\n";
+  };
+  print_row(head);
+  for (const bin_row& r : rows) {
+    print_row(r);
+  }
+}
+
+std::string csv_field(const std::string& s) {
+  if (s.find_first_of(",\"\r\n") == std::string::npos) {
+    return s;
+  }
+  std::string q = "\"";
+  for (const char c : s) {
+    q += c == '"' ? "\"\"" : std::string(1, c);
+  }
+  return q + "\"";
+}
+
+void print_csv(const std::string& path, const rootio::histogram& h, std::ostream& out) {
+  for (const bin_row& r : bin_rows(h, true)) {
+    out << csv_field(path);
+    for (const std::string& cell : r.cells) {
+      out << ',' << cell;
+    }
+    out << "\n";
+  }
+}
+
+} // namespace
+
+int print_command(const std::string& path, const std::vector<std::string>& names, table_form form,
+                  std::ostream& out, std::ostream& err) {
+  const auto file = open_file(path, err);
+  if (!file) {
+    return status_trouble;
+  }
+  std::vector<std::string> wanted = names;
+  if (wanted.empty()) {
+    for (const histogram_key& k : histogram_keys(*file)) {
+      wanted.push_back(k.path);
+    }
+    if (wanted.empty() && form != table_form::csv) {
+      out << path << ": no 1-D histograms\n";
+    }
+  }
+  int status = status_ok;
+  bool first = true;
+  if (form == table_form::csv) {
+    out << "histogram,bin,low,high,content,error\n";
+  }
+  for (const std::string& name : wanted) {
+    rootio::histogram h;
+    if (!read_named(*file, name, h, err)) {
+      status = status_trouble;
+      continue;
+    }
+    if (form == table_form::csv) {
+      print_csv(name, h, out);
+      continue;
+    }
+    out << (first ? "" : "\n");
+    first = false;
+    print_stats(name, h, out);
+    if (form == table_form::text) {
+      print_table(h, out);
+    }
+  }
+  return status;
+}
+
+} // namespace q7root
