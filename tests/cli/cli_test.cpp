@@ -1,18 +1,14 @@
 // The command line of each tool: --help, --version, an unknown option, and q7gen's refusal to
 // write events to a terminal. Each row gives the exit status and the first line printed.
+#include "program_runner.h"
 #include "q7_version.h"
-#include "run_tool.h"
 
 #include <gtest/gtest.h>
 
-#include <stdlib.h>
-
-#include <filesystem>
+#include <algorithm>
 #include <ostream>
 #include <string>
 #include <vector>
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -120,24 +116,34 @@ const option_case cases[] = {
 
 std::string first_line(const std::string& text) { return text.substr(0, text.find('\n')); }
 
-bool on_path(const std::string& command, const std::string& folder) {
-  return cli::run_tool({"sh", "-c", "command -v " + command}, folder).status == 0;
+/// Runs argv (argv[0] looked up on the PATH unless it holds a '/') in folder, with nothing on
+/// standard input.
+q7test::run_result run_tool(const std::vector<std::string>& argv,
+                            const q7test::scratch_folder& folder) {
+  q7test::run_options o;
+  o.program = argv[0];
+  o.args.assign(argv.begin() + 1, argv.end());
+  o.timeout_seconds = 60; // a program that waits for input it will never get ends here
+  return q7test::run_program(folder, o);
+}
+
+/// Runs argv with standard output and standard error on one pseudo-terminal, through
+/// util-linux's script; what the terminal showed lands in out, with its line ends made "\n".
+q7test::run_result run_on_terminal(const std::vector<std::string>& argv,
+                                   const q7test::scratch_folder& folder) {
+  std::string command;
+  for (const auto& a : argv) {
+    command += (command.empty() ? "'" : " '") + a + "'"; // our own paths and options: no quotes
+  }
+  q7test::run_result r = run_tool({"script", "-qec", command, "/dev/null"}, folder);
+  r.out.erase(std::remove(r.out.begin(), r.out.end(), '\r'), r.out.end());
+  return r;
 }
 
 class CommandLine : public ::testing::TestWithParam<option_case> {
 protected:
-  void SetUp() override {
-    std::string tmpl = (fs::temp_directory_path() / "q7cli-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(&tmpl[0]), nullptr);
-    _folder = tmpl;
-  }
-  void TearDown() override {
-    if (!_folder.empty()) {
-      std::error_code ignored;
-      fs::remove_all(_folder, ignored);
-    }
-  }
-  std::string _folder;
+  void SetUp() override { ASSERT_FALSE(_folder.path().empty()) << "no scratch folder"; }
+  q7test::scratch_folder _folder{"q7cli"};
 };
 
 TEST_P(CommandLine, StatusAndFirstLine) {
@@ -146,21 +152,21 @@ TEST_P(CommandLine, StatusAndFirstLine) {
   if (path.empty()) {
     GTEST_SKIP() << c.tool << " is not part of this tree";
   }
-  if (std::string(c.tool) == "q7plot" && !on_path("node", _folder)) {
+  if (std::string(c.tool) == "q7plot" && q7test::on_path("node").empty()) {
     GTEST_SKIP() << "node is not installed";
   }
-  if (c.where == seen::terminal && !on_path("script", _folder)) {
+  if (c.where == seen::terminal && q7test::on_path("script").empty()) {
     GTEST_SKIP() << "script (util-linux) is not installed";
   }
   std::vector<std::string> argv{path};
   argv.insert(argv.end(), c.args.begin(), c.args.end());
-  const cli::tool_run r = c.where == seen::terminal ? cli::run_on_terminal(argv, _folder)
-                                                    : cli::run_tool(argv, _folder);
-  EXPECT_EQ(r.status, c.status) << r.out << r.err;
+  const q7test::run_result r =
+      c.where == seen::terminal ? run_on_terminal(argv, _folder) : run_tool(argv, _folder);
+  EXPECT_EQ(r.status, c.status) << (r.timed_out ? "timed out\n" : "") << r.out << r.err;
   EXPECT_EQ(first_line(c.where == seen::err ? r.err : r.out), c.first_line);
   EXPECT_EQ(c.where == seen::out ? r.err : c.where == seen::err ? r.out : "", "");
   // Nothing left behind: answers given as arguments, say, would have made out.root.
-  EXPECT_TRUE(fs::is_empty(_folder));
+  EXPECT_EQ(r.files, std::vector<std::string>{});
 }
 
 INSTANTIATE_TEST_SUITE_P(Tools, CommandLine, ::testing::ValuesIn(cases),

@@ -3,9 +3,10 @@
 // optionally "\n===\n" and the contents of the data file "d".
 //
 // Each input runs the program's own main (built from the driver's source under the name
-// q7ana_main, with exit() wrapped to learn its status) in a forked child, since the reader keeps
-// its state in function statics and ends the process when the data file cannot be opened. The
-// child's coverage counters are handed back to the fuzzer through shared memory.
+// q7ana_main, with exit() wrapped to learn its status) through the tests' program runner in a
+// forked child, since the reader keeps its state in function statics and ends the process when
+// the data file cannot be opened. The child's coverage counters are handed back to the fuzzer
+// through shared memory.
 //
 // Invariants: the exit status is 0, 1, 2, 247 or 255 and agrees with the answers and the data;
 // every line is the program's own (banner, prompts, name refusals, the echoed data file name, the
@@ -16,24 +17,19 @@
 #include "cevent.h"
 #include "fuzz_support.h"
 #include "output_forms.h"
+#include "program_runner.h"
+#include "program_texts.h"
 #include "reference_reader.h"
 
-#include <cerrno>
 #include <cmath>
-#include <csignal>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <dirent.h>
-#include <fcntl.h>
 #include <iostream>
 #include <sstream>
 #include <string>
 #include <sys/mman.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
 int q7ana_main(int argc, char** argv); // the driver's main, renamed for this target
@@ -70,21 +66,6 @@ void leave_child() {
   }
   ::_exit(child_status & 0xff);
 }
-
-const char* const banner[] = {
-    "",
-    " ************************************************************",
-    " *       Willkommen zum F-Praktimumsversuch Q7 !!!          *",
-    nullptr, // the line with name, version and date
-    " ************************************************************",
-    "",
-};
-const char* const prompts[] = {
-    "Bitte Namen des Datenfiles angeben (e.g. 89gev.dat)",
-    "Bitte Namen des Histogrammfiles angeben (e.g. 89gev.root)",
-    "Bitte Zahl der zu verarbeitenden Ereignisse angeben (e.g. 1000)",
-};
-const char* const summary = "Zahl der analysierten Ereignisse = ";
 
 /// The answers as the dialogue takes them.
 struct dialogue {
@@ -165,67 +146,24 @@ loop_model model_loop(const std::string& data, int nevents) {
   return m;
 }
 
-void clear_folder(const std::string& dir) {
-  DIR* d = ::opendir(dir.c_str());
-  check(d != nullptr, "cannot list " + dir);
-  std::vector<std::string> names;
-  while (const dirent* e = ::readdir(d)) {
-    if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0) {
-      names.emplace_back(e->d_name);
-    }
-  }
-  ::closedir(d);
-  for (const auto& n : names) {
-    check(::unlink((dir + "/" + n).c_str()) == 0, "cannot remove " + n);
-  }
-}
-
-struct run_result {
-  int status = -1; ///< exit status
-  std::string out;
-  std::string err;
-};
-
-run_result run_program(const std::string& folder, const std::string& answers_path,
-                       const std::string& out_path, const std::string& err_path) {
-  std::cout.flush();
-  std::fflush(stdout);
-  std::fflush(stderr);
-  const pid_t pid = ::fork();
-  check(pid >= 0, "fork failed");
-  if (pid == 0) {
+/// Runs the program's main in folder on the answers, and takes the child's coverage back.
+q7test::run_result run_main(const q7test::scratch_folder& folder, const std::string& answers) {
+  q7test::run_options o;
+  o.input = answers;
+  o.timeout_seconds = 30; // a run that hangs is a finding
+  o.entry = [] {
     in_child = true;
-    std::signal(SIGALRM, SIG_DFL);
-    ::alarm(30); // a run that hangs is a finding
-    const int in = ::open(answers_path.c_str(), O_RDONLY);
-    const int out = ::open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    const int err = ::open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    if (in < 0 || out < 0 || err < 0 || ::dup2(in, 0) < 0 || ::dup2(out, 1) < 0 ||
-        ::dup2(err, 2) < 0 || ::chdir(folder.c_str()) != 0) {
-      ::_exit(99);
-    }
-    ::close(in);
-    ::close(out);
-    ::close(err);
     std::atexit(leave_child);
     char name[] = "q7ana";
     char* argv[] = {name, nullptr}; // no arguments: the dialogue
     child_status = q7ana_main(1, argv);
-    __real_exit(child_status);
+    return child_status;
+  };
+  const q7test::run_result r = q7test::run_program(folder, o);
+  if (r.timed_out || r.signal != 0) {
+    q7fuzz::fail("the program was ended by signal " + std::to_string(r.signal) +
+                 (r.timed_out ? " (it hung)" : "") + "; its standard error:\n" + r.err);
   }
-  int st = 0;
-  while (::waitpid(pid, &st, 0) < 0) {
-    check(errno == EINTR, "waitpid failed");
-  }
-  run_result r;
-  r.err = q7fuzz::read_file(err_path);
-  if (WIFEXITED(st)) {
-    r.status = WEXITSTATUS(st);
-  } else {
-    q7fuzz::fail("the program was ended by signal " + std::to_string(WTERMSIG(st)) +
-                 (WTERMSIG(st) == SIGALRM ? " (it hung)" : "") + "; its standard error:\n" + r.err);
-  }
-  check(r.status != 99, "the child could not be set up");
   if (shared_counters != nullptr) {
     for (std::size_t i = 0; i < counters_size; ++i) {
       if (shared_counters[i] > counters[i]) {
@@ -233,25 +171,19 @@ run_result run_program(const std::string& folder, const std::string& answers_pat
       }
     }
   }
-  r.out = q7fuzz::read_file(out_path);
   return r;
 }
 
 /// Banner and prompts, the line of a refused name, the echo.
 void check_head(const std::vector<std::string>& lines, std::size_t& at, const dialogue& d,
-                const run_result& r) {
-  for (const char* b : banner) {
+                const q7test::run_result& r) {
+  for (const std::string& b : q7text::banner) {
     check(at < lines.size(), "output ends inside the banner");
-    if (b != nullptr) {
-      check(lines[at] == b, "banner line '" + lines[at] + "'");
-    } else {
-      const std::string& l = lines[at];
-      check(l.size() == 61 && q7fuzz::starts_with(l, " *") && l.back() == '*' &&
-                l.find("3.0") != std::string::npos && l.find("02/2007") != std::string::npos,
-            "banner line 3 '" + l + "'");
-    }
+    check(lines[at] == b, "banner line '" + lines[at] + "'");
     ++at;
   }
+  const char* const prompts[] = {q7text::prompt_data, q7text::prompt_histogram,
+                                 q7text::prompt_events};
   for (int i = 0; i < 3; ++i) {
     check(at < lines.size() && lines[at] == prompts[i],
           "prompt " + std::to_string(i + 1) + " missing");
@@ -268,7 +200,7 @@ void check_head(const std::vector<std::string>& lines, std::size_t& at, const di
 void check_events_forms(const std::vector<std::string>& lines, std::size_t& at, int& dumps) {
   std::vector<std::vector<std::string>> rows;
   std::string why;
-  while (at < lines.size() && !q7fuzz::starts_with(lines[at], summary)) {
+  while (at < lines.size() && !q7fuzz::starts_with(lines[at], q7text::summary_prefix)) {
     if (lines[at].empty()) {
       check(q7fuzz::parse_dump_block(lines, at, -1, rows, why), why);
       ++dumps;
@@ -305,7 +237,7 @@ void refuse_existing(dialogue& d, const std::string& data) {
 // the histogram library's line about a file it cannot make (the names here have no '/', so only
 // "", "." and ".." cannot be made), said again after the summary when the run gets there; a
 // sanitizer's report would show here too.
-void check_standard_error(const run_result& r, const dialogue& d) {
+void check_standard_error(const q7test::run_result& r, const dialogue& d) {
   bool nl = true;
   const auto lines = q7fuzz::split_lines(r.err, &nl);
   check(nl, "standard error does not end a line:\n" + r.err);
@@ -333,14 +265,10 @@ void check_standard_error(const run_result& r, const dialogue& d) {
 }
 
 /// Nothing but the data file and the histogram file is left in the folder.
-void check_files_left(const std::string& dir, const dialogue& d) {
-  DIR* dp = ::opendir(dir.c_str());
-  check(dp != nullptr, "cannot list " + dir);
-  while (const dirent* e = ::readdir(dp)) {
-    const std::string n = e->d_name;
-    check(n == "." || n == ".." || n == "d" || n == d.names[1], "file left behind: " + n);
+void check_files_left(const q7test::run_result& r, const dialogue& d) {
+  for (const std::string& n : r.files) {
+    check(n == "d" || n == d.names[1], "file left behind: " + n);
   }
-  ::closedir(dp);
 }
 
 /// A sound ROOT file: header, positions inside the file and, once written, both histograms.
@@ -392,12 +320,10 @@ extern "C" [[noreturn]] void __wrap_exit(int status) { // NOLINT
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
-  static const std::string folder = q7fuzz::scratch_dir() + "/run";
-  static const std::string answers_path = q7fuzz::scratch_dir() + "/answers";
-  static const std::string out_path = q7fuzz::scratch_dir() + "/stdout";
-  static const std::string err_path = q7fuzz::scratch_dir() + "/stderr";
+  // One folder for every run, emptied before each; the child leaves it to the fuzzer's process.
+  static const q7test::scratch_folder folder("q7fuzz-run");
   static const bool ready = [] {
-    ::mkdir(folder.c_str(), 0700);
+    check(!folder.path().empty(), "cannot make a scratch folder");
     if (counters_size > 0) {
       void* p =
           ::mmap(nullptr, counters_size, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
@@ -417,17 +343,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
       c = '_';
     }
   }
-  clear_folder(folder);
-  q7fuzz::write_file(folder + "/d", data);
-  q7fuzz::write_file(answers_path, answers);
+  for (const std::string& name : folder.names()) {
+    check(::unlink((folder / name).c_str()) == 0, "cannot remove " + name);
+  }
+  check(folder.write("d", data), "cannot write " + folder / "d");
 
   dialogue d = parse_answers(answers);
   refuse_existing(d, data);
-  const run_result r = run_program(folder, answers_path, out_path, err_path);
+  const q7test::run_result r = run_main(folder, answers);
   check(r.status == 0 || r.status == 1 || r.status == 2 || r.status == 247 || r.status == 255,
         "exit status " + std::to_string(r.status) + "; standard error:\n" + r.err);
   check_standard_error(r, d);
-  check_files_left(folder, d);
+  check_files_left(r, d);
 
   bool nl = true;
   const auto lines = q7fuzz::split_lines(r.out, &nl);
@@ -451,9 +378,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
             "unreadable data file not reported");
       check(r.status == 255, "unreadable data file, status " + std::to_string(r.status));
       if (hist == "d") {
-        check(q7fuzz::read_file(folder + "/d") == data, "the file under the name was replaced");
+        check(folder.read("d") == data, "the file under the name was replaced");
       } else if (plain_name(hist)) {
-        check_histogram_file(folder + "/" + hist, false); // a new name: made, never written
+        check_histogram_file(folder / hist, false); // a new name: made, never written
       }
       return 0;
     }
@@ -461,8 +388,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
   const std::size_t events_at = at;
   int dumps = 0;
   check_events_forms(lines, at, dumps);
-  check(at + 1 == lines.size() && q7fuzz::starts_with(lines[at], summary), "summary missing");
-  const std::string count = lines[at].substr(std::strlen(summary));
+  check(at + 1 == lines.size() && q7fuzz::starts_with(lines[at], q7text::summary_prefix),
+        "summary missing");
+  const std::string count = lines[at].substr(std::strlen(q7text::summary_prefix));
   check(q7fuzz::is_int_text(count), "summary count '" + count + "'");
   const int ngood = std::stoi(count);
   check(ngood >= 0 && ngood <= (d.nevents > 0 ? d.nevents : 0), "count beyond the passes");
@@ -486,7 +414,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
   }
   // The file is made after the answers; a data file of the same name is then that file.
   if (plain_name(hist) && hist != dat) {
-    check_histogram_file(folder + "/" + hist, true);
+    check_histogram_file(folder / hist, true);
   }
   return 0;
 }

@@ -2,63 +2,30 @@
 // it writes, read back as q7ana reads them.
 #include "event_writer.h"
 #include "options.h"
+#include "program_runner.h"
+#include "program_texts.h"
 #include "rng.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
-#include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include <unistd.h>
-
 namespace {
 
-struct run_result {
-  int status;
-  std::string out;
-  std::string err;
-};
+using q7test::scratch_folder;
 
-std::string slurp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-/// A fresh folder under the temporary directory, removed at the end of the test.
-class scratch {
-public:
-  scratch() {
-    char tmpl[] = "/tmp/q7gen_test_XXXXXX";
-    const char* d = mkdtemp(tmpl);
-    _dir = d != nullptr ? d : "/tmp";
-  }
-  ~scratch() { std::system(("rm -rf '" + _dir + "'").c_str()); }
-  scratch(const scratch&) = delete;
-  scratch& operator=(const scratch&) = delete;
-  std::string path(const std::string& name) const { return _dir + "/" + name; }
-
-private:
-  std::string _dir;
-};
-
-/// Runs a shell command line; stdout and stderr go to files of s and are read back.
-run_result run(const scratch& s, const std::string& cmd) {
-  const std::string full = cmd + " >'" + s.path("stdout") + "' 2>'" + s.path("stderr") + "'";
-  const int raw = std::system(full.c_str());
-  return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, slurp(s.path("stdout")), slurp(s.path("stderr"))};
-}
-
-run_result q7gen(const scratch& s, const std::string& args) {
-  return run(s, std::string(Q7GEN) + " " + args);
+/// Runs q7gen in s with the words of args as its arguments.
+q7test::run_result q7gen(const scratch_folder& s, const std::string& args) {
+  q7test::run_options o;
+  o.program = Q7GEN;
+  o.args = q7test::words(args);
+  return q7test::run_program(s, o);
 }
 
 struct particle {
@@ -218,7 +185,7 @@ TEST(Options, BadOptionsFailWithAMessage) {
       {"--mix mumu=0,ee=0", "q7gen: --mix: at least one channel needs a positive weight"},
       {"--mix mumu=1,", "q7gen: --mix: unknown channel ''"},
   };
-  scratch s;
+  scratch_folder s;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.args);
     const auto r = q7gen(s, c.args);
@@ -230,7 +197,7 @@ TEST(Options, BadOptionsFailWithAMessage) {
 }
 
 TEST(Options, HelpAndEmptyRun) {
-  scratch s;
+  scratch_folder s;
   const auto help = q7gen(s, "--help");
   EXPECT_EQ(help.status, 0);
   EXPECT_EQ(help.out.rfind("Usage: q7gen", 0), 0U);
@@ -242,11 +209,10 @@ TEST(Options, HelpAndEmptyRun) {
 }
 
 TEST(Options, OutputFailuresAreReported) {
-  scratch s;
-  const auto missing = q7gen(s, "--events 5 --output " + s.path("no/such/dir.dat"));
+  scratch_folder s;
+  const auto missing = q7gen(s, "--events 5 --output no/such/dir.dat");
   EXPECT_EQ(missing.status, 1);
-  EXPECT_NE(missing.err.find("q7gen: cannot open '" + s.path("no/such/dir.dat") + "': "),
-            std::string::npos)
+  EXPECT_NE(missing.err.find("q7gen: cannot open 'no/such/dir.dat': "), std::string::npos)
       << missing.err;
   // A full disk surfaces when the buffer is written or flushed, not as a silent success.
   const auto full = q7gen(s, "--events 5 --output /dev/full");
@@ -259,13 +225,13 @@ TEST(Options, OutputFailuresAreReported) {
 // --- reproducibility ------------------------------------------------------------------------
 
 TEST(Reproducible, SameSeedSameBytes) {
-  scratch s;
+  scratch_folder s;
   const auto a = q7gen(s, "--events 300 --seed 42 --sqrts 91.2");
-  const auto b = q7gen(s, "--events 300 --seed=42 --output " + s.path("b.dat"));
+  const auto b = q7gen(s, "--events 300 --seed=42 --output b.dat");
   const auto c = q7gen(s, "--events 300 --seed 43");
   ASSERT_EQ(a.status, 0);
   ASSERT_EQ(b.status, 0);
-  EXPECT_EQ(a.out, slurp(s.path("b.dat")));
+  EXPECT_EQ(a.out, s.read("b.dat"));
   EXPECT_NE(a.out, c.out);
   // The default mix is the one --help names.
   const auto named = q7gen(s, "--events 300 --seed 42 "
@@ -278,10 +244,11 @@ TEST(Reproducible, SameSeedSameBytes) {
 
 TEST(Reproducible, BundledSampleMatchesItsCommand) {
   // The command recorded in data/README.md.
-  scratch s;
-  const auto r = q7gen(s, "--events 1200 --seed 1 --output " + s.path("sample.dat"));
+  scratch_folder s;
+  const auto r = q7gen(s, "--events 1200 --seed 1 --output sample.dat");
   ASSERT_EQ(r.status, 0);
-  EXPECT_TRUE(slurp(s.path("sample.dat")) == slurp(std::string(Q7_SOURCE_DIR) + "/data/sample.dat"))
+  EXPECT_TRUE(s.read("sample.dat") ==
+              q7test::read_file(std::string(Q7_SOURCE_DIR) + "/data/sample.dat"))
       << "data/sample.dat differs from what its command makes: regenerate it";
 }
 
@@ -299,7 +266,7 @@ TEST(Physics, ChannelFractionsFollowTheMix) {
       {"--mix mumu=3,tautau=1", 0.75, 0.0, 0.25, 0.0},
   };
   constexpr int n = 4000;
-  scratch s;
+  scratch_folder s;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.mix);
     const auto r = q7gen(s, "--events " + std::to_string(n) + " --seed 9 " + c.mix);
@@ -321,7 +288,7 @@ TEST(Physics, ChannelFractionsFollowTheMix) {
 }
 
 TEST(Physics, MuonPairsAtHalfTheEnergy) {
-  scratch s;
+  scratch_folder s;
   // Tolerance on each muon's momentum: several standard deviations of the track resolution.
   const std::pair<double, double> energies[] = {{91.2, 0.1}, {30.0, 0.05}, {200.0, 0.2}};
   for (const auto& [sqrts, relative] : energies) {
@@ -352,7 +319,7 @@ TEST(Physics, MuonPairsAtHalfTheEnergy) {
 
 TEST(Physics, MomentaBalanceAndEnergiesAddUp) {
   // Every channel without neutrinos: momenta sum to about zero, energies to about sqrts.
-  scratch s;
+  scratch_folder s;
   for (const double sqrts : {91.2, 20.0}) {
     SCOPED_TRACE(sqrts);
     const auto r = q7gen(s, "--events 2000 --seed 5 --mix mumu=1,ee=1,hadrons=8 --sqrts " +
@@ -394,7 +361,7 @@ TEST(Physics, MomentaBalanceAndEnergiesAddUp) {
 }
 
 TEST(Physics, TauPairsLoseTheirNeutrinos) {
-  scratch s;
+  scratch_folder s;
   const auto r = q7gen(s, "--events 2000 --seed 8 --mix tautau");
   ASSERT_EQ(r.status, 0);
   int missing = 0;
@@ -416,14 +383,13 @@ TEST(Physics, TauPairsLoseTheirNeutrinos) {
 // --- through q7ana --------------------------------------------------------------------------
 
 TEST(ThroughQ7ana, GeneratedFileReadsWithoutErrors) {
-  scratch s;
-  ASSERT_EQ(q7gen(s, "--events 2000 --seed 11 --output " + s.path("gen.dat")).status, 0);
-  const auto r = run(s, "cd '" + s.path("") + "' && printf 'gen.dat out.root 100000\\n' | " +
-                            std::string(Q7ANA));
+  scratch_folder s;
+  ASSERT_EQ(q7gen(s, "--events 2000 --seed 11 --output gen.dat").status, 0);
+  const auto r = q7test::run_q7ana(s, "gen.dat out.root 100000\n");
   EXPECT_EQ(r.status, 0) << r.out.substr(0, 2000);
   EXPECT_EQ(r.out.find("ERROR"), std::string::npos)
       << r.out.substr(r.out.find("ERROR") - std::min<std::size_t>(r.out.find("ERROR"), 500), 1000);
-  EXPECT_NE(r.out.find("Zahl der analysierten Ereignisse = 2000\n"), std::string::npos);
+  EXPECT_NE(r.out.find(q7text::summary(2000) + "\n"), std::string::npos);
 }
 
 } // namespace

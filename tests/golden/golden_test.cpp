@@ -1,15 +1,15 @@
-// Console transcripts: each folder holds the answers typed, the data files, the expected
-// standard output and the expected exit status of one run. UPDATE_GOLDEN=1 rewrites them.
-#include <gtest/gtest.h>
+// Console transcripts: each folder holds the answers typed, the data files, and the expected
+// standard output, exit status and standard error (expected.err, only where the run writes any)
+// of one run. UPDATE_GOLDEN=1 rewrites them.
+#include "program_runner.h"
 
-#include <sys/wait.h>
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
+#include <system_error>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -17,13 +17,6 @@ namespace fs = std::filesystem;
 namespace {
 
 const fs::path golden_dir = fs::path(Q7_SOURCE_DIR) / "tests" / "golden";
-
-std::string slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 std::vector<std::string> case_names() {
   std::vector<std::string> names;
@@ -36,61 +29,46 @@ std::vector<std::string> case_names() {
   return names;
 }
 
-// Line number and both texts of the first line where the outputs differ.
-std::string first_difference(const std::string& want, const std::string& got) {
-  std::istringstream w(want);
-  std::istringstream g(got);
-  std::string lw;
-  std::string lg;
-  for (int line = 1;; ++line) {
-    const bool more_w = static_cast<bool>(std::getline(w, lw));
-    const bool more_g = static_cast<bool>(std::getline(g, lg));
-    if (!more_w && !more_g) {
-      return "outputs differ only in the final line end";
-    }
-    if (more_w != more_g || lw != lg) {
-      return "line " + std::to_string(line) + ":\n  want: " + (more_w ? lw : "<end>") +
-             "\n  got:  " + (more_g ? lg : "<end>");
-    }
-  }
-}
-
-struct run_result {
-  std::string out;
-  int status;
-};
-
-// Runs q7ana in a fresh copy of the case folder, with the answers on standard input.
-run_result run_case(const std::string& name) {
-  const fs::path src = golden_dir / name;
-  const fs::path work = fs::path(Q7_BINARY_DIR) / "golden-work" / name;
-  fs::remove_all(work);
-  fs::create_directories(work);
-  for (const auto& e : fs::directory_iterator(src)) {
-    const std::string f = e.path().filename().string();
-    if (f.rfind("expected.", 0) != 0) {
-      fs::copy(e.path(), work / f);
-    }
-  }
-  const std::string cmd =
-      "cd '" + work.string() + "' && '" + Q7ANA + "' < answers > stdout.txt 2> stderr.txt";
-  const int raw = std::system(cmd.c_str());
-  return {slurp(work / "stdout.txt"), WIFEXITED(raw) ? WEXITSTATUS(raw) : -1};
-}
+using q7test::first_difference;
 
 class Golden : public testing::TestWithParam<std::string> {};
 
 TEST_P(Golden, TranscriptAndStatus) {
   const fs::path dir = golden_dir / GetParam();
-  const run_result r = run_case(GetParam());
+  // The run's folder holds a copy of every file of the case but the expected ones.
+  q7test::scratch_folder work("q7golden");
+  ASSERT_FALSE(work.path().empty()) << "no scratch folder";
+  for (const auto& e : fs::directory_iterator(dir)) {
+    const std::string f = e.path().filename().string();
+    std::error_code ec;
+    if (f.rfind("expected.", 0) != 0) {
+      fs::copy(e.path(), work / f, ec);
+      ASSERT_FALSE(ec) << "cannot copy " << e.path() << ": " << ec.message();
+    }
+  }
+  const q7test::run_result r = q7test::run_q7ana(work, q7test::read_file(dir / "answers"));
+  ASSERT_FALSE(r.timed_out) << "q7ana did not end";
+  ASSERT_EQ(r.signal, 0) << "q7ana was ended by a signal; standard error:\n" << r.err;
+
   if (std::getenv("UPDATE_GOLDEN") != nullptr) {
-    std::ofstream(dir / "expected.out", std::ios::binary) << r.out;
-    std::ofstream(dir / "expected.status") << r.status << "\n";
+    ASSERT_TRUE(q7test::write_file(dir / "expected.out", r.out));
+    ASSERT_TRUE(q7test::write_file(dir / "expected.status", std::to_string(r.status) + "\n"));
+    std::error_code ec;
+    if (r.err.empty()) {
+      fs::remove(dir / "expected.err", ec);
+    } else {
+      ASSERT_TRUE(q7test::write_file(dir / "expected.err", r.err));
+    }
+    ASSERT_FALSE(ec) << "cannot remove " << dir / "expected.err"
+                     << ": " << ec.message();
     GTEST_SKIP() << "rewrote " << dir;
   }
-  const std::string want = slurp(dir / "expected.out");
-  EXPECT_TRUE(want == r.out) << first_difference(want, r.out);
-  EXPECT_EQ(std::stoi(slurp(dir / "expected.status")), r.status);
+  const std::string want = q7test::read_file(dir / "expected.out");
+  EXPECT_TRUE(want == r.out) << "standard output, " << first_difference(want, r.out);
+  EXPECT_EQ(std::stoi(q7test::read_file(dir / "expected.status")), r.status);
+  // No expected.err: the run writes nothing to standard error.
+  const std::string want_err = q7test::read_file(dir / "expected.err");
+  EXPECT_TRUE(want_err == r.err) << "standard error, " << first_difference(want_err, r.err);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Golden, testing::ValuesIn(case_names()),

@@ -3,6 +3,8 @@
 // at its height), that its texts fit the picture and never touch each other, the PNG, PDF and
 // HTML outputs, the names of what is written, and one plain line for every bad file or option.
 // Skips where node, the tool's node modules or (for PNG and PDF) rsvg-convert are missing.
+#include "program_runner.h"
+
 #include <gtest/gtest.h>
 
 #include <zlib.h>
@@ -11,44 +13,23 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
-#include <fstream>
+#include <filesystem>
 #include <iostream>
 #include <map>
 #include <sstream>
 #include <string>
+#include <system_error>
+#include <utility>
 #include <vector>
 
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
 
-std::string slurp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using q7test::exists;
+using q7test::read_file;
 
-void spit(const std::string& path, const std::string& text) {
-  std::ofstream(path, std::ios::binary) << text;
-}
-
-bool exists(const std::string& path) {
-  struct stat st {};
-  return stat(path.c_str(), &st) == 0;
-}
-
-bool have_command(const char* name) {
-  return std::system(("command -v " + std::string(name) + " >/dev/null 2>&1").c_str()) == 0;
-}
-
-struct run_result {
-  int status;
-  std::string out;
-  std::string err;
-};
+bool have_command(const char* name) { return !q7test::on_path(name).empty(); }
 
 class Plot : public ::testing::Test {
 protected:
@@ -59,38 +40,39 @@ protected:
     if (!exists(std::string(Q7_SOURCE_DIR) + "/tools/q7plot/node_modules/jsroot")) {
       GTEST_SKIP() << "JSROOT is missing: run 'npm ci --ignore-scripts' in tools/q7plot";
     }
-    char tmpl[] = "/tmp/q7plot_test_XXXXXX";
-    const char* d = mkdtemp(tmpl);
-    ASSERT_NE(d, nullptr);
-    _dir = d;
-  }
-  void TearDown() override {
-    if (!_dir.empty()) {
-      std::system(("rm -rf '" + _dir + "'").c_str());
-    }
+    ASSERT_FALSE(_folder.path().empty()) << "no scratch folder";
   }
 
-  std::string path(const std::string& name) const { return _dir + "/" + name; }
+  std::string path(const std::string& name) const { return _folder / name; }
 
-  run_result run(const std::string& cmd) const {
-    const std::string full =
-        "cd '" + _dir + "' && " + cmd + " >'" + path(".stdout") + "' 2>'" + path(".stderr") + "'";
-    const int raw = std::system(full.c_str());
-    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, slurp(path(".stdout")), slurp(path(".stderr"))};
+  void spit(const std::string& name, const std::string& text) const {
+    EXPECT_TRUE(_folder.write(name, text)) << "cannot write " << path(name);
   }
 
-  run_result plot(const std::string& args) const { return run(std::string(Q7PLOT) + " " + args); }
+  /// Runs q7plot in the folder with the words of args as its arguments.
+  q7test::run_result plot(const std::string& args,
+                          std::vector<std::pair<std::string, std::string>> env = {}) const {
+    q7test::run_options o;
+    o.program = Q7PLOT;
+    o.args = q7test::words(args);
+    o.env = std::move(env);
+    return q7test::run_program(_folder, o);
+  }
 
   /// Runs q7ana on the data text into name.root; the file's path, or empty when q7ana wrote
   /// none (a failure: every test here needs the file).
   std::string analyse(const std::string& data, const std::string& name) const {
-    spit(path(name + ".dat"), data);
-    run("printf '" + name + ".dat " + name + ".root 100000\\n' | " + Q7ANA);
+    spit(name + ".dat", data);
+    const auto r = q7test::run_q7ana(_folder, name + ".dat " + name + ".root 100000\n");
     const std::string root = path(name + ".root");
-    return slurp(root).compare(0, 4, "root") == 0 ? root : "";
+    if (read_file(root).compare(0, 4, "root") != 0) {
+      ADD_FAILURE() << "q7ana ended with status " << r.status << "; standard error:\n" << r.err;
+      return "";
+    }
+    return root;
   }
 
-  std::string _dir;
+  q7test::scratch_folder _folder{"q7plot_test"};
 };
 
 #define ANALYSE(var, data, name)                                                                   \
@@ -443,7 +425,7 @@ TEST_F(Plot, SvgShowsTitlesAxisRangeAndStatistics) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const std::string svg = slurp(path(std::string("pics/run_") + c.name + ".svg"));
+    const std::string svg = read_file(path(std::string("pics/run_") + c.name + ".svg"));
     ASSERT_EQ(
         svg.rfind("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"800\" height=\"600\"", 0), 0U)
         << svg.substr(0, 200);
@@ -482,7 +464,7 @@ TEST_F(Plot, TextsStayInsideThePictureAndApart) {
     ASSERT_EQ(r.status, 0) << r.err;
     for (const char* h : {"N_cls", "mu_px"}) {
       SCOPED_TRACE(h);
-      const std::string svg = slurp(path(std::string(c.name) + "_" + h + ".svg"));
+      const std::string svg = read_file(path(std::string(c.name) + "_" + h + ".svg"));
       const auto all = texts(svg);
       ASSERT_GT(all.size(), 20U);
       const box picture{0, 0, picture_width, picture_height};
@@ -516,10 +498,10 @@ TEST_F(Plot, TextsStayInsideThePictureAndApart) {
       EXPECT_NEAR(of_class(all, "xlabel").front().centre_x(), frame.left, 0.5);
     }
   }
-  const auto small = statistics(texts(slurp(path("small_mean_mu_px.svg"))));
+  const auto small = statistics(texts(read_file(path("small_mean_mu_px.svg"))));
   EXPECT_EQ(small.at("Mean"), "-0.002692");
   EXPECT_EQ(small.at("Std Dev"), "0.007477");
-  EXPECT_EQ(statistics(texts(slurp(path("many_N_cls.svg")))).at("Entries"), "3501");
+  EXPECT_EQ(statistics(texts(read_file(path("many_N_cls.svg")))).at("Entries"), "3501");
 }
 
 TEST_F(Plot, BarsFollowBinContents) {
@@ -540,7 +522,7 @@ TEST_F(Plot, BarsFollowBinContents) {
     ANALYSE(root, c.data, c.name);
     const auto r = plot(root);
     ASSERT_EQ(r.status, 0) << r.err;
-    const std::string svg = slurp(path(std::string(c.name) + "_N_cls.svg"));
+    const std::string svg = read_file(path(std::string(c.name) + "_N_cls.svg"));
     const box frame = find_rect(svg, "frame");
     const auto h = bar_heights(svg, 100);
     double top = 0;
@@ -567,7 +549,10 @@ TEST_F(Plot, BarsFollowBinContents) {
 TEST_F(Plot, NamesFollowTheInputFile) {
   ANALYSE(run1, events(2, 3, 1.0), "run1");
   ANALYSE(run2, events(5, 4, 2.0), "run2");
-  ASSERT_EQ(run("mkdir sub && mv run2.root sub/").status, 0);
+  std::error_code ec;
+  ASSERT_TRUE(std::filesystem::create_directory(path("sub"), ec)) << ec.message();
+  std::filesystem::rename(run2, path("sub/run2.root"), ec);
+  ASSERT_FALSE(ec) << "cannot move run2.root into sub/: " << ec.message();
   struct names_case {
     std::string args;
     std::string out;
@@ -586,19 +571,19 @@ TEST_F(Plot, NamesFollowTheInputFile) {
     EXPECT_EQ(r.out, c.out);
   }
   // the pictures of the two runs stay apart
-  EXPECT_NE(slurp(path("run1_N_cls.svg")), slurp(path("sub/run2_N_cls.svg")));
+  EXPECT_NE(read_file(path("run1_N_cls.svg")), read_file(path("sub/run2_N_cls.svg")));
 }
 
 TEST_F(Plot, ReadmeFiguresAreCurrent) {
   // docs/ holds the bundled sample's histograms drawn by the tool, as SVG and PNG.
-  const std::string data = slurp(std::string(Q7_SOURCE_DIR) + "/data/sample.dat");
+  const std::string data = read_file(std::string(Q7_SOURCE_DIR) + "/data/sample.dat");
   ANALYSE(root, data, "sample");
   const auto r = plot(root + " --out pics");
   ASSERT_EQ(r.status, 0) << r.err;
   for (const char* name : {"N_cls", "mu_px"}) {
     SCOPED_TRACE(name);
-    EXPECT_TRUE(slurp(path(std::string("pics/sample_") + name + ".svg")) ==
-                slurp(std::string(Q7_SOURCE_DIR) + "/docs/sample_" + name + ".svg"))
+    EXPECT_TRUE(read_file(path(std::string("pics/sample_") + name + ".svg")) ==
+                read_file(std::string(Q7_SOURCE_DIR) + "/docs/sample_" + name + ".svg"))
         << "docs/sample_" << name << ".svg is out of date: make the pictures again with\n"
         << "  printf 'data/sample.dat build/sample.root 3000\\n' | build/q7ana\n"
         << "  tools/q7plot/q7plot build/sample.root --png --out docs";
@@ -656,7 +641,9 @@ TEST_F(Plot, EveryOutputForm) {
                 << c.flags << "'\n";
       continue;
     }
-    ASSERT_EQ(run("rm -rf out").status, 0);
+    std::error_code ec;
+    std::filesystem::remove_all(path("out"), ec);
+    ASSERT_FALSE(ec) << "cannot remove out/: " << ec.message();
     const auto r = plot(root + " " + c.flags + " --out out");
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err, "");
@@ -665,11 +652,12 @@ TEST_F(Plot, EveryOutputForm) {
       want += "wrote out/" + w + "\n";
     }
     EXPECT_EQ(r.out, want);
-    EXPECT_EQ(run("test $(ls out | wc -l) -eq " + std::to_string(c.written.size())).status, 0)
-        << "nothing else is written";
+    std::vector<std::string> written = c.written;
+    std::sort(written.begin(), written.end());
+    EXPECT_EQ(_folder.names("out"), written) << "nothing else is written";
     for (const auto& w : c.written) {
       SCOPED_TRACE(w);
-      const std::string bytes = slurp(path("out/" + w));
+      const std::string bytes = read_file(path("out/" + w));
       const std::string kind = w.substr(w.rfind('.') + 1);
       if (kind == "png") {
         const image img = decode_png(bytes);
@@ -705,11 +693,13 @@ TEST_F(Plot, EveryOutputForm) {
 TEST_F(Plot, PngAndPdfWithoutRsvgConvertFailBeforeWritingAnything) {
   ANALYSE(root, events(2, 3, 1.0), "run");
   // A PATH that holds node and nothing else.
-  ASSERT_EQ(run("mkdir bin && ln -s \"$(command -v node)\" bin/node").status, 0);
+  std::error_code ec;
+  ASSERT_TRUE(std::filesystem::create_directory(path("bin"), ec)) << ec.message();
+  std::filesystem::create_symlink(q7test::on_path("node"), path("bin/node"), ec);
+  ASSERT_FALSE(ec) << "cannot link node into bin/: " << ec.message();
   for (const char* flag : {"--png", "--pdf"}) {
     SCOPED_TRACE(flag);
-    const auto r =
-        run("PATH='" + path("bin") + "' " + Q7PLOT + " " + root + " " + flag + " --out pics");
+    const auto r = plot(root + " " + flag + " --out pics", {{"PATH", path("bin")}});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, std::string("q7plot: ") + flag +
                          " needs rsvg-convert (Debian package librsvg2-bin)\n");
@@ -748,7 +738,7 @@ TEST_F(Plot, UsageErrors) {
   for (const char* option : {"--png", "--pdf", "--html", "--out", "--hist", "--version"}) {
     EXPECT_NE(help.out.find(std::string("  ") + option + " "), std::string::npos) << option;
   }
-  std::string version = slurp(std::string(Q7_SOURCE_DIR) + "/VERSION");
+  std::string version = read_file(std::string(Q7_SOURCE_DIR) + "/VERSION");
   version.erase(version.find_last_not_of(" \n") + 1);
   const auto v = plot("--version");
   EXPECT_EQ(v.status, 0);
@@ -771,23 +761,23 @@ std::pair<std::size_t, std::size_t> zlib_stream_after(const std::string& file,
 }
 
 TEST_F(Plot, BadFilesFailWithOneLineAndWriteNothing) {
-  spit(path("text.root"), "2\n1 1.5 -2.25 0.5 0.106\n2 -1.5 2.25 -0.5 -0.106\n");
-  spit(path("empty.root"), "");
-  spit(path("short.root"), "roo");
+  spit("text.root", "2\n1 1.5 -2.25 0.5 0.106\n2 -1.5 2.25 -0.5 -0.106\n");
+  spit("empty.root", "");
+  spit("short.root", "roo");
   mkdir(path("folder.root").c_str(), 0755);
   ANALYSE(root, events(2, 3, 1.0), "good");
-  const std::string good = slurp(root);
+  const std::string good = read_file(root);
   const auto [z_begin, z_end] = zlib_stream_after(good, "Anzahl Teilchen im Calo");
   ASSERT_GT(z_end, z_begin + 20) << "N_cls's compressed payload";
   std::string flipped_data = good;
   flipped_data[(z_begin + z_end) / 2] = static_cast<char>(flipped_data[(z_begin + z_end) / 2] ^ 1);
   std::string flipped_check = good; // the last byte of the stream's Adler-32
   flipped_check[z_end - 1] = static_cast<char>(flipped_check[z_end - 1] ^ 0x10);
-  spit(path("flipped_data.root"), flipped_data);
-  spit(path("flipped_check.root"), flipped_check);
-  spit(path("cut_header.root"), good.substr(0, 40));
-  spit(path("cut_middle.root"), good.substr(0, good.size() / 2));
-  spit(path("cut_last.root"), good.substr(0, good.size() - 1));
+  spit("flipped_data.root", flipped_data);
+  spit("flipped_check.root", flipped_check);
+  spit("cut_header.root", good.substr(0, 40));
+  spit("cut_middle.root", good.substr(0, good.size() / 2));
+  spit("cut_last.root", good.substr(0, good.size() - 1));
   struct bad_case {
     std::string file;
     std::string args;
@@ -834,7 +824,7 @@ TEST_F(Plot, BadFilesFailWithOneLineAndWriteNothing) {
 
 TEST_F(Plot, AnOutputFolderThatCannotBeMadeFailsWithOneLine) {
   ANALYSE(root, events(2, 3, 1.0), "run");
-  spit(path("afile"), "keep me");
+  spit("afile", "keep me");
   struct folder_case {
     const char* out;
     std::string message;
@@ -851,7 +841,7 @@ TEST_F(Plot, AnOutputFolderThatCannotBeMadeFailsWithOneLine) {
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.err, c.message);
   }
-  EXPECT_EQ(slurp(path("afile")), "keep me");
+  EXPECT_EQ(read_file(path("afile")), "keep me");
 }
 
 } // namespace

@@ -15,27 +15,9 @@ namespace {
 
 using q7root_test::q7root;
 using q7root_test::run_result;
+using q7test::first_difference;
 
 const std::string golden_dir = std::string(Q7_SOURCE_DIR) + "/tests/q7root/golden/";
-
-// Line number and both texts of the first line where two outputs differ.
-std::string first_difference(const std::string& want, const std::string& got) {
-  std::istringstream w(want);
-  std::istringstream g(got);
-  std::string lw;
-  std::string lg;
-  for (int line = 1;; ++line) {
-    const bool more_w = static_cast<bool>(std::getline(w, lw));
-    const bool more_g = static_cast<bool>(std::getline(g, lg));
-    if (!more_w && !more_g) {
-      return "the outputs differ only in the final line end";
-    }
-    if (more_w != more_g || lw != lg) {
-      return "line " + std::to_string(line) + ":\n  want: " + (more_w ? lw : "<end>") +
-             "\n  got:  " + (more_g ? lg : "<end>");
-    }
-  }
-}
 
 struct golden_case {
   const char* name; ///< golden/<name>.out holds the standard output
@@ -127,7 +109,7 @@ TEST(Q7root, Errors) {
       {"ToleranceNotANumber", "diff --tolerance=abc sample.root half.root", 2,
        "q7root: --tolerance 'abc' is not a number >= 0 (a relative tolerance, e.g. 1e-6)" + see},
       {"NoSuchHistogram", "print sample.root nosuch", 2, "q7root: sample.root: no key nosuch\n"},
-      {"NoSuchCycle", "draw sample.root N_cls\\;2", 2, "q7root: sample.root: no key N_cls;2\n"},
+      {"NoSuchCycle", "draw sample.root N_cls;2", 2, "q7root: sample.root: no key N_cls;2\n"},
       {"NotRoot", "print notes.txt", 2, "q7root: notes.txt: not a ROOT file\n"},
       {"DiffNotRoot", "diff sample.root notes.txt", 2, "q7root: notes.txt: not a ROOT file\n"},
       {"CheckNotRoot", "check notes.txt", 1, "",
@@ -195,7 +177,7 @@ TEST(Q7root, CyclesOfAName) {
   EXPECT_EQ(all.status, 0);
   EXPECT_NE(all.out.find("  entries    2\n"), std::string::npos) << all.out;
   EXPECT_EQ(all.out.find("entries", all.out.find("entries") + 1), std::string::npos) << all.out;
-  EXPECT_NE(q7root("print cycles.root 'h;1'").out.find("  entries    1\n"), std::string::npos);
+  EXPECT_NE(q7root("print cycles.root h;1").out.find("  entries    1\n"), std::string::npos);
   EXPECT_EQ(q7root("check cycles.root").out, "cycles.root: consistent, 0 warnings\n");
   EXPECT_EQ(q7root("diff cycles.root cycles.root").status, 0);
 }

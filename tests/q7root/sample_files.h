@@ -1,88 +1,75 @@
-// The files the q7root tests look at, made once per test process in a folder of its own: the
-// bundled sample analysed by the pinned q7ana (sample.root, and again.root the same run again),
-// its first 600 events (half.root), a text file, a cut copy and a folder.
+// The files the q7root tests look at, made once per test process in a scratch folder of its own:
+// the bundled sample analysed by the pinned q7ana (sample.root, and again.root the same run
+// again), its first 600 events (half.root), a text file, a cut copy and a folder.
 #pragma once
+
+#include "program_runner.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
-#include <fstream>
-#include <iterator>
+#include <filesystem>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
+#include <system_error>
 
 namespace q7root_test {
 
-inline std::string slurp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using q7test::run_result;
+
+inline std::string slurp(const std::string& path) { return q7test::read_file(path); }
 
 inline void spit(const std::string& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<long>(bytes.size()));
+  EXPECT_TRUE(q7test::write_file(path, bytes)) << "cannot write " << path;
 }
 
-inline int shell(const std::string& cmd) {
-  const int rc = std::system(cmd.c_str());
-  return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+inline const q7test::scratch_folder& sample_files() {
+  static const q7test::scratch_folder folder("q7root-test");
+  return folder;
 }
-
-/// A folder removed with everything in it when the test process ends.
-struct scratch {
-  std::string path;
-  ~scratch() {
-    if (!path.empty()) {
-      shell("rm -rf '" + path + "'");
-    }
-  }
-};
 
 /// The folder holding the files; empty when they could not be made (the test then fails).
 inline const std::string& sample_folder() {
-  static const scratch folder{[] {
-    std::string dir = std::string(Q7_BINARY_DIR) + "/tests/q7root/work-XXXXXX";
-    if (shell("mkdir -p '" + std::string(Q7_BINARY_DIR) + "/tests/q7root'") != 0 ||
-        ::mkdtemp(&dir[0]) == nullptr) {
+  static const std::string made = [] {
+    const q7test::scratch_folder& folder = sample_files();
+    std::error_code ec;
+    std::filesystem::create_symlink(std::string(Q7_SOURCE_DIR) + "/data/sample.dat",
+                                    folder / "sample.dat", ec);
+    bool ok = !folder.path().empty() && !ec;
+    for (const char* answers : {"sample.dat sample.root 3000\n", "sample.dat again.root 3000\n",
+                                "sample.dat half.root 600\n"}) {
+      q7test::run_options o;
+      o.program = Q7ANA_PINNED;
+      o.input = answers;
+      ok = ok && q7test::run_program(folder, o).status == 0;
+    }
+    if (!ok) {
       return std::string();
     }
-    const std::string cd = "cd '" + dir + "' && ";
-    const std::string ana = std::string("'") + Q7ANA_PINNED + "'";
-    const bool made =
-        shell(cd + "ln -s '" + Q7_SOURCE_DIR + "/data/sample.dat' sample.dat") == 0 &&
-        shell(cd + "echo 'sample.dat sample.root 3000' | " + ana + " > /dev/null") == 0 &&
-        shell(cd + "echo 'sample.dat again.root 3000' | " + ana + " > /dev/null") == 0 &&
-        shell(cd + "echo 'sample.dat half.root 600' | " + ana + " > /dev/null") == 0;
-    if (!made) {
-      shell("rm -rf '" + dir + "'");
-      return std::string();
-    }
-    const std::string whole = slurp(dir + "/sample.root");
-    spit(dir + "/cut.root", whole.substr(0, whole.size() / 2));
-    spit(dir + "/notes.txt", "These are not histograms.\n");
-    shell(cd + "mkdir -p folder.root");
-    return dir;
-  }()};
-  return folder.path;
+    const std::string whole = folder.read("sample.root");
+    ok = folder.write("cut.root", whole.substr(0, whole.size() / 2)) &&
+         folder.write("notes.txt", "These are not histograms.\n") &&
+         std::filesystem::create_directory(folder / "folder.root", ec);
+    return ok ? folder.path() : std::string();
+  }();
+  return made;
 }
 
-struct run_result {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
-
-/// Runs q7root in the sample folder with these arguments, after env (e.g. "LC_ALL=C").
+/// Runs q7root in the sample folder with the words of args as its arguments and its environment
+/// changed as env says, in env(1)'s words: NAME=VALUE sets a variable, -u NAME removes one.
 inline run_result q7root(const std::string& args, const std::string& env = "LC_ALL=C.UTF-8") {
-  const std::string& dir = sample_folder();
-  EXPECT_FALSE(dir.empty()) << "the sample files could not be made";
-  run_result r;
-  r.status = shell("cd '" + dir + "' && env " + env + " '" + Q7ROOT + "' " + args +
-                   " > q7root.out 2> q7root.err");
-  r.out = slurp(dir + "/q7root.out");
-  r.err = slurp(dir + "/q7root.err");
-  return r;
+  EXPECT_FALSE(sample_folder().empty()) << "the sample files could not be made";
+  q7test::run_options o;
+  o.program = Q7ROOT;
+  o.args = q7test::words(args);
+  const auto e = q7test::words(env);
+  for (std::size_t i = 0; i < e.size(); ++i) {
+    if (e[i] == "-u" && i + 1 < e.size()) {
+      o.unset_env.push_back(e[++i]);
+    } else {
+      const std::size_t eq = e[i].find('=');
+      o.env.emplace_back(e[i].substr(0, eq), eq == std::string::npos ? "" : e[i].substr(eq + 1));
+    }
+  }
+  return q7test::run_program(sample_files(), o);
 }
 
 } // namespace q7root_test

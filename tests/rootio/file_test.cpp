@@ -5,6 +5,7 @@
 #include "check.h"
 #include "file.h"
 #include "objects.h"
+#include "program_runner.h"
 #include "th1.h"
 
 #include <gtest/gtest.h>
@@ -16,7 +17,6 @@
 #include <fstream>
 #include <iterator>
 #include <string>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -75,13 +75,10 @@ rootio::file_options pinned() {
 
 class FileTest : public ::testing::Test {
 protected:
-  void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    _dir = std::string(Q7_BINARY_DIR) + "/tests/rootio/work/" + info->name();
-    std::system(("rm -rf '" + _dir + "' && mkdir -p '" + _dir + "'").c_str());
-  }
-  std::string path(const char* name) const { return _dir + "/" + name; }
-  std::string _dir;
+  void SetUp() override { ASSERT_FALSE(_dir.empty()) << "no scratch folder"; }
+  std::string path(const char* name) const { return _folder / name; }
+  const q7test::scratch_folder _folder{"q7rootio"};
+  const std::string _dir = _folder.path();
 };
 
 } // namespace
@@ -317,10 +314,7 @@ TEST_F(FileTest, HistogramsBelongToTheOpenFile) {
 
 // The program: a histogram file that cannot be made or written turns status 0 into 1.
 TEST_F(FileTest, ProgramEndsWithOneWhenHistogramsAreLost) {
-  {
-    std::ofstream data(path("ev.dat"));
-    data << "1\n1 1.5 0 0 0.106\n";
-  }
+  ASSERT_TRUE(_folder.write("ev.dat", "1\n1 1.5 0 0 0.106\n"));
   struct program_case {
     const char* name;
     std::string histfile;
@@ -342,12 +336,9 @@ TEST_F(FileTest, ProgramEndsWithOneWhenHistogramsAreLost) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const std::string cmd = "cd '" + _dir + "' && echo 'ev.dat " + c.histfile + " 5' | '" + Q7ANA +
-                            "' > out.txt 2> err.txt";
-    const int rc = std::system(cmd.c_str());
-    ASSERT_TRUE(WIFEXITED(rc));
-    EXPECT_EQ(WEXITSTATUS(rc), c.status);
-    const bytes err = slurp(path("err.txt"));
-    EXPECT_EQ(std::string(err.begin(), err.end()), c.err);
+    const q7test::run_result r = q7test::run_q7ana(_folder, "ev.dat " + c.histfile + " 5\n");
+    ASSERT_EQ(r.signal, 0) << "q7ana was ended by a signal";
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_EQ(r.err, c.err);
   }
 }

@@ -62,6 +62,49 @@ inline std::vector<std::string> lines_of(const std::string& text) {
   return lines;
 }
 
+/// Line number and both texts of the first line where two outputs differ.
+inline std::string first_difference(const std::string& want, const std::string& got) {
+  const auto w = lines_of(want);
+  const auto g = lines_of(got);
+  for (std::size_t i = 0; i < w.size() || i < g.size(); ++i) {
+    if (i >= w.size() || i >= g.size() || w[i] != g[i]) {
+      return "line " + std::to_string(i + 1) + ":\n  want: " + (i < w.size() ? w[i] : "<end>") +
+             "\n  got:  " + (i < g.size() ? g[i] : "<end>");
+    }
+  }
+  return "the outputs differ only in the final line end";
+}
+
+/// The words of a text split at white space: a command line's arguments where none holds a space.
+inline std::vector<std::string> words(const std::string& text) {
+  std::vector<std::string> w;
+  std::size_t at = 0;
+  while ((at = text.find_first_not_of(" \t\n", at)) != std::string::npos) {
+    const std::size_t end = std::min(text.find_first_of(" \t\n", at), text.size());
+    w.push_back(text.substr(at, end - at));
+    at = end;
+  }
+  return w;
+}
+
+/// Where a program of that name is on PATH, as a shell finds it; empty when it is nowhere.
+inline std::string on_path(const std::string& name) {
+  const char* path = std::getenv("PATH");
+  const std::string dirs = path != nullptr ? path : "";
+  for (std::size_t at = 0; at <= dirs.size();) {
+    const std::size_t end = std::min(dirs.find(':', at), dirs.size());
+    const std::string dir = end > at ? dirs.substr(at, end - at) : ".";
+    const std::string file = dir + "/" + name;
+    struct stat st {};
+    if (::stat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+        ::access(file.c_str(), X_OK) == 0) {
+      return file;
+    }
+    at = end + 1;
+  }
+  return "";
+}
+
 /// A fresh folder under TMPDIR (else /tmp), removed with everything in it at the end.
 class scratch_folder {
 public:
@@ -90,11 +133,12 @@ public:
   }
   std::string read(const std::string& name) const { return read_file(*this / name); }
 
-  /// The names in the folder, sorted; a folder's name ends in '/'.
-  std::vector<std::string> names() const {
+  /// The names in the folder (or in its folder sub), sorted; a folder's name ends in '/'.
+  std::vector<std::string> names(const std::string& sub = "") const {
     std::vector<std::string> names;
     std::error_code ec;
-    for (const auto& e : std::filesystem::directory_iterator(_path, ec)) {
+    for (const auto& e :
+         std::filesystem::directory_iterator(sub.empty() ? _path : *this / sub, ec)) {
       names.push_back(e.path().filename().string() + (e.is_directory(ec) ? "/" : ""));
     }
     std::sort(names.begin(), names.end());
@@ -116,6 +160,7 @@ struct run_options {
   std::vector<std::string> args;         ///< after the program's name
   std::string input;                     ///< standard input, from a file outside the folder
   std::vector<std::pair<std::string, std::string>> env; ///< set in the program's environment
+  std::vector<std::string> unset_env;                   ///< removed from it
   /// Standard output goes to this file (opened from the folder, e.g. /dev/full) instead of
   /// being collected.
   std::string stdout_path;
@@ -169,6 +214,9 @@ namespace detail {
   }
   for (const auto& [name, value] : o.env) {
     ::setenv(name.c_str(), value.c_str(), 1);
+  }
+  for (const auto& name : o.unset_env) {
+    ::unsetenv(name.c_str());
   }
   const int in = ::open(in_path.c_str(), O_RDONLY);
   if (in < 0 || ::chdir(folder.c_str()) != 0) {
