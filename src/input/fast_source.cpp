@@ -301,6 +301,21 @@ void fast_source::close() {
   _buf[0] = '\0';
 }
 
+bool fast_source::seek(unsigned long long offset) {
+  if (_fd < 0 || ::lseek(_fd, static_cast<off_t>(offset), SEEK_SET) < 0) {
+    return false;
+  }
+  _pos = _end = _buf;
+  _buf[0] = '\0';
+  _offset = offset;
+  _drained = false;
+  _eof = false;
+  _fail = false;
+  _failure = read_failure::none;
+  _read_error = 0;
+  return true;
+}
+
 bool fast_source::refill() {
   char* b = _buf;
   _pos = _end = b;

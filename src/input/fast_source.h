@@ -32,6 +32,9 @@ public:
 
   bool open(const char* name);
   void close();
+  /// Reads on from the given byte of the open file, in the state of a freshly opened one (for a
+  /// reader that takes over in the middle of the data). false when the file cannot seek.
+  bool seek(unsigned long long offset);
 
   /// The end-of-file state: set once a reading has run into the end of the data (no look-ahead).
   bool eof() const { return _eof; }

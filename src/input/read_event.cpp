@@ -6,6 +6,7 @@
 #include "istream_source.h"
 #else
 #include "fast_source.h"
+#include "parallel_source.h"
 #endif
 
 #include <cstdlib>
@@ -18,7 +19,26 @@ char datfile[file_name_size] = "";
 #ifdef Q7_PLAIN_READER
 using data_reader = basic_event_reader<istream_source>;
 #else
-using data_reader = basic_event_reader<fast_source>;
+/// A large regular file is read on several cores, with the same results as the single reader.
+class data_reader {
+public:
+  bool open(const char* name) {
+    const unsigned threads = parallel_source::threads_for(name);
+    _on_cores = threads > 1;
+    if (!_on_cores) {
+      return _single.open(name);
+    }
+    _parallel.source().set_workers(threads - 1);
+    return _parallel.open(name);
+  }
+  int next(cevent& ev) { return _on_cores ? _parallel.next(ev) : _single.next(ev); }
+  reading_stop stop() { return _on_cores ? _parallel.stop() : _single.stop(); }
+
+private:
+  basic_event_reader<fast_source> _single;
+  basic_event_reader<parallel_source> _parallel;
+  bool _on_cores = false;
+};
 #endif
 
 namespace {

@@ -9,6 +9,9 @@
 #include "fuzz_support.h"
 #include "output_forms.h"
 #include "reference_reader.h"
+#ifdef Q7_FUZZ_FAST_SOURCE
+#include "parallel_source.h"
+#endif
 
 #include <cmath>
 #include <cstddef>
@@ -206,6 +209,17 @@ void check_source(const std::string& data, const std::string& path, const char* 
   }
 }
 
+#ifdef Q7_FUZZ_FAST_SOURCE
+/// The cut of the parallel source for the current input, chosen from its length.
+parallel_source::options cut;
+
+/// The parallel source on pieces of a few bytes: a hundred pieces or more in each input.
+class cut_source : public parallel_source {
+public:
+  cut_source() : parallel_source(cut) {}
+};
+#endif
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
@@ -215,6 +229,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
   check_source<istream_source>(data, path, "istream_source");
 #ifdef Q7_FUZZ_FAST_SOURCE
   check_source<fast_source>(data, path, "fast_source");
+  // pieces of 1 byte and up, the sizes and the workers varying with the length
+  cut.piece_size = size / 128 + size % 5 + 1;
+  cut.workers = static_cast<unsigned>(size % 4) + 1;
+  cut.exact_buffer = size % 7 + 1;
+  check_source<cut_source>(data, path, "parallel_source");
 #endif
   return 0;
 }

@@ -6,6 +6,7 @@
 #include "eventtext.h"
 #include "fast_source.h"
 #include "istream_source.h"
+#include "parallel_source.h"
 
 #include <gtest/gtest.h>
 
@@ -17,6 +18,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <random>
 #include <sstream>
@@ -165,6 +167,31 @@ std::vector<reading> fast(const std::string& path, const std::string& contents,
 
 const std::size_t small_buffers[] = {1, 2, 3, 4, 5, 7, 8, 13, fast_source::default_buffer_size};
 
+// The parallel source on tiny pieces, so that a file of a few bytes is cut at every position
+// (pieces of 1 byte: between any two bytes), with 1 to 16 workers, and fast_source reading 7
+// bytes at a time wherever it takes over.
+struct cut {
+  std::size_t piece;
+  unsigned workers;
+};
+const cut tiny_cuts[] = {{1, 1}, {2, 16}, {3, 2}, {4, 3}, {5, 7}, {7, 4}, {13, 5}, {64, 8}};
+
+parallel_source::options cut_options(const cut& c) {
+  parallel_source::options opt;
+  opt.workers = c.workers;
+  opt.piece_size = c.piece;
+  opt.exact_buffer = 7;
+  return opt;
+}
+
+std::vector<reading> parallel(const std::string& path, const std::string& contents,
+                              const std::string& pattern, const cut& c) {
+  parallel_source src(cut_options(c));
+  EXPECT_TRUE(src.open(path.c_str()));
+  return read_through(src, pattern, contents.size() + 3,
+                      [&src] { return static_cast<long long>(src.consumed()); });
+}
+
 // Readings of the fast source equal the oracle's with every buffer size.
 void expect_same_readings(const std::string& contents, const std::string& pattern,
                           const std::vector<reading>* want_given = nullptr) {
@@ -176,6 +203,10 @@ void expect_same_readings(const std::string& contents, const std::string& patter
   for (const std::size_t b : small_buffers) {
     EXPECT_EQ(fast(path, contents, pattern, b), want)
         << "[" << shown(contents) << "] as " << pattern << ", buffer " << b;
+  }
+  for (const cut& c : tiny_cuts) {
+    EXPECT_EQ(parallel(path, contents, pattern, c), want)
+        << "[" << shown(contents) << "] as " << pattern << ", pieces of " << c.piece;
   }
 }
 
@@ -286,8 +317,11 @@ TEST(FastSource, ReadsNumbersAcrossEveryBufferBoundary) {
         const std::string input = std::string(lead, ' ') + t + " " + t + "\n" + t;
         const std::string path = temp_file(input);
         for (const char* pattern : {"i", "f"}) {
-          EXPECT_EQ(fast(path, input, pattern, b), oracle(path, input, pattern))
+          const std::vector<reading> want = oracle(path, input, pattern);
+          EXPECT_EQ(fast(path, input, pattern, b), want)
               << "[" << shown(input) << "] as " << pattern << ", buffer " << b;
+          EXPECT_EQ(parallel(path, input, pattern, {b, static_cast<unsigned>(lead % 16 + 1)}), want)
+              << "[" << shown(input) << "] as " << pattern << ", pieces of " << b;
         }
       }
     }
@@ -395,16 +429,20 @@ TEST(FastSource, RoundsLikeTheStream) {
   }
   const std::string path = temp_file(text);
   const std::vector<reading> want = oracle(path, text, "f");
+  const auto expect_same =
+      [&](const std::vector<reading>& got, const std::string& how) {
+        for (std::size_t i = 0; i < want.size() && i < got.size(); ++i) {
+          ASSERT_EQ(got[i], want[i])
+              << how << ", reading " << i << " ["
+              << text.substr(i == 0 ? 0 : static_cast<std::size_t>(want[i - 1].pos), 40) << "]";
+        }
+        ASSERT_EQ(got.size(), want.size()) << how;
+      };
   for (const std::size_t b : {7U, 4096U, 65536U}) {
-    const std::vector<reading> got = fast(path, text, "f", b);
-    for (std::size_t i = 0; i < want.size() && i < got.size(); ++i) {
-      ASSERT_EQ(got[i], want[i]) << "buffer " << b << ", reading " << i << " ["
-                                 << text.substr(
-                                        i == 0 ? 0 : static_cast<std::size_t>(want[i - 1].pos), 40)
-                                 << "]";
-    }
-    ASSERT_EQ(got.size(), want.size());
+    expect_same(fast(path, text, "f", b), "buffer " + std::to_string(b));
   }
+  expect_same(parallel(path, text, "f", {4096, 3}), "pieces of 4096");
+  expect_same(parallel(path, text, "f", {7, 9}), "pieces of 7");
 }
 
 // Random text of digits, signs, points, e/E, some letters and every white-space character.
@@ -424,11 +462,19 @@ TEST(FastSource, AgreesOnRandomText) {
   for (int i = 0; i < 3000; ++i) {
     const std::string input = random_text(rng, 40);
     const std::string path = temp_file(input);
-    for (const char* pattern : {"i", "f", "iffff"}) {
+    const char* const patterns[] = {"i", "f", "iffff"};
+    for (const char* pattern : patterns) {
       const std::vector<reading> want = oracle(path, input, pattern);
       for (const std::size_t b : {3U, 64U}) {
         ASSERT_EQ(fast(path, input, pattern, b), want)
             << "[" << shown(input) << "] as " << pattern << ", buffer " << b;
+      }
+      // the parallel source in one of its cuts and one of the patterns, in turn
+      const auto turn = static_cast<std::size_t>(i);
+      if (pattern == patterns[turn % 3]) {
+        const cut& c = tiny_cuts[turn / 3 % std::size(tiny_cuts)];
+        ASSERT_EQ(parallel(path, input, pattern, c), want)
+            << "[" << shown(input) << "] as " << pattern << ", pieces of " << c.piece;
       }
     }
   }
@@ -439,6 +485,11 @@ TEST(FastSource, AgreesOnRandomText) {
 template <std::size_t N> class sized_source : public fast_source {
 public:
   sized_source() : fast_source(N) {}
+};
+
+template <std::size_t Piece, unsigned Workers> class cut_source : public parallel_source {
+public:
+  cut_source() : parallel_source(cut_options({Piece, Workers})) {}
 };
 
 struct event_seen {
@@ -489,7 +540,35 @@ template <class Source> std::vector<event_seen> read_events(const std::string& p
   }
 }
 
-void expect_same_events(const std::string& contents, const char* what) {
+// The parallel readers of expect_same_events: the same events, value for value and line for
+// line, are the same histogram fills in the same order.
+struct cut_reader {
+  const char* name;
+  std::vector<event_seen> (*read)(const std::string& path);
+};
+const cut_reader tiny_cut_readers[] = {
+    {"pieces of 1, 1 worker", read_events<cut_source<1, 1>>},
+    {"pieces of 2, 16 workers", read_events<cut_source<2, 16>>},
+    {"pieces of 3, 2 workers", read_events<cut_source<3, 2>>},
+    {"pieces of 5, 7 workers", read_events<cut_source<5, 7>>},
+    {"pieces of 7, 4 workers", read_events<cut_source<7, 4>>},
+    {"pieces of 13, 3 workers", read_events<cut_source<13, 3>>},
+    {"pieces of 64, 8 workers", read_events<cut_source<64, 8>>},
+    {"pieces of 4096, 12 workers", read_events<cut_source<4096, 12>>}};
+const cut_reader large_cut_readers[] = {
+    {"pieces of 97, 5 workers", read_events<cut_source<97, 5>>},
+    {"pieces of 1000, 16 workers", read_events<cut_source<1000, 16>>},
+    {"pieces of 4096, 2 workers", read_events<cut_source<4096, 2>>},
+    {"pieces of 65536, 9 workers", read_events<cut_source<65536, 9>>}};
+
+struct cut_readers {
+  const cut_reader* first;
+  std::size_t count;
+};
+constexpr cut_readers all_tiny_cuts{tiny_cut_readers, std::size(tiny_cut_readers)};
+
+void expect_same_events(const std::string& contents, const char* what,
+                        cut_readers cuts = all_tiny_cuts) {
   const std::string path = temp_file(contents);
   const std::vector<event_seen> want = read_events<istream_source>(path);
   const auto check = [&](const std::vector<event_seen>& got, const char* buffer) {
@@ -502,6 +581,9 @@ void expect_same_events(const std::string& contents, const char* what) {
   check(read_events<sized_source<1>>(path), "1");
   check(read_events<sized_source<7>>(path), "7");
   check(read_events<sized_source<100>>(path), "100");
+  for (std::size_t i = 0; i < cuts.count; ++i) {
+    check(cuts.first[i].read(path), cuts.first[i].name);
+  }
 }
 
 struct file_case {
@@ -547,7 +629,10 @@ TEST(FastReader, GivesTheSameEventsOnRandomText) {
   for (int i = 0; i < 1500; ++i) {
     // A count in front, so that the text is read as an event more often than not.
     const std::string text = std::to_string(rng() % 4) + "\n" + random_text(rng, 80);
-    expect_same_events(text, ("[" + shown(text) + "]").c_str());
+    // one parallel reader per text, in turn
+    const cut_readers one{
+        tiny_cut_readers + static_cast<std::size_t>(i) % std::size(tiny_cut_readers), 1};
+    expect_same_events(text, ("[" + shown(text) + "]").c_str(), one);
   }
 }
 
@@ -593,13 +678,16 @@ std::string generated_events(std::mt19937_64& rng, int events, int form) {
 TEST(FastReader, GivesTheSameEventsOnGeneratedFiles) {
   std::mt19937_64 rng(3);
   for (int layout = 0; layout < 6; ++layout) {
+    const cut_readers large{large_cut_readers, std::size(large_cut_readers)};
     std::string text = generated_events(rng, 300, layout);
-    expect_same_events(text, ("layout " + std::to_string(layout)).c_str());
+    expect_same_events(text, ("layout " + std::to_string(layout)).c_str(), large);
     // The same file cut at a random place, and with one random byte changed.
     const std::size_t cut = rng() % text.size();
-    expect_same_events(text.substr(0, cut), "cut");
+    expect_same_events(text.substr(0, cut), "cut", large);
     text[rng() % text.size()] = "x.-+e \n0"[rng() % 8];
-    expect_same_events(text, "changed byte");
+    expect_same_events(text, "changed byte", large);
+    // A few events, small enough to be cut at every byte.
+    expect_same_events(generated_events(rng, 6, layout), "a few events");
   }
 }
 
@@ -610,7 +698,7 @@ TEST(FastReader, GivesTheSameEventsOnTheBenchmarkLayouts) {
     while (g.out.size() < 400000) {
       g.add_event(layout);
     }
-    expect_same_events(g.out, layout);
+    expect_same_events(g.out, layout, {large_cut_readers, std::size(large_cut_readers)});
   }
 }
 

@@ -1,0 +1,140 @@
+// The data file read on several cores: worker threads convert the numbers of the file's pieces
+// ahead, and the reading thread takes them in file order, with fast_source wherever they cannot.
+#pragma once
+
+#include "fast_source.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+
+/// Same interface and same results as fast_source, item by item: the same values, the same
+/// characters consumed, the same sticky failure and end-of-file state, so that
+/// basic_event_reader<parallel_source> gives exactly what the single reader gives.
+///
+/// The file is cut into pieces of a fixed size at arbitrary bytes, without knowing where events
+/// or even numbers start. A worker converts the items of its piece: those that start inside it
+/// (an item crossing the piece's start belongs to the piece before, whose worker reads a little
+/// past its end to finish it). It only takes the plain forms, whose reading does not depend on
+/// what was read before: [sign] digits [. digits] [e [sign] digits] with white space after them
+/// and a value in the float range. It records each one's value (as an int too, for an integer
+/// of 32 bits) and its end, as runs of consecutive plain items.
+///
+/// Event boundaries are found by the reading thread alone, as the single reader finds them:
+/// basic_event_reader reads a count, then five numbers per particle, taking the items one after
+/// the other from the runs; it never needs to know where an event starts. Wherever a piece holds
+/// anything else (a letter, a NUL, a stray sign or point, a value beyond the float range, an item
+/// cut by the end of the file, an integer read where the item has a point or an exponent), the
+/// reading thread switches to fast_source,
+/// placed at the byte offset it has consumed, and reads from there exactly as the single reader
+/// would. It switches back at the start of a later run once fast_source's position lies in the
+/// white space before that run's first item, so both ways consume the same bytes.
+///
+/// Memory is bounded: at most `in_flight` pieces are converted ahead of the reader, each read
+/// with pread into a buffer of the worker's, so nothing of the file is mapped.
+class parallel_source {
+public:
+  struct options {
+    unsigned workers = 1; ///< threads converting pieces (at least 1)
+    /// Bytes per piece, 1 to 2^30; bench/run.sh found 128 KiB as fast as 1 MiB, with less memory.
+    std::size_t piece_size = 128 * 1024;
+    unsigned in_flight = 0;               ///< pieces converted ahead at most; 0: twice the workers
+    std::size_t exact_buffer = 16 * 1024; ///< fast_source's reads, where the workers cannot help
+  };
+
+  /// Files below this size are read by the single reader: threads do not pay for themselves
+  /// (measured by bench/run.sh, which builds the program with a threshold of 1 byte as well).
+#ifdef Q7_PARALLEL_MIN_BYTES
+  static constexpr unsigned long long min_bytes = Q7_PARALLEL_MIN_BYTES;
+#else
+  static constexpr unsigned long long min_bytes = 8ULL * 1024 * 1024;
+#endif
+
+  /// The threads for reading the named data file: 1 (the single reader) for anything but a
+  /// regular file of at least min_bytes (a FIFO, a device, standard input, a small file);
+  /// otherwise the value of Q7_THREADS when that is a number of 1 or more, else the cores this
+  /// process may run on. The reading thread counts as one of them.
+  static unsigned threads_for(const char* name);
+
+  parallel_source();
+  explicit parallel_source(const options& opt);
+  ~parallel_source();
+  parallel_source(const parallel_source&) = delete;
+  parallel_source& operator=(const parallel_source&) = delete;
+
+  /// Sets the number of workers for the next open.
+  void set_workers(unsigned n) { _opt.workers = n; }
+
+  /// Opens the file and starts the workers; a file that is not regular is read by fast_source
+  /// alone.
+  bool open(const char* name);
+  /// Stops and joins the workers, closes the file.
+  void close();
+
+  bool eof() const { return _eof; }
+  bool failed() const { return _fail; }
+
+  bool read_int(int& v) {
+    if (_cur != _end) {
+      const auto i = static_cast<std::int32_t>(*_cur >> 32);
+      if (i != not_int) {
+        v = i;
+        _cur++;
+        return true;
+      }
+    }
+    return read_int_slow(v);
+  }
+  bool read_float(float& v) {
+    if (_cur != _end) {
+      const auto bits = static_cast<std::uint32_t>(*_cur++);
+      std::memcpy(&v, &bits, sizeof v);
+      return true;
+    }
+    return read_float_slow(v);
+  }
+
+  /// Bytes of the file that the readings so far have consumed.
+  unsigned long long consumed() const;
+  /// Why the first failed reading failed; none while no reading has failed. Only fast_source's
+  /// readings fail: the workers' items are all readable.
+  read_failure failure() const { return _failure; }
+  /// errno of the read error that ended the data, else 0.
+  int read_error() const { return _read_error; }
+
+  // An item as a worker leaves it: its value read as a float (the bits) in the low half, and in
+  // the high half its value read as an int, or not_int when an int reading would stop early
+  // or fail (a point, or beyond 32 bits).
+  static constexpr std::int32_t not_int = INT32_MIN;
+
+private:
+  struct pipeline;
+
+  bool read_int_slow(int& v);
+  bool read_float_slow(float& v);
+  void next_run();
+  void enter_exact(unsigned long long at);
+  void after_exact();
+  void try_resume(unsigned long long at);
+  void take_run(std::size_t run, unsigned long long at);
+
+  options _opt;
+  std::unique_ptr<pipeline> _pipe;
+  const std::uint64_t* _cur = nullptr;   ///< next item of the run being read
+  const std::uint64_t* _end = nullptr;   ///< end of that run; both null while fast_source reads
+  const std::uint64_t* _first = nullptr; ///< the run's first item
+  const std::uint32_t* _ends = nullptr;  ///< the ends of the run's items, from _base
+  unsigned long long _base = 0;          ///< start of the run's piece
+  unsigned long long _entry = 0;         ///< where the run was entered
+  unsigned long long _resume_at = ~0ULL; ///< fast_source's position worth looking for a run at
+  std::uint64_t _piece = 0;              ///< the piece being read, or looked at for a run
+  std::size_t _run = 0;                  ///< its run being read, or the next one to look at
+  bool _have_piece = false;              ///< _piece is converted and held
+  bool _exact = true;                    ///< fast_source reads
+  bool _eof = false;
+  bool _fail = false;
+  read_failure _failure = read_failure::none;
+  int _read_error = 0;
+  std::unique_ptr<fast_source> _in; ///< the exact reader, placed where the workers stop
+};
