@@ -24,25 +24,25 @@ public:
   int setce(int k, float px, float py, float pz, float mq);
 
   int number_particles() {
-    if (!_initialized) [[unlikely]] {
+    if (!_initialized) {
       return refuse_number_particles();
     }
     return _ktotce;
   }
   float momentum(int k, int c) {
-    if (_initialized && in_arrays(k) && k <= _ktotce && c >= 1 && c <= 3) [[likely]] {
+    if (_initialized && in_arrays(k) && k <= _ktotce && c >= 1 && c <= 3) {
       return _momentum[k][c];
     }
     return refuse_momentum(k, c);
   }
   float mass(int k) {
-    if (_initialized && in_arrays(k) && k <= _ktotce) [[likely]] {
+    if (_initialized && in_arrays(k) && k <= _ktotce) {
       return _mass[k];
     }
     return refuse_mass(k);
   }
   float charge(int k) {
-    if (_initialized && in_arrays(k) && k <= _ktotce) [[likely]] {
+    if (_initialized && in_arrays(k) && k <= _ktotce) {
       return _charge[k];
     }
     return refuse_charge(k);
@@ -70,7 +70,7 @@ private:
 };
 
 inline int cevent::setce(int k, float px, float py, float pz, float mq) {
-  if (_ktotce <= 0 || k > _ktotce || k < 0 || k > max_particles) [[unlikely]] {
+  if (_ktotce <= 0 || k > _ktotce || k < 0 || k > max_particles) {
     return refuse_setce(k);
   }
   // Entry 0 is outside the particle range: filling it never counts.
