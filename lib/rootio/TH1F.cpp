@@ -8,8 +8,6 @@ TH1F::TH1F(const char* name, const char* title, Int_t nbinsx, Double_t xlow, Dou
   AppendToCurrentFile();
 }
 
-Int_t TH1F::Fill(Double_t x) { return _hist.fill(x); }
-
 Double_t TH1F::GetBinContent(Int_t bin) const {
   const int last = _hist.nbins() + 1;
   const int b = bin < 0 ? 0 : (bin > last ? last : bin);

@@ -12,7 +12,7 @@ public:
   TH1F(const char* name, const char* title, Int_t nbinsx, Double_t xlow, Double_t xup);
 
   /// Adds one entry of weight 1. Returns the bin, or -1 for the underflow and overflow bins.
-  Int_t Fill(Double_t x);
+  Int_t Fill(Double_t x) { return _hist.fill(x); }
   Int_t FindBin(Double_t x) const { return _hist.find_bin(x); }
 
   const char* GetName() const override { return _hist.name().c_str(); }

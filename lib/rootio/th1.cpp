@@ -1,9 +1,6 @@
 // Booking, filling and the layout of a th1, for the five cell types.
 #include "th1.h"
 
-#include <limits>
-#include <type_traits>
-
 namespace rootio {
 
 namespace {
@@ -36,38 +33,6 @@ th1<Cell>::th1(const std::string& name, const std::string& title, int nbins, dou
   for (std::size_t i = 1; i < parts.size(); ++i) {
     _axis_titles[i - 1] = parts[i];
   }
-}
-
-template <typename Cell> int th1<Cell>::find_bin(double x) const {
-  if (x < _xmin) {
-    return 0;
-  }
-  if (!(x < _xmax)) {
-    return _nbins + 1;
-  }
-  // nbins*(x-xmin) first, then the division, truncated: the same rounding as ROOT's
-  return 1 + static_cast<int>(static_cast<double>(_nbins) * (x - _xmin) / (_xmax - _xmin));
-}
-
-template <typename Cell> int th1<Cell>::fill(double x) {
-  _entries += 1.0;
-  const int bin = find_bin(x);
-  Cell& cell = _contents[static_cast<std::size_t>(bin)];
-  if constexpr (std::is_integral_v<Cell>) {
-    if (cell < std::numeric_limits<Cell>::max()) {
-      ++cell; // a full integer cell stays full rather than wrap round
-    }
-  } else {
-    cell += Cell{1}; // in the cell's own precision
-  }
-  if (bin == 0 || bin > _nbins) {
-    return -1;
-  }
-  _tsumw += 1.0;
-  _tsumw2 += 1.0;
-  _tsumwx += x;
-  _tsumwx2 += x * x;
-  return bin;
 }
 
 template <typename Cell> th1_layout th1<Cell>::layout() const {

@@ -5,7 +5,9 @@
 #include "objects.h"
 
 #include <cstdint>
+#include <limits>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace rootio {
@@ -54,6 +56,39 @@ private:
   double _tsumwx = 0.0;  ///< sum of w*x
   double _tsumwx2 = 0.0; ///< sum of w*x*x
 };
+
+// Inline: the event loop fills for every event and particle.
+template <typename Cell> inline int th1<Cell>::find_bin(double x) const {
+  if (x < _xmin) {
+    return 0;
+  }
+  if (!(x < _xmax)) {
+    return _nbins + 1;
+  }
+  // nbins*(x-xmin) first, then the division, truncated: the same rounding as ROOT's
+  return 1 + static_cast<int>(static_cast<double>(_nbins) * (x - _xmin) / (_xmax - _xmin));
+}
+
+template <typename Cell> inline int th1<Cell>::fill(double x) {
+  _entries += 1.0;
+  const int bin = find_bin(x);
+  Cell& cell = _contents[static_cast<std::size_t>(bin)];
+  if constexpr (std::is_integral_v<Cell>) {
+    if (cell < std::numeric_limits<Cell>::max()) {
+      ++cell; // a full integer cell stays full rather than wrap round
+    }
+  } else {
+    cell += Cell{1}; // in the cell's own precision
+  }
+  if (bin == 0 || bin > _nbins) {
+    return -1;
+  }
+  _tsumw += 1.0;
+  _tsumw2 += 1.0;
+  _tsumwx += x;
+  _tsumwx2 += x * x;
+  return bin;
+}
 
 using th1c = th1<std::int8_t>;
 using th1s = th1<std::int16_t>;

@@ -1,7 +1,6 @@
 // The record's announce/fill operations and its accessors with their refusals.
 #include "cevent.h"
 
-#include <cmath>
 #include <iostream>
 
 namespace {
@@ -30,7 +29,8 @@ int cevent::setnce(int n) {
   return done;
 }
 
-int cevent::setce(int k, float px, float py, float pz, float mq) {
+// setce's refusals, in the order of its checks.
+int cevent::refuse_setce(int k) const {
   if (_ktotce <= 0) {
     std::cout << "ERROR cevent::setce: _ktotce = " << _ktotce << std::endl;
     return refused;
@@ -39,34 +39,14 @@ int cevent::setce(int k, float px, float py, float pz, float mq) {
     std::cout << "ERROR cevent::setce: _ktotce > k = " << k << std::endl;
     return index_above_count;
   }
-  if (k < 0) { // would lie before the arrays
-    std::cout << "ERROR cevent::setce: k = " << k << " negative" << std::endl;
-    return refused;
-  }
-  // Entry 0 is outside the particle range: filling it never counts.
-  if (k > 0 && _charge[k] < -1.0F) {
-    --_unfilled;
-  }
-  _momentum[k][1] = px;
-  _momentum[k][2] = py;
-  _momentum[k][3] = pz;
-  const float m = std::fabs(mq); // |mq|: a mass of -0 is stored as 0, without its sign
-  _mass[k] = m;
-  _charge[k] = 0.0F;
-  if (m > 0.0F) {
-    _charge[k] = mq > 0.0F ? 1.0F : -1.0F; // mq / |mq|, also for an infinite mq
-  }
-  // Same answer as scanning 1.._ktotce for a charge below -1, in O(1).
-  _initialized = _unfilled == 0;
-  return done;
+  // k < 0: would lie before the arrays
+  std::cout << "ERROR cevent::setce: k = " << k << " negative" << std::endl;
+  return refused;
 }
 
-int cevent::number_particles() {
-  if (!_initialized) {
-    std::cout << "ERROR cevent::number_particles: event not (fully) initialized " << std::endl;
-    return refused;
-  }
-  return _ktotce;
+int cevent::refuse_number_particles() const {
+  std::cout << "ERROR cevent::number_particles: event not (fully) initialized " << std::endl;
+  return refused;
 }
 
 bool cevent::in_range(const char* op, int k) const {
@@ -78,7 +58,7 @@ bool cevent::in_range(const char* op, int k) const {
   return false;
 }
 
-float cevent::momentum(int k, int c) {
+float cevent::refuse_momentum(int k, int c) const {
   if (!_initialized) {
     not_initialized("momentum");
     return refused_value;
@@ -86,25 +66,24 @@ float cevent::momentum(int k, int c) {
   if (!in_range("momentum", k)) {
     return refused_value;
   }
-  if (c < 1 || c > 3) {
-    std::cout << "ERROR cevent::momentum: component " << c << " outside 1..3 " << std::endl;
-    return refused_value;
-  }
-  return _momentum[k][c];
+  std::cout << "ERROR cevent::momentum: component " << c << " outside 1..3 " << std::endl;
+  return refused_value;
 }
 
-float cevent::mass(int k) {
+float cevent::refuse_mass(int k) const {
   if (!_initialized) {
     not_initialized("mass");
     return refused_value;
   }
-  return in_range("mass", k) ? _mass[k] : refused_value;
+  in_range("mass", k);
+  return refused_value;
 }
 
-float cevent::charge(int k) {
+float cevent::refuse_charge(int k) const {
   if (!_initialized) {
     not_initialized("charge");
     return refused_value;
   }
-  return in_range("charge", k) ? _charge[k] : refused_value;
+  in_range("charge", k);
+  return refused_value;
 }

@@ -1,6 +1,10 @@
 // cevent: one event in memory, its completeness rule and its table dump.
 #pragma once
 
+#include <cmath>
+
+// The common cases (a particle in range of a filled event) are inline, since the event loop runs
+// them for every particle; the refusals and their error lines stay out of line.
 class cevent {
 public:
   static constexpr int max_particles = 999; ///< largest count setnce accepts
@@ -16,17 +20,46 @@ public:
   cevent() : _ktotce(-1), _initialized(false) {} // the arrays stay unset on purpose
 
   int setnce(int n);
+  /// Inline below.
   int setce(int k, float px, float py, float pz, float mq);
 
-  int number_particles();
-  float momentum(int k, int c);
-  float mass(int k);
-  float charge(int k);
+  int number_particles() {
+    if (!_initialized) {
+      return refuse_number_particles();
+    }
+    return _ktotce;
+  }
+  float momentum(int k, int c) {
+    if (_initialized && in_arrays(k) && k <= _ktotce && c >= 1 && c <= 3) {
+      return _momentum[k][c];
+    }
+    return refuse_momentum(k, c);
+  }
+  float mass(int k) {
+    if (_initialized && in_arrays(k) && k <= _ktotce) {
+      return _mass[k];
+    }
+    return refuse_mass(k);
+  }
+  float charge(int k) {
+    if (_initialized && in_arrays(k) && k <= _ktotce) {
+      return _charge[k];
+    }
+    return refuse_charge(k);
+  }
 
   int print();
 
 private:
+  // A particle's entry, 1..max_particles: never beyond the arrays, which the compiler can then
+  // see (the count, the other bound, is never above max_particles).
+  static bool in_arrays(int k) { return k >= 1 && k <= max_particles; }
   bool in_range(const char* op, int k) const;
+  [[gnu::cold, gnu::noinline]] int refuse_setce(int k) const;
+  [[gnu::cold, gnu::noinline]] int refuse_number_particles() const;
+  [[gnu::cold, gnu::noinline]] float refuse_momentum(int k, int c) const;
+  [[gnu::cold, gnu::noinline]] float refuse_mass(int k) const;
+  [[gnu::cold, gnu::noinline]] float refuse_charge(int k) const;
 
   int _ktotce;                    ///< number of particles, -1 until announced
   float _momentum[array_size][4]; ///< GeV; [k][1..3] = x, y, z; [k][0] never written
@@ -35,3 +68,25 @@ private:
   bool _initialized;              ///< every particle 1.._ktotce filled
   int _unfilled;                  ///< announced particles still at -9; set by setnce
 };
+
+inline int cevent::setce(int k, float px, float py, float pz, float mq) {
+  if (_ktotce <= 0 || k > _ktotce || k < 0 || k > max_particles) {
+    return refuse_setce(k);
+  }
+  // Entry 0 is outside the particle range: filling it never counts.
+  if (k > 0 && _charge[k] < -1.0F) {
+    --_unfilled;
+  }
+  _momentum[k][1] = px;
+  _momentum[k][2] = py;
+  _momentum[k][3] = pz;
+  const float m = std::fabs(mq); // |mq|: a mass of -0 is stored as 0, without its sign
+  _mass[k] = m;
+  _charge[k] = 0.0F;
+  if (m > 0.0F) {
+    _charge[k] = mq > 0.0F ? 1.0F : -1.0F; // mq / |mq|, also for an infinite mq
+  }
+  // Same answer as scanning 1.._ktotce for a charge below -1, in O(1).
+  _initialized = _unfilled == 0;
+  return done;
+}
