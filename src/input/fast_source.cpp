@@ -283,12 +283,7 @@ bool fast_source::open(const char* name) {
     return false;
   }
   ::posix_fadvise(_fd, 0, 0, POSIX_FADV_SEQUENTIAL);
-  _offset = 0;
-  _drained = false;
-  _eof = false;
-  _fail = false;
-  _failure = read_failure::none;
-  _read_error = 0;
+  start_at(0);
   return true;
 }
 
@@ -305,6 +300,11 @@ bool fast_source::seek(unsigned long long offset) {
   if (_fd < 0 || ::lseek(_fd, static_cast<off_t>(offset), SEEK_SET) < 0) {
     return false;
   }
+  start_at(offset);
+  return true;
+}
+
+void fast_source::start_at(unsigned long long offset) {
   _pos = _end = _buf;
   _buf[0] = '\0';
   _offset = offset;
@@ -313,7 +313,6 @@ bool fast_source::seek(unsigned long long offset) {
   _fail = false;
   _failure = read_failure::none;
   _read_error = 0;
-  return true;
 }
 
 bool fast_source::refill() {

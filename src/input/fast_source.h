@@ -83,6 +83,8 @@ private:
   bool read_float_in_full(float& v);
   bool skip_space();
   bool refill();
+  /// An empty buffer and a fresh state, the next byte read from offset.
+  void start_at(unsigned long long offset);
   /// Fails this reading and every later one; the first failure's reason is kept.
   void fail_with(read_failure f) {
     if (!_fail) {

@@ -54,19 +54,19 @@ public:
     return done;
   }
 
-  /// The first byte of the word that ends just before end: the byte after the last white space
-  /// before it.
-  unsigned long long word_start(unsigned long long end) const {
+  /// One past the last byte before end that is white space (space) or is not (!space); 0 when
+  /// there is none. Looking for white space, a read error stops the scan there, at end.
+  unsigned long long after_last(unsigned long long end, bool space) const {
     char buf[4096];
     while (end > 0) {
       const unsigned long long from = end > sizeof buf ? end - sizeof buf : 0;
       const std::size_t n = read(from, buf, static_cast<std::size_t>(end - from));
       for (std::size_t i = n; i > 0; --i) {
-        if (short_number::is_space(static_cast<unsigned char>(buf[i - 1]))) {
+        if (short_number::is_space(static_cast<unsigned char>(buf[i - 1])) == space) {
           return from + i;
         }
       }
-      if (n < end - from) {
+      if (space && n < end - from) {
         return end; // a read error: the word from here
       }
       end = from;
@@ -74,21 +74,12 @@ public:
     return 0;
   }
 
+  /// The first byte of the word that ends just before end: the byte after the last white space
+  /// before it.
+  unsigned long long word_start(unsigned long long end) const { return after_last(end, true); }
+
   /// One past the last byte before end that is not white space; 0 when there is none.
-  unsigned long long trimmed_end(unsigned long long end) const {
-    char buf[4096];
-    while (end > 0) {
-      const unsigned long long from = end > sizeof buf ? end - sizeof buf : 0;
-      const std::size_t n = read(from, buf, static_cast<std::size_t>(end - from));
-      for (std::size_t i = n; i > 0; --i) {
-        if (!short_number::is_space(static_cast<unsigned char>(buf[i - 1]))) {
-          return from + i;
-        }
-      }
-      end = from;
-    }
-    return 0;
-  }
+  unsigned long long trimmed_end(unsigned long long end) const { return after_last(end, false); }
 
   /// 1 + the line ends before the byte at.
   unsigned long long line_of(unsigned long long at) const {
