@@ -82,10 +82,9 @@ inline int cevent::setce(int k, float px, float py, float pz, float mq) {
   _momentum[k][3] = pz;
   const float m = std::fabs(mq); // |mq|: a mass of -0 is stored as 0, without its sign
   _mass[k] = m;
-  _charge[k] = 0.0F;
-  if (m > 0.0F) {
-    _charge[k] = mq > 0.0F ? 1.0F : -1.0F; // mq / |mq|, also for an infinite mq
-  }
+  // mq / |mq| where |mq| > 0, also for an infinite mq; 0 for 0, -0 and NaN. Without a branch:
+  // massless and massive particles alternate at random, which a branch would mispredict.
+  _charge[k] = static_cast<float>(static_cast<int>(mq > 0.0F) - static_cast<int>(mq < 0.0F));
   // Same answer as scanning 1.._ktotce for a charge below -1, in O(1).
   _initialized = _unfilled == 0;
   return done;

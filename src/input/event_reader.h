@@ -8,6 +8,9 @@
 
 #include <sys/stat.h>
 
+#include <type_traits>
+#include <utility>
+
 /// Source reads the numbers: istream_source (std::ifstream's operator>>) or fast_source, which
 /// gives the same readings, states and values, item by item (see the differential test).
 template <class Source> class basic_event_reader {
@@ -42,13 +45,9 @@ public:
       float pz = 0.0F;
       float mq = 0.0F;
       for (int i = 0; i < n; ++i) {
-        if (!_in.read_int(k)) {
+        if (!read_record(k, px, py, pz, mq)) {
           break;
         }
-        _in.read_float(px);
-        _in.read_float(py);
-        _in.read_float(pz);
-        _in.read_float(mq);
         ev.setce(k, px, py, pz, mq);
         if (_in.failed()) {
           break;
@@ -74,6 +73,30 @@ public:
   Source& source() { return _in; }
 
 private:
+  template <class S, class = void> struct reads_records : std::false_type {};
+  template <class S>
+  struct reads_records<S, std::void_t<decltype(std::declval<S&>().read_record(
+                              std::declval<int&>(), std::declval<float&>(), std::declval<float&>(),
+                              std::declval<float&>(), std::declval<float&>()))>> : std::true_type {
+  };
+
+  /// A particle's record: the index, then the four numbers; false when the index cannot be read.
+  /// A source may read the five at once (Source::read_record), with the same results.
+  bool read_record(int& k, float& px, float& py, float& pz, float& mq) {
+    if constexpr (reads_records<Source>::value) {
+      return _in.read_record(k, px, py, pz, mq);
+    } else {
+      if (!_in.read_int(k)) {
+        return false;
+      }
+      _in.read_float(px);
+      _in.read_float(py);
+      _in.read_float(pz);
+      _in.read_float(mq);
+      return true;
+    }
+  }
+
   // after_event: the readings before ran into the end of the data (a reading inside the event
   // handed out last failed, or the data end behind it); otherwise the count just read ended them.
   // Out of line, once per file: next() stays small enough to be inlined into its caller.

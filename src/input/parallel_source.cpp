@@ -189,6 +189,8 @@ struct parallel_source::pipeline {
   std::condition_variable ready_cv; // a piece is converted
   std::uint64_t next = 0;           ///< next piece to convert
   std::uint64_t released = 0;       ///< pieces below this are done with
+  unsigned idle = 0;                ///< workers waiting on work_cv
+  std::uint64_t wake_batch = 1;     ///< free slots that wake an idle worker (1 to nslots)
   bool stop = false;
   std::vector<std::thread> threads;
 
@@ -218,12 +220,27 @@ struct parallel_source::pipeline {
     ready_cv.wait(lock, [&] { return s.ready.load(std::memory_order_acquire) == p; });
   }
 
+  /// Slots free for converting; m held.
+  std::uint64_t free_slots() const {
+    return next >= npieces || next >= released + nslots ? 0 : released + nslots - next;
+  }
+
+  // The reading thread frees a slot per piece. Waking a worker for each one would cost the reading
+  // thread a system call per piece, a quarter of its time with many workers: it wakes one once
+  // wake_batch slots are free, and each worker that takes a piece wakes the next while slots are
+  // left. A piece the reading thread waits for is never left unconverted: when it needs piece q
+  // that no worker has taken, every piece before q is released, so all nslots >= wake_batch slots
+  // are free, and the release that freed the last of them woke a worker.
   void release(std::uint64_t p) {
+    bool wake = false;
     {
       const std::lock_guard<std::mutex> lock(m);
       released = p + 1;
+      wake = idle > 0 && free_slots() >= std::min(wake_batch, npieces - next);
     }
-    work_cv.notify_one();
+    if (wake) {
+      work_cv.notify_one();
+    }
   }
 
   void work() {
@@ -231,16 +248,21 @@ struct parallel_source::pipeline {
     const std::unique_ptr<char[]> buf(new char[cap + slack]);
     for (;;) {
       std::uint64_t p = 0;
+      bool more = false;
       {
         std::unique_lock<std::mutex> lock(m);
+        ++idle;
         work_cv.wait(lock, [&] { return stop || next >= npieces || next < released + nslots; });
+        --idle;
         if (stop || next >= npieces) {
           return;
         }
         p = next++;
+        more = idle > 0 && free_slots() > 0;
       }
-      // another worker may take the next piece too
-      work_cv.notify_one();
+      if (more) {
+        work_cv.notify_one(); // another worker may take the next piece too
+      }
       convert(p, buf.get());
       slot(p).ready.store(p, std::memory_order_release);
       { const std::lock_guard<std::mutex> lock(m); }
@@ -439,6 +461,7 @@ bool parallel_source::open(const char* name) {
   const unsigned workers = std::clamp(_opt.workers, 1U, max_threads);
   const unsigned ahead = _opt.in_flight != 0 ? _opt.in_flight : 2 * workers;
   p->nslots = std::clamp(ahead, 1U, max_in_flight);
+  p->wake_batch = std::max<std::uint64_t>(1, p->nslots / 4);
   p->max_items = p->piece / 2 + 2; // an item and a white-space byte each, at most
   p->max_runs = p->max_items / min_resume + 2;
   p->slots = std::make_unique<piece_slot[]>(p->nslots);

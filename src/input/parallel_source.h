@@ -88,11 +88,36 @@ public:
   }
   bool read_float(float& v) {
     if (_cur != _end) {
-      const auto bits = static_cast<std::uint32_t>(*_cur++);
-      std::memcpy(&v, &bits, sizeof v);
+      v = float_of(*_cur++);
       return true;
     }
     return read_float_slow(v);
+  }
+
+  /// A particle's record, the same as read_int(k) and, when that succeeds, four read_float; false
+  /// when k cannot be read. The common case, five items of the run being read with an integer
+  /// first, at once.
+  bool read_record(int& k, float& px, float& py, float& pz, float& mq) {
+    if (_end - _cur >= 5) {
+      const auto i = static_cast<std::int32_t>(_cur[0] >> 32);
+      if (i != not_int) {
+        k = i;
+        px = float_of(_cur[1]);
+        py = float_of(_cur[2]);
+        pz = float_of(_cur[3]);
+        mq = float_of(_cur[4]);
+        _cur += 5;
+        return true;
+      }
+    }
+    if (!read_int(k)) {
+      return false;
+    }
+    read_float(px);
+    read_float(py);
+    read_float(pz);
+    read_float(mq);
+    return true;
   }
 
   /// Bytes of the file that the readings so far have consumed.
@@ -110,6 +135,13 @@ public:
 
 private:
   struct pipeline;
+
+  static float float_of(std::uint64_t item) {
+    const auto bits = static_cast<std::uint32_t>(item);
+    float v = 0.0F;
+    std::memcpy(&v, &bits, sizeof v);
+    return v;
+  }
 
   bool read_int_slow(int& v);
   bool read_float_slow(float& v);
