@@ -51,29 +51,6 @@ std::uint64_t int_item(std::int32_t i, bool neg) {
   return item_of(i == 0 && neg ? -0.0F : static_cast<float>(i), i);
 }
 
-#if Q7_READ_WINDOW
-/// Whether the bytes [s, q), at most 16 of them (which the window has read), hold a point.
-bool has_point(const char* s, const char* q) {
-  const auto n = static_cast<unsigned>(q - s);
-  return (short_number::window(s).point & ((1U << n) - 1)) != 0;
-}
-
-/// The int reading of an item that window_float took at s, ending at q, worth f: not_int when it
-/// has a point. Without one it is [sign] 1 to 8 digits: f is exact below 2^24 (and -0 reads as 0),
-/// window_int tells the others.
-std::int32_t window_int_value(const char* s, const char* q, float f) {
-  if (has_point(s, q)) {
-    return parallel_source::not_int;
-  }
-  if (std::fabs(f) < 16777216.0F) {
-    return static_cast<std::int32_t>(f);
-  }
-  int i = 0;
-  short_number::window_int(s, i);
-  return i;
-}
-#endif
-
 // An item that the window does not take: [sign] digits [. digits] [e|E [sign] digits], whatever
 // its length, followed by white space. Its value: round_short where it can tell (the quick scan's
 // rule), else std::from_chars, correctly rounded like the strtof that operator>> ends in. Values
@@ -346,9 +323,12 @@ void parallel_source::pipeline::convert(std::uint64_t p, char* buf) {
     // already started and well before the piece's end (so it starts inside the piece).
     if (nitems != r.first && s + 16 <= limit) {
       float f = 0.0F;
-      if (const char* q = short_number::window_float(s, f)) {
+      bool integral = false;
+      int i = 0;
+      if (const char* q = short_number::window_float(s, f, integral, i)) {
         ends[nitems] = end_of(q);
-        items[nitems++] = item_of(f, window_int_value(s, q, f));
+        // without a point, [sign] 1 to 8 digits: what window_int reads ("-0" as 0)
+        items[nitems++] = item_of(f, integral ? i : parallel_source::not_int);
         s = q;
         continue;
       }

@@ -169,8 +169,9 @@ struct item {
 
 // The number the 16 bytes at p hold whole, after white space and before white space:
 // [sign] digits [. digits], at most 8 digits. One load gives where it starts and ends, so the
-// next reading need not wait for the digits' value. Returns its end, or nullptr.
-inline const char* window_float(const char* p, float& out) {
+// next reading need not wait for the digits' value. Returns its end, or nullptr. Also tells
+// whether it is an integer (no point) and then its value as window_int reads it.
+inline const char* window_float(const char* p, float& out, bool& integral, int& as_int) {
   const window w(p);
   const item it(w, p);
   const unsigned first = it.first;
@@ -205,7 +206,16 @@ inline const char* window_float(const char* p, float& out) {
   }
   const auto f = static_cast<float>(d);
   out = it.neg ? -f : f;
+  integral = other == 0;
+  const auto whole = static_cast<int>(m); // below 10^8
+  as_int = it.neg ? -whole : whole;
   return p + it.end;
+}
+
+inline const char* window_float(const char* p, float& out) {
+  bool integral = false;
+  int as_int = 0;
+  return window_float(p, out, integral, as_int);
 }
 
 // The same for an integer: [sign] 1 to 8 digits.

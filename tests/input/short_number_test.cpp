@@ -6,6 +6,8 @@
 
 #include <cstring>
 #include <random>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -77,5 +79,44 @@ TEST(ShortNumber, Sse2WindowMarksTheBytesOneByOne) {
   expect_masks_of_the_bytes<short_number::sse2_window>();
 }
 #endif
+
+// window_float's integer reading is window_int's: where both take an item, the same end and
+// value; an item that window_float alone takes has a point.
+TEST(ShortNumber, FloatWindowTellsTheIntegerAsTheIntWindowReadsIt) {
+  const char* const cases[] = {"0",         "-0",        "+7",  "12345678", "-99999999",
+                               "16777217",  "+00000001", "1.",  ".5",       "-1.25",
+                               "123456789", "1e5",       "--1", "7x",       "   42"};
+  std::mt19937_64 rng(8);
+  std::vector<std::string> items(std::begin(cases), std::end(cases));
+  for (int i = 0; i < 20000; ++i) {
+    std::string n = rng() % 3 == 0 ? "-" : "";
+    for (std::uint64_t d = 1 + rng() % 9; d > 0; --d) {
+      n += static_cast<char>('0' + rng() % 10);
+    }
+    if (rng() % 4 == 0) {
+      n.insert(n.size() - rng() % n.size(), ".");
+    }
+    items.push_back(n);
+  }
+  for (const std::string& text : items) {
+    char buf[48] = {};
+    std::memcpy(buf, text.data(), text.size());
+    buf[text.size()] = ' ';
+    int want = 0;
+    const char* int_end = short_number::window_int(buf, want);
+    float f = 0.0F;
+    bool integral = false;
+    int got = 0;
+    const char* float_end = short_number::window_float(buf, f, integral, got);
+    // (window_float leaves a value halfway between two floats, such as 16777217, to others)
+    if (int_end != nullptr && float_end != nullptr) {
+      ASSERT_EQ(float_end, int_end) << text;
+      EXPECT_TRUE(integral) << text;
+      EXPECT_EQ(got, want) << text;
+    } else if (float_end != nullptr) {
+      EXPECT_FALSE(integral) << text << " has a point";
+    }
+  }
+}
 
 } // namespace
