@@ -398,6 +398,9 @@ unsigned parallel_source::threads_for(const char* name) {
     cpu_set_t set;
     CPU_ZERO(&set);
     n = ::sched_getaffinity(0, sizeof set, &set) == 0 ? CPU_COUNT(&set) : 1;
+    // On two cores the one worker converts no faster than the single reader reads on its own
+    // (bench/run.sh: 0.91x to 1.02x), so the threads would only cost.
+    n = n < 3 ? 1 : n;
   }
   return static_cast<unsigned>(std::clamp(n, 1L, static_cast<long>(max_threads)));
 }

@@ -54,7 +54,8 @@ public:
   /// The threads for reading the named data file: 1 (the single reader) for anything but a
   /// regular file of at least min_bytes (a FIFO, a device, standard input, a small file);
   /// otherwise the value of Q7_THREADS when that is a number of 1 or more, else the cores this
-  /// process may run on. The reading thread counts as one of them.
+  /// process may run on, when there are 3 or more of them (1 below). The reading thread counts as
+  /// one of them.
   static unsigned threads_for(const char* name);
 
   parallel_source();

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <sched.h>
 #include <sys/stat.h>
@@ -76,7 +77,8 @@ TEST(ParallelSource, ThreadsFollowTheFileAndTheEnvironment) {
   const std::string fifo = scratch("fifo");
   ::unlink(fifo.c_str());
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-  const unsigned cores = affinity() < 32 ? affinity() : 32;
+  // the single reader on one or two cores (see FewCoresReadAlone)
+  const unsigned cores = affinity() < 3 ? 1 : affinity() < 32 ? affinity() : 32;
   struct threads_case {
     const char* name;
     std::string file;
@@ -104,6 +106,36 @@ TEST(ParallelSource, ThreadsFollowTheFileAndTheEnvironment) {
     EXPECT_EQ(parallel_source::threads_for(c.file.c_str()), c.want);
   }
   ::unlink(fifo.c_str());
+}
+
+// On one or two cores the single reader is the default (one worker is no faster than it);
+// Q7_THREADS still sets the threads.
+TEST(ParallelSource, FewCoresReadAlone) {
+  const std::string large = sized_file("large.dat", parallel_source::min_bytes);
+  cpu_set_t all;
+  CPU_ZERO(&all);
+  ASSERT_EQ(::sched_getaffinity(0, sizeof all, &all), 0);
+  std::vector<std::size_t> cpus;
+  for (std::size_t c = 0; c < CPU_SETSIZE && cpus.size() < 3; ++c) {
+    if (CPU_ISSET(c, &all)) {
+      cpus.push_back(c);
+    }
+  }
+  for (std::size_t n = 1; n <= cpus.size(); ++n) {
+    cpu_set_t some;
+    CPU_ZERO(&some);
+    for (std::size_t i = 0; i < n; ++i) {
+      CPU_SET(cpus[i], &some);
+    }
+    ASSERT_EQ(::sched_setaffinity(0, sizeof some, &some), 0);
+    {
+      const env_var unset("Q7_THREADS", nullptr);
+      EXPECT_EQ(parallel_source::threads_for(large.c_str()), n < 3 ? 1U : n) << n << " cores";
+    }
+    const env_var two("Q7_THREADS", "2");
+    EXPECT_EQ(parallel_source::threads_for(large.c_str()), 2U) << n << " cores";
+  }
+  ASSERT_EQ(::sched_setaffinity(0, sizeof all, &all), 0);
 }
 
 // A file of many pieces, left after a few events: closing stops and joins the workers, whether
