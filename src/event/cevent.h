@@ -30,19 +30,19 @@ public:
     return _ktotce;
   }
   float momentum(int k, int c) {
-    if (_initialized && in_arrays(k) && k <= _ktotce && c >= 1 && c <= 3) {
+    if (readable(k) && c >= 1 && c <= 3) {
       return _momentum[k][c];
     }
     return refuse_momentum(k, c);
   }
   float mass(int k) {
-    if (_initialized && in_arrays(k) && k <= _ktotce) {
+    if (readable(k)) {
       return _mass[k];
     }
     return refuse_mass(k);
   }
   float charge(int k) {
-    if (_initialized && in_arrays(k) && k <= _ktotce) {
+    if (readable(k)) {
       return _charge[k];
     }
     return refuse_charge(k);
@@ -54,6 +54,8 @@ private:
   // A particle's entry, 1..max_particles: never beyond the arrays, which the compiler can then
   // see (the count, the other bound, is never above max_particles).
   static bool in_arrays(int k) { return k >= 1 && k <= max_particles; }
+  /// A particle of a filled event, which the accessors give without a word.
+  bool readable(int k) const { return _initialized && in_arrays(k) && k <= _ktotce; }
   bool in_range(const char* op, int k) const;
   [[gnu::cold, gnu::noinline]] int refuse_setce(int k) const;
   [[gnu::cold, gnu::noinline]] int refuse_number_particles() const;

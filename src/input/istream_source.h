@@ -44,10 +44,7 @@ public:
 
   /// Bytes of the file that the readings so far have consumed.
   unsigned long long consumed() {
-    const std::ios::iostate st = _in.rdstate();
-    _in.clear();
-    const std::streamoff pos = _in.tellg();
-    _in.setstate(st);
+    const std::streamoff pos = tell();
     return pos < 0 ? 0 : static_cast<unsigned long long>(pos);
   }
   /// Why the first failed reading failed; none while no reading has failed.
@@ -69,10 +66,18 @@ private:
     _failure = started_at_end || (_in.eof() && ends_in_space()) ? read_failure::end_of_data
                                                                 : read_failure::not_a_number;
   }
-  bool ends_in_space() {
+  /// The stream's position, whatever its state (tellg alone gives -1 once a reading failed).
+  std::streamoff tell() {
     const std::ios::iostate st = _in.rdstate();
     _in.clear();
     const std::streamoff pos = _in.tellg();
+    _in.setstate(st);
+    return pos;
+  }
+  bool ends_in_space() {
+    const std::ios::iostate st = _in.rdstate();
+    const std::streamoff pos = tell();
+    _in.clear();
     bool space = true;
     if (pos > 0 && _in.seekg(pos - 1)) {
       space = short_number::is_space(_in.get());

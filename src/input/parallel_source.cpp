@@ -2,6 +2,7 @@
 // the reading thread's walk over their runs, with fast_source where a piece holds other forms.
 #include "parallel_source.h"
 
+#include "read_at.h"
 #include "short_number.h"
 
 #include <algorithm>
@@ -111,19 +112,34 @@ bool plain_scalar(const char* s, const char*& end, std::uint64_t& item) {
   return true;
 }
 
+#if Q7_READ_WINDOW
+/// The short item the window at s holds whole (white space before it skipped): true with its end
+/// and value. Without a point it is [sign] 1 to 8 digits, and its int is what window_int reads
+/// ("-0" as 0).
+bool window_item(const char* s, const char*& end, std::uint64_t& item) {
+  float f = 0.0F;
+  bool integral = false;
+  int i = 0;
+  const char* q = short_number::window_float(s, f, integral, i);
+  if (q == nullptr) {
+    return false;
+  }
+  end = q;
+  item = item_of(f, integral ? i : parallel_source::not_int);
+  return true;
+}
+#endif
+
 /// The plain item at s (its first byte): true with its end and value, false for any other form.
 bool plain(const char* s, const char*& end, std::uint64_t& item) {
 #if Q7_READ_WINDOW
-  int i = 0;
-  if (const char* q = short_number::window_int(s, i)) {
-    end = q;
-    item = int_item(i, *s == '-');
+  if (window_item(s, end, item)) {
     return true;
   }
-  float f = 0.0F;
-  if (const char* q = short_number::window_float(s, f)) {
+  int i = 0;
+  if (const char* q = short_number::window_int(s, i)) { // a value halfway between two floats
     end = q;
-    item = item_of(f, parallel_source::not_int);
+    item = int_item(i, *s == '-');
     return true;
   }
 #endif
@@ -247,20 +263,6 @@ struct parallel_source::pipeline {
     }
   }
 
-  /// Reads bytes [from, to) of the file into buf; false when the file gives fewer.
-  bool read_bytes(char* buf, unsigned long long from, std::size_t n) const {
-    std::size_t got = 0;
-    while (got < n) {
-      const ssize_t r = ::pread(fd, buf + got, n - got, static_cast<off_t>(from + got));
-      if (r > 0) {
-        got += static_cast<std::size_t>(r);
-      } else if (r == 0 || errno != EINTR) {
-        return false;
-      }
-    }
-    return true;
-  }
-
   void convert(std::uint64_t p, char* buf);
 };
 
@@ -277,7 +279,7 @@ void parallel_source::pipeline::convert(std::uint64_t p, char* buf) {
   const unsigned long long to = std::min(end + overlap, size);
   const auto n = static_cast<std::size_t>(to - from);
   std::memset(buf + n, 0, slack); // the stop byte, and zeros for the window
-  if (!read_bytes(buf, from, n)) {
+  if (read_at(fd, from, buf, n) != n) {
     return; // a short file or a read error: fast_source meets it as the single reader would
   }
   const auto at = [&](const char* q) { return from + static_cast<unsigned long long>(q - buf); };
@@ -322,13 +324,9 @@ void parallel_source::pipeline::convert(std::uint64_t p, char* buf) {
     // The common case first: a short plain item, white space before it included, in a run
     // already started and well before the piece's end (so it starts inside the piece).
     if (nitems != r.first && s + 16 <= limit) {
-      float f = 0.0F;
-      bool integral = false;
-      int i = 0;
-      if (const char* q = short_number::window_float(s, f, integral, i)) {
-        ends[nitems] = end_of(q);
-        // without a point, [sign] 1 to 8 digits: what window_int reads ("-0" as 0)
-        items[nitems++] = item_of(f, integral ? i : parallel_source::not_int);
+      const char* q = nullptr;
+      if (window_item(s, q, items[nitems])) {
+        ends[nitems++] = end_of(q);
         s = q;
         continue;
       }

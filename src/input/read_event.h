@@ -4,10 +4,10 @@
 #include "cevent.h"
 #include "read_result.h"
 
+#include <string>
+
 /// Room for a file name: at most 99 characters and a terminator.
 inline constexpr int file_name_size = 100;
-
-#include <string>
 
 /// Name of the data file; empty at start.
 extern char datfile[file_name_size];

@@ -2,6 +2,7 @@
 // for the line number and the word there; the reading itself keeps no count of lines.
 #include "reading_stop.h"
 
+#include "read_at.h"
 #include "short_number.h"
 
 #include <algorithm>
@@ -40,18 +41,7 @@ public:
 
   /// Up to n bytes from at; fewer at the end of the file or on a read error.
   std::size_t read(unsigned long long at, char* buf, std::size_t n) const {
-    std::size_t done = 0;
-    while (done < n) {
-      const ssize_t got = ::pread(_fd, buf + done, n - done, static_cast<off_t>(at + done));
-      if (got < 0 && errno == EINTR) {
-        continue;
-      }
-      if (got <= 0) {
-        break;
-      }
-      done += static_cast<std::size_t>(got);
-    }
-    return done;
+    return read_at(_fd, at, buf, n);
   }
 
   /// One past the last byte before end that is white space (space) or is not (!space); 0 when
