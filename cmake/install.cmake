@@ -101,7 +101,8 @@ function(q7_install_library)
   endforeach()
   string(STRIP "${Q7_CONFIG_LIBS}" Q7_CONFIG_LIBS)
   configure_file(${PROJECT_SOURCE_DIR}/scripts/q7-config.in ${PROJECT_BINARY_DIR}/package/q7-config
-                 @ONLY)
+                 @ONLY FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ
+                                        GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
   install(PROGRAMS ${PROJECT_BINARY_DIR}/package/q7-config DESTINATION ${Q7_INSTALL_BINDIR})
 endfunction()
 

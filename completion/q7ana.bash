@@ -5,8 +5,8 @@
 # The commands of q7root, as its --help lists them.
 _q7_root_commands="ls print draw diff check"
 
-# _q7_files [PATTERN]: folders and the files matching PATTERN (all files without one) that begin
-# with the current word.
+# _q7_files [PATTERN]: folders (with their slash, to go on into them) and the files matching
+# PATTERN (all files without one; none for PATTERN "/") that begin with the current word.
 _q7_files() {
   local cur=${COMP_WORDS[COMP_CWORD]} f
   compopt -o filenames 2>/dev/null
@@ -14,7 +14,7 @@ _q7_files() {
     if [[ -d $f ]]; then
       COMPREPLY+=("$f/")
       compopt -o nospace 2>/dev/null
-    elif [[ -z ${1-} || $f == $1 ]]; then
+    elif [[ -z ${1-} || ($1 != / && $f == $1) ]]; then
       COMPREPLY+=("$f")
     fi
   done < <(compgen -f -- "$cur")
@@ -67,8 +67,7 @@ _q7plot() {
   COMPREPLY=()
   case $prev in
     --out)
-      compopt -o filenames 2>/dev/null
-      COMPREPLY=($(compgen -d -- "$cur"))
+      _q7_files /
       return 0
       ;;
     --hist)
