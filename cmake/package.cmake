@@ -24,7 +24,16 @@ set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "cmake, bash-completion, man-db")
 find_program(Q7_DPKG dpkg)
 set(q7_arch amd64)
-if(Q7_DPKG)
+if(CMAKE_CROSSCOMPILING)
+  # The target's architecture in Debian's words, not the build machine's.
+  if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(aarch64|arm64)$")
+    set(q7_arch arm64)
+  elseif(CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64)$")
+    set(q7_arch amd64)
+  else()
+    set(q7_arch ${CMAKE_SYSTEM_PROCESSOR})
+  endif()
+elseif(Q7_DPKG)
   execute_process(COMMAND ${Q7_DPKG} --print-architecture OUTPUT_VARIABLE q7_arch
                   OUTPUT_STRIP_TRAILING_WHITESPACE)
 endif()
