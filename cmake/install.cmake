@@ -111,13 +111,10 @@ endfunction()
 
 # q7plot: the node program and its production modules under share/q7ana/tools/q7plot (the same
 # place relative to VERSION as in the source tree), started by a wrapper in bin/.
-install(PROGRAMS ${PROJECT_SOURCE_DIR}/tools/q7plot/q7plot
-        DESTINATION ${Q7_INSTALL_DATADIR}/tools/q7plot)
-install(FILES ${PROJECT_SOURCE_DIR}/tools/q7plot/package.json
-              ${PROJECT_SOURCE_DIR}/tools/q7plot/package-lock.json
-        DESTINATION ${Q7_INSTALL_DATADIR}/tools/q7plot)
-install(DIRECTORY ${PROJECT_SOURCE_DIR}/tools/q7plot/lib
-        DESTINATION ${Q7_INSTALL_DATADIR}/tools/q7plot)
+# The whole folder but its node modules, which follow below, and anything of the tests.
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/tools/q7plot/ DESTINATION ${Q7_INSTALL_DATADIR}/tools/q7plot
+        USE_SOURCE_PERMISSIONS
+        PATTERN node_modules EXCLUDE PATTERN test EXCLUDE PATTERN tests EXCLUDE)
 install(PROGRAMS ${PROJECT_SOURCE_DIR}/scripts/q7plot-wrapper RENAME q7plot
         DESTINATION ${Q7_INSTALL_BINDIR})
 install(FILES ${PROJECT_SOURCE_DIR}/VERSION DESTINATION ${Q7_INSTALL_DATADIR})
