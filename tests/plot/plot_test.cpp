@@ -55,6 +55,7 @@ protected:
     q7test::run_options o;
     o.program = Q7PLOT;
     o.args = q7test::words(args);
+    env.emplace_back("Q7ROOT", Q7ROOT); // the build's own, wherever the build folder is
     o.env = std::move(env);
     return q7test::run_program(_folder, o);
   }
@@ -717,7 +718,13 @@ TEST_F(Plot, UsageErrors) {
   const usage_case cases[] = {
       {"", "q7plot: no ROOT file given\n"},
       {"a.root --frob", "q7plot: unknown option '--frob'\n"},
-      {"a.root b.root", "q7plot: only one file, please (got 'a.root' and 'b.root')\n"},
+      {"a.root b.root", "q7plot: only one file, please (got 'a.root' and 'b.root'; --overlay NAME "
+                        "draws one histogram of several files)\n"},
+      {"a.root b.root --overlay mu_px --hist N_cls",
+       "q7plot: --overlay NAME names the one histogram to draw: no --hist with it\n"},
+      {"a.root --overlay", "q7plot: --overlay: missing histogram name\n"},
+      {"a.root --from-json x.json", "q7plot: --from-json draws from its document alone (got also "
+                                    "'a.root')\n"},
       {"a.root --out", "q7plot: --out: missing folder name\n"},
       {"a.root --out=", "q7plot: --out: missing folder name\n"},
       {"a.root --hist", "q7plot: --hist: missing histogram name\n"},
@@ -735,7 +742,8 @@ TEST_F(Plot, UsageErrors) {
                            "[--out DIR]\n",
                            0),
             0U);
-  for (const char* option : {"--png", "--pdf", "--html", "--out", "--hist", "--version"}) {
+  for (const char* option :
+       {"--png", "--pdf", "--html", "--out", "--hist", "--overlay", "--from-json", "--version"}) {
     EXPECT_NE(help.out.find(std::string("  ") + option + " "), std::string::npos) << option;
   }
   std::string version = read_file(std::string(Q7_SOURCE_DIR) + "/VERSION");
@@ -786,28 +794,26 @@ TEST_F(Plot, BadFilesFailWithOneLineAndWriteNothing) {
   const auto name = [&](const char* f) { return path(f); };
   const auto quoted = [&](const char* f) { return "'" + path(f) + "'"; };
   const std::string size = std::to_string(good.size());
+  // what q7root says of the file, which reads it for q7plot, under the file's own name
   const bad_case cases[] = {
       {name("missing.root"), "", "cannot read " + quoted("missing.root") + ": no such file"},
       {name("folder.root"), "", quoted("folder.root") + " is a folder, not a ROOT file"},
-      {name("empty.root"), "", quoted("empty.root") + " is empty (0 bytes), not a ROOT file"},
-      {name("text.root"), "",
-       quoted("text.root") + " is not a ROOT file (it does not start with \"root\")"},
-      {name("short.root"), "",
-       quoted("short.root") + " is not a ROOT file (it does not start with \"root\")"},
+      {name("empty.root"), "", name("empty.root") + ": not a ROOT file"},
+      {name("text.root"), "", name("text.root") + ": not a ROOT file"},
+      {name("short.root"), "", name("short.root") + ": not a ROOT file"},
       {name("cut_header.root"), "",
-       quoted("cut_header.root") + " is cut short: only 40 bytes, less than a ROOT file's header"},
+       name("cut_header.root") + ": not a ROOT file (it ends inside the header, after 40 bytes)"},
       {name("cut_middle.root"), "",
-       quoted("cut_middle.root") + " is cut short: " + std::to_string(good.size() / 2) +
-           " of its " + size + " bytes are there"},
+       name("cut_middle.root") + ": the file is cut: its header says it is " + size +
+           " bytes long, it has " + std::to_string(good.size() / 2)},
       {name("cut_last.root"), "",
-       quoted("cut_last.root") + " is cut short: " + std::to_string(good.size() - 1) + " of its " +
-           size + " bytes are there"},
-      {name("flipped_data.root"), "",
-       quoted("flipped_data.root") + " is damaged: the record of N_cls (at byte "},
+       name("cut_last.root") + ": the file is cut: its header says it is " + size +
+           " bytes long, it has " + std::to_string(good.size() - 1)},
+      {name("flipped_data.root"), "", name("flipped_data.root") + ": key 'N_cls;1' (TH1F, record at byte "},
       {name("flipped_check.root"), "",
-       quoted("flipped_check.root") + " is damaged: the record of N_cls (at byte "},
+       name("flipped_check.root") + ": key 'N_cls;1' (TH1F, record at byte "},
       {root, "--hist N_clx",
-       "'" + root + "' holds no one-dimensional histogram N_clx (it holds: N_cls, mu_px)"},
+       "'" + root + "' holds no histogram N_clx that q7plot draws (it holds: N_cls, mu_px)"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);
