@@ -12,9 +12,9 @@ export const symbols = new Map([
   ...greek_names.map((n, i) => [n[0].toUpperCase() + n.slice(1), letter(0x391, i)]),
   ['varepsilon', 'ε'], ['varphi', 'φ'], ['vartheta', 'ϑ'],
   ['rightarrow', '→'], ['leftarrow', '←'], ['leftrightarrow', '↔'], ['uparrow', '↑'], ['downarrow', '↓'],
-  ['pm', '±'], ['mp', '∓'], ['times', '×'], ['cdot', '·'], ['leq', '≤'], ['geq', '≥'], ['neq', '≠'],
+  ['pm', '±'], ['times', '×'], ['cdot', '·'], ['leq', '≤'], ['geq', '≥'], ['neq', '≠'],
   ['approx', '≈'], ['infty', '∞'], ['circ', '°'], ['ell', 'ℓ'], ['hbar', 'ħ'], ['sum', '∑'], ['int', '∫'],
-  ['partial', '∂'], ['nabla', '∇'], ['propto', '∝'], ['sim', '∼'], ['perp', '⊥'], ['prime', '′'],
+  ['LT', '<'], ['GT', '>'], ['partial', '∂'], ['prime', '′'],
 ]);
 
 /// The markup as a tree: { t: 'text', s } | { t: 'sub' | 'sup' | 'bar' | 'sqrt' | 'group', body: [...] }.
@@ -105,7 +105,11 @@ export function layout(s, size) {
     for (let i = 0; i < nodes.length; ++i) {
       const n = nodes[i];
       if (n.t === 'text') {
-        runs.push({ s: n.s, dx: x, dy: rise, px });
+        // spaces at a piece's ends are room, not text: renderers drop them from a tspan
+        const lead = /^ */.exec(n.s)[0];
+        const body = n.s.slice(lead.length).replace(/ +$/, '');
+        if (body)
+          runs.push({ s: body, dx: x + text_width(lead, px), dy: rise, px });
         x += text_width(n.s, px);
       } else if (n.t === 'group') {
         x = place(n.body, px, x, rise);
