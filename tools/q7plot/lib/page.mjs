@@ -61,8 +61,9 @@ export function jsroot_object(jsroot, h) {
   const s = h.stats ?? {};
   let o;
   if (kind(h) === 'profile') {
-    o = jsroot.create('TProfile');
-    o.fNcells = h.contents.length;
+    // a TH1D's members with the profile's beside them (JSROOT's create gives a bare TProfile)
+    o = jsroot.createHistogram('TH1D', xa.edges.length - 1);
+    Object.assign(o, { _typename: 'TProfile', fErrorMode: 0, fYmin: 0, fYmax: 0, fBinSumw2: [] });
     const w = cells(h.bin_entries ?? h.contents.map(() => 0));
     const mean = cells(h.contents);
     const err = cells(h.errors);
