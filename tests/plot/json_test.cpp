@@ -57,7 +57,8 @@ TEST(Json, StringsAreEscapedIntoValidUtf8) {
       {"Plain", "m_{#mu#mu} [GeV]", R"("m_{#mu#mu} [GeV]")"},
       {"QuotesAndBackslash", "a\"b\\c", R"("a\"b\\c")"},
       {"Controls", "a\nb\tc\rd\x01\x7f", R"("a\nb\tc\rd\u0001\u007f")"},
-      {"Utf8Kept", "\xce\xbc \xe2\x86\x92 \xf0\x9f\x98\x80", "\"\xce\xbc \xe2\x86\x92 \xf0\x9f\x98\x80\""},
+      {"Utf8Kept", "\xce\xbc \xe2\x86\x92 \xf0\x9f\x98\x80",
+       "\"\xce\xbc \xe2\x86\x92 \xf0\x9f\x98\x80\""},
       {"Latin1Byte", "caf\xe9", R"("caf\u00e9")"},
       {"CutSequence", "\xe2\x86", R"("\u00e2\u0086")"},
       {"Overlong", "\xc0\xaf", R"("\u00c0\u00af")"},
@@ -156,17 +157,19 @@ TEST_F(JsonFile, EveryHistogramCellForCellAsTheCsvGivesIt) {
   ASSERT_EQ(q7root("print --json " + root), 0) << _err.str();
   const std::string json = _out.str();
   EXPECT_EQ(_err.str(), "");
-  EXPECT_EQ(json.rfind(R"({"file":")" + root + R"(","histograms":[{"path":"N_cls","class":"TH1F",)"
-                       R"("title":"Anzahl Teilchen im Calo","axes":[{"title":"","edges":[0,1,2,)",
-                       0),
-            0U)
+  EXPECT_EQ(
+      json.rfind(R"({"file":")" + root +
+                     R"(","histograms":[{"path":"N_cls","class":"TH1F",)"
+                     R"("title":"Anzahl Teilchen im Calo","axes":[{"title":"","edges":[0,1,2,)",
+                 0),
+      0U)
       << json.substr(0, 300);
   EXPECT_EQ(json.substr(json.size() - 4), "}]}\n");
   for (int i = 0; i < 2; ++i) {
     SCOPED_TRACE(i);
-    EXPECT_NE(json.find(R"("contents":[)" + want_contents[i] + R"(],"errors":[)" +
-                        want_errors[i] + "]"),
-              std::string::npos);
+    EXPECT_NE(
+        json.find(R"("contents":[)" + want_contents[i] + R"(],"errors":[)" + want_errors[i] + "]"),
+        std::string::npos);
   }
   EXPECT_NE(json.find(R"("path":"mu_px","class":"TH1F","title":"x-Komponente des Muon-Impulses",)"
                       R"("axes":[{"title":"","edges":[-50,-49,)"),
@@ -178,12 +181,13 @@ TEST_F(JsonFile, EveryHistogramCellForCellAsTheCsvGivesIt) {
 
   // names chosen, with a cycle; a missing one is said on err and left out of a valid document
   EXPECT_EQ(q7root("print --json " + root + " mu_px;1 nothing"), 2);
-  EXPECT_EQ(_out.str().rfind(R"({"file":")" + root + R"(","histograms":[{"path":"mu_px",)", 0),
-            0U);
+  EXPECT_EQ(_out.str().rfind(R"({"file":")" + root + R"(","histograms":[{"path":"mu_px",)", 0), 0U);
   EXPECT_EQ(_out.str().substr(_out.str().size() - 4), "}]}\n");
   EXPECT_EQ(_err.str(), "q7root: " + root + ": no key nothing\n");
   EXPECT_EQ(q7root("print --json " + root + " nothing"), 2);
-  EXPECT_EQ(_out.str(), R"({"file":")" + root + R"(","histograms":[]})" "\n");
+  EXPECT_EQ(_out.str(), R"({"file":")" + root +
+                            R"(","histograms":[]})"
+                            "\n");
 }
 
 TEST_F(JsonFile, JsonGoesWithNoOtherForm) {

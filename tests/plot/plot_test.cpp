@@ -928,7 +928,8 @@ TEST_F(Plot, BadFilesFailWithOneLineAndWriteNothing) {
       {name("cut_last.root"), "",
        name("cut_last.root") + ": the file is cut: its header says it is " + size +
            " bytes long, it has " + std::to_string(good.size() - 1)},
-      {name("flipped_data.root"), "", name("flipped_data.root") + ": key 'N_cls;1' (TH1F, record at byte "},
+      {name("flipped_data.root"), "",
+       name("flipped_data.root") + ": key 'N_cls;1' (TH1F, record at byte "},
       {name("flipped_check.root"), "",
        name("flipped_check.root") + ": key 'N_cls;1' (TH1F, record at byte "},
       {root, "--hist N_clx",

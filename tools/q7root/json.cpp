@@ -135,7 +135,8 @@ json_histogram histogram_view(const std::string& path, const rootio::histogram& 
   v.content = [&h](std::size_t bin) { return h.content(static_cast<std::int32_t>(bin)); };
   v.error = [&h](std::size_t bin) { return h.error(static_cast<std::int32_t>(bin)); };
   v.entries = h.entries;
-  v.stats = {{"tsumw", h.tsumw}, {"tsumw2", h.tsumw2}, {"tsumwx", h.tsumwx}, {"tsumwx2", h.tsumwx2}};
+  v.stats = {
+      {"tsumw", h.tsumw}, {"tsumw2", h.tsumw2}, {"tsumwx", h.tsumwx}, {"tsumwx2", h.tsumwx2}};
   return v;
 }
 

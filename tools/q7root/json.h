@@ -66,7 +66,7 @@ struct json_histogram {
   std::function<double(std::size_t)> error;   ///< GetBinError of a global bin
   double entries = 0.0;
   std::vector<std::pair<const char*, double>> stats; ///< "tsumw", "tsumw2", ... in order
-  const std::vector<double>* bin_entries = nullptr;   ///< a profile's, else null
+  const std::vector<double>* bin_entries = nullptr;  ///< a profile's, else null
 };
 
 /// The view of a 1-D histogram (TH1C/S/I/F/D).
