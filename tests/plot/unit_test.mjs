@@ -7,6 +7,7 @@ import { mkdirSync, readFileSync, rmSync } from 'node:fs';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 
+import { axis_titles } from '../../tools/q7plot/lib/histogram.mjs';
 import { markup_html } from '../../tools/q7plot/lib/page.mjs';
 import { layout, parse } from '../../tools/q7plot/lib/markup.mjs';
 import { bird_colour } from '../../tools/q7plot/lib/svg.mjs';
@@ -64,6 +65,23 @@ for (const [input, want] of parse_cases) {
 }
 expect(markup_html('m_{#mu#mu} < #bar{p}') === 'm<sub>μμ</sub> &lt; <span style="text-decoration: overline">p</span>',
        'the page shows the markup as HTML');
+
+// --- axis titles: the file's own; q7ana's two histograms, which carry none, keep the lab's ---
+{
+  const th1 = (path, title, x_title, edges = [-50, 0, 50]) =>
+    ({ path, class: 'TH1F', title, axes: [{ title: x_title, edges }] });
+  const title_cases = [
+    [th1('mu_px', 'x-Komponente des Muon-Impulses', ''), 'px [GeV]', 'entries / 50 GeV'],
+    [th1('run/N_cls', 'Anzahl Teilchen im Calo', '', [0, 1, 2]), 'particles per event', 'entries'],
+    [th1('mu_px', 'x-Komponente des Muon-Impulses', 'p_{x} [GeV]'), 'p_{x} [GeV]', 'entries / 50 GeV'],
+    [th1('mu_px', 'another histogram of that name', ''), '', ''],
+    [th1('m', 'm_{#mu#mu}', 'm [GeV]'), 'm [GeV]', ''],
+  ];
+  for (const [h, x, y] of title_cases) {
+    const t = axis_titles(h);
+    expect(t.x === x && t.y === y, `axis titles of ${h.path} "${h.title}" / "${h.axes[0].title}": "${x}", "${y}" (got "${t.x}", "${t.y}")`);
+  }
+}
 
 // --- pictures from documents of print --json's form ---
 rmSync(workdir, { recursive: true, force: true });
