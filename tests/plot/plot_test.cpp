@@ -675,6 +675,9 @@ TEST_F(Plot, Q7rootIsFoundOrNamedWhereItWasLookedFor) {
   ASSERT_FALSE(ec) << ec.message();
   std::filesystem::copy(tool + "/lib", path("tools/alone/lib"), ec);
   ASSERT_FALSE(ec) << ec.message();
+  // node 18 takes the script for an ES module only by its package.json
+  std::filesystem::copy_file(tool + "/package.json", path("tools/alone/package.json"), ec);
+  ASSERT_FALSE(ec) << ec.message();
   q7test::run_options o;
   o.program = path("tools/alone/q7plot");
   o.args = {root};

@@ -1,6 +1,7 @@
 // Where q7plot's histograms come from: q7root print --json, the project's one reader of ROOT
 // files, run on the file through an open descriptor (so that a name in any bytes reaches it and
 // a FIFO or device is refused before anything waits on it); or a JSON document of that form.
+import { constants as buffer_constants } from 'node:buffer';
 import { spawnSync } from 'node:child_process';
 import { accessSync, closeSync, constants, fstatSync, openSync, readFileSync, statSync } from 'node:fs';
 import { join } from 'node:path';
@@ -98,10 +99,16 @@ export function read_root_file(q7root, name) {
     closeSync(fd);
   }
   const said = r.stderr ? r.stderr.toString().trim().replace(/^q7root: /gm, '').split(via).join(shown(name)) : '';
+  const too_large = `'${shown(name)}' is too large for q7plot to draw: its histograms take more than ` +
+                    `${Math.floor(buffer_constants.MAX_STRING_LENGTH / 2 ** 20)} MB as JSON (q7root print --json)`;
+  if (r.error?.code === 'ENOBUFS')
+    throw new failure(too_large);
   if (r.error)
     throw new failure(`cannot run ${q7root}: ${reason(r.error)}`);
   if (r.status !== 0 || said)
     throw new failure(said ? said.split('\n')[0] : `q7root ended with status ${r.status} on '${shown(name)}'`);
+  if (r.stdout.length > buffer_constants.MAX_STRING_LENGTH)
+    throw new failure(too_large);
   return parse_document(r.stdout.toString(), shown(name));
 }
 
