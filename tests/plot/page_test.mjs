@@ -3,7 +3,8 @@
 // request to anywhere else, shows titles, axis titles and statistics, and opens JSROOT's menu on
 // a right-click; every SVG's text has the width q7plot measured for it and stays inside the
 // picture, clear of its neighbours, and chromium draws each picture as librsvg does.
-// Screenshots are left in WORKDIR for a person to look at.
+// The pages of a colour map, a profile (from the JSON fixtures) and an overlay of two files
+// draw too, without errors. Screenshots are left in WORKDIR for a person to look at.
 // Usage: node page_test.mjs Q7ANA WORKDIR      (exit 0 pass, 1 fail, 77 skipped)
 import { spawnSync } from 'node:child_process';
 import { existsSync, mkdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
@@ -140,6 +141,31 @@ try {
     }
   }
   expect(b.errors.length === 0, `no errors while showing the pictures${b.errors.length ? ': ' + b.errors.join('; ') : ''}`);
+
+  // --- the pages of the other kinds ---
+  const half = spawnSync(q7ana, [], { cwd: workdir, input: `${join(top, 'data', 'sample.dat')} half.root 1000\n` });
+  expect(half.status === 0, 'q7ana writes half.root');
+  const made_pages = [
+    [['--from-json', join(here, 'fixtures', 'th2.json'), '--html', '--out', '.'], 'th2.html', ['m', 'μμ', '20']],
+    [['--from-json', join(here, 'fixtures', 'profile.json'), '--html', '--out', '.'], 'profile.html', ['eta_vs_phi', 'φ [rad]']],
+    [['sample.root', 'half.root', '--overlay', 'mu_px', '--html'], 'sample+half_mu_px.html', ['x-Komponente des Muon-Impulses']],
+  ];
+  for (const [args, name, shown] of made_pages) {
+    const r = spawnSync(process.execPath, [q7plot, ...args], { cwd: workdir, encoding: 'utf8' });
+    expect(r.status === 0, `q7plot ${args.join(' ')} writes ${name}${r.status === 0 ? '' : ': ' + r.stderr}`);
+    b.errors.length = 0;
+    await b.open(pathToFileURL(join(workdir, name)).href);
+    await b.wait_for("document.body && document.body.dataset.status !== 'drawing'", 60);
+    const state = await b.evaluate('document.body.dataset.status');
+    expect(state === 'drawn', `${name} draws (${state})`);
+    const t = await b.evaluate("Array.from(document.querySelectorAll('div.plot svg text')).map(t => t.textContent).join('|')");
+    for (const want of shown)
+      expect(t.includes(want), `${name}: the drawing shows '${want}'`);
+    expect(b.errors.length === 0, `${name}: no JavaScript errors${b.errors.length ? ': ' + b.errors.join('; ') : ''}`);
+    const shot_page = join(workdir, name.replace(/\.html$/, '_page.png'));
+    writeFileSync(shot_page, await b.screenshot());
+    console.log(`screenshot of ${name}: ${shot_page}`);
+  }
 } finally {
   await b.close();
 }

@@ -52,10 +52,20 @@ protected:
   /// Runs q7plot in the folder with the words of args as its arguments.
   q7test::run_result plot(const std::string& args,
                           std::vector<std::pair<std::string, std::string>> env = {}) const {
+    return plot_args(q7test::words(args), std::move(env));
+  }
+  q7test::run_result plot_args(std::vector<std::string> args,
+                               std::vector<std::pair<std::string, std::string>> env = {},
+                               int timeout_seconds = 120) const {
     q7test::run_options o;
     o.program = Q7PLOT;
-    o.args = q7test::words(args);
+    o.args = std::move(args);
+    // the build's own q7root, wherever the build folder is, unless the test names another
+    if (std::none_of(env.begin(), env.end(), [](const auto& e) { return e.first == "Q7ROOT"; })) {
+      env.emplace_back("Q7ROOT", Q7ROOT);
+    }
     o.env = std::move(env);
+    o.timeout_seconds = timeout_seconds;
     return q7test::run_program(_folder, o);
   }
 
@@ -574,6 +584,119 @@ TEST_F(Plot, NamesFollowTheInputFile) {
   EXPECT_NE(read_file(path("run1_N_cls.svg")), read_file(path("sub/run2_N_cls.svg")));
 }
 
+TEST_F(Plot, OverlayDrawsOneHistogramOfEveryFileWithALegend) {
+  // run2 has twice the muons of run1 at px 20.3, and one of its own at -30.5
+  ANALYSE(run1, events(4, 2, 20.3), "run1");
+  ANALYSE(run2, events(8, 2, 20.3) + events(1, 2, -30.5), "run2");
+  const auto r = plot("run1.root run2.root --overlay mu_px --out pics");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "wrote pics/run1+run2_mu_px.svg\n");
+  const std::string svg = read_file(path("pics/run1+run2_mu_px.svg"));
+  const box frame = find_rect(svg, "frame");
+  struct line {
+    std::string colour;
+    double top; ///< px above the frame's bottom of its highest bar
+  };
+  std::vector<line> lines;
+  for (std::size_t at = svg.find("<path class=\"histogram\""); at != std::string::npos;
+       at = svg.find("<path class=\"histogram\"", at + 1)) {
+    double top = 0;
+    for (const segment& s : horizontal_segments(attribute(svg, at, "d"))) {
+      top = std::max(top, frame.bottom - s.y);
+    }
+    lines.push_back({attribute(svg, at, "stroke"), top});
+  }
+  ASSERT_EQ(lines.size(), 2U);
+  EXPECT_EQ(lines[0].colour, "#000000") << "ROOT's colour 1";
+  EXPECT_EQ(lines[1].colour, "#ff0000") << "ROOT's colour 2";
+  // the y range covers both: the higher reaches the top less 5 %, the other half as high
+  EXPECT_NEAR(lines[1].top, (frame.bottom - frame.top) / 1.05, 1.0);
+  EXPECT_NEAR(lines[0].top, lines[1].top / 2, 1.0);
+  const auto legend = of_class(texts(svg), "legend");
+  ASSERT_EQ(legend.size(), 2U);
+  EXPECT_EQ(legend[0].s, "run1.root");
+  EXPECT_EQ(legend[1].s, "run2.root");
+  EXPECT_TRUE(of_class(texts(svg), "stats").empty()) << "the legend in place of the statistics";
+
+  // a file without the histogram: one line naming it
+  const auto missing = plot("run1.root run2.root --overlay nothing --out pics2");
+  EXPECT_EQ(missing.status, 1);
+  EXPECT_EQ(missing.err, "q7plot: 'run1.root' holds no histogram nothing that q7plot draws (it "
+                         "holds: N_cls, mu_px)\n");
+  EXPECT_FALSE(exists(path("pics2")));
+}
+
+TEST_F(Plot, NamesInAnyBytesAreReadAndWrittenBeside) {
+  // a name in Latin-1, not UTF-8: read through q7root and drawn beside it under the same bytes
+  ANALYSE(root, events(2, 3, 1.0), "run");
+  const std::string latin1 = "l\xe4uft";
+  std::error_code ec;
+  std::filesystem::rename(root, path(latin1 + ".root"), ec);
+  ASSERT_FALSE(ec) << ec.message();
+  const auto r = plot_args({latin1 + ".root", "--hist", "mu_px"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "wrote " + latin1 + "_mu_px.svg\n");
+  EXPECT_TRUE(exists(path(latin1 + "_mu_px.svg")));
+}
+
+TEST_F(Plot, NoRegularFileIsRefusedBeforeItIsOpened) {
+  ASSERT_EQ(mkfifo(path("pipe.root").c_str(), 0644), 0);
+  struct special_case {
+    std::string file;
+    std::string message;
+  };
+  const special_case cases[] = {
+      {path("pipe.root"), "q7plot: '" + path("pipe.root") +
+                              "' is a FIFO, not a ROOT file: q7plot reads regular files only\n"},
+      {"/dev/null", "q7plot: '/dev/null' is a device, not a ROOT file: q7plot reads regular files "
+                    "only\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    const auto r = plot_args({c.file}, {}, 20); // a FIFO opened would wait for a writer
+    EXPECT_FALSE(r.timed_out);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, c.message);
+  }
+}
+
+TEST_F(Plot, Q7rootIsFoundOrNamedWhereItWasLookedFor) {
+  ANALYSE(root, events(2, 3, 1.0), "run");
+  const auto bad = plot_args({root}, {{"Q7ROOT", path("nowhere/q7root")}});
+  EXPECT_EQ(bad.status, 1);
+  EXPECT_EQ(bad.err, "q7plot: Q7ROOT=" + path("nowhere/q7root") +
+                         " is not an executable program (it should name q7root)\n");
+  // a copy of q7plot without a q7root beside it or a build folder above it
+  std::error_code ec;
+  std::filesystem::create_directories(path("tools/alone/lib"), ec);
+  ASSERT_FALSE(ec) << ec.message();
+  const std::string tool = std::string(Q7_SOURCE_DIR) + "/tools/q7plot";
+  std::filesystem::copy_file(tool + "/q7plot", path("tools/alone/q7plot"), ec);
+  ASSERT_FALSE(ec) << ec.message();
+  std::filesystem::copy(tool + "/lib", path("tools/alone/lib"), ec);
+  ASSERT_FALSE(ec) << ec.message();
+  // node 18 takes the script for an ES module only by its package.json
+  std::filesystem::copy_file(tool + "/package.json", path("tools/alone/package.json"), ec);
+  ASSERT_FALSE(ec) << ec.message();
+  q7test::run_options o;
+  o.program = path("tools/alone/q7plot");
+  o.args = {root};
+  o.unset_env = {"Q7ROOT"};
+  const auto alone = q7test::run_program(_folder, o);
+  EXPECT_EQ(alone.status, 1);
+  EXPECT_EQ(alone.err.rfind("q7plot: cannot find q7root, which reads the ROOT files for q7plot "
+                            "(tried " +
+                                path("tools/alone/q7root") + ", " + path("build/q7root") + "): ",
+                            0),
+            0U)
+      << alone.err;
+  // beside q7plot, as installed in one bin folder
+  std::filesystem::create_symlink(Q7ROOT, path("tools/alone/q7root"), ec);
+  ASSERT_FALSE(ec) << ec.message();
+  const auto beside = q7test::run_program(_folder, o);
+  EXPECT_EQ(beside.status, 0) << beside.err;
+}
+
 TEST_F(Plot, ReadmeFiguresAreCurrent) {
   // docs/ holds the bundled sample's histograms drawn by the tool, as SVG and PNG.
   const std::string data = read_file(std::string(Q7_SOURCE_DIR) + "/data/sample.dat");
@@ -717,7 +840,13 @@ TEST_F(Plot, UsageErrors) {
   const usage_case cases[] = {
       {"", "q7plot: no ROOT file given\n"},
       {"a.root --frob", "q7plot: unknown option '--frob'\n"},
-      {"a.root b.root", "q7plot: only one file, please (got 'a.root' and 'b.root')\n"},
+      {"a.root b.root", "q7plot: only one file, please (got 'a.root' and 'b.root'; --overlay NAME "
+                        "draws one histogram of several files)\n"},
+      {"a.root b.root --overlay mu_px --hist N_cls",
+       "q7plot: --overlay NAME names the one histogram to draw: no --hist with it\n"},
+      {"a.root --overlay", "q7plot: --overlay: missing histogram name\n"},
+      {"a.root --from-json x.json", "q7plot: --from-json draws from its document alone (got also "
+                                    "'a.root')\n"},
       {"a.root --out", "q7plot: --out: missing folder name\n"},
       {"a.root --out=", "q7plot: --out: missing folder name\n"},
       {"a.root --hist", "q7plot: --hist: missing histogram name\n"},
@@ -735,7 +864,8 @@ TEST_F(Plot, UsageErrors) {
                            "[--out DIR]\n",
                            0),
             0U);
-  for (const char* option : {"--png", "--pdf", "--html", "--out", "--hist", "--version"}) {
+  for (const char* option :
+       {"--png", "--pdf", "--html", "--out", "--hist", "--overlay", "--from-json", "--version"}) {
     EXPECT_NE(help.out.find(std::string("  ") + option + " "), std::string::npos) << option;
   }
   std::string version = read_file(std::string(Q7_SOURCE_DIR) + "/VERSION");
@@ -786,28 +916,27 @@ TEST_F(Plot, BadFilesFailWithOneLineAndWriteNothing) {
   const auto name = [&](const char* f) { return path(f); };
   const auto quoted = [&](const char* f) { return "'" + path(f) + "'"; };
   const std::string size = std::to_string(good.size());
+  // what q7root says of the file, which reads it for q7plot, under the file's own name
   const bad_case cases[] = {
       {name("missing.root"), "", "cannot read " + quoted("missing.root") + ": no such file"},
       {name("folder.root"), "", quoted("folder.root") + " is a folder, not a ROOT file"},
-      {name("empty.root"), "", quoted("empty.root") + " is empty (0 bytes), not a ROOT file"},
-      {name("text.root"), "",
-       quoted("text.root") + " is not a ROOT file (it does not start with \"root\")"},
-      {name("short.root"), "",
-       quoted("short.root") + " is not a ROOT file (it does not start with \"root\")"},
+      {name("empty.root"), "", name("empty.root") + ": not a ROOT file"},
+      {name("text.root"), "", name("text.root") + ": not a ROOT file"},
+      {name("short.root"), "", name("short.root") + ": not a ROOT file"},
       {name("cut_header.root"), "",
-       quoted("cut_header.root") + " is cut short: only 40 bytes, less than a ROOT file's header"},
+       name("cut_header.root") + ": not a ROOT file (it ends inside the header, after 40 bytes)"},
       {name("cut_middle.root"), "",
-       quoted("cut_middle.root") + " is cut short: " + std::to_string(good.size() / 2) +
-           " of its " + size + " bytes are there"},
+       name("cut_middle.root") + ": the file is cut: its header says it is " + size +
+           " bytes long, it has " + std::to_string(good.size() / 2)},
       {name("cut_last.root"), "",
-       quoted("cut_last.root") + " is cut short: " + std::to_string(good.size() - 1) + " of its " +
-           size + " bytes are there"},
+       name("cut_last.root") + ": the file is cut: its header says it is " + size +
+           " bytes long, it has " + std::to_string(good.size() - 1)},
       {name("flipped_data.root"), "",
-       quoted("flipped_data.root") + " is damaged: the record of N_cls (at byte "},
+       name("flipped_data.root") + ": key 'N_cls;1' (TH1F, record at byte "},
       {name("flipped_check.root"), "",
-       quoted("flipped_check.root") + " is damaged: the record of N_cls (at byte "},
+       name("flipped_check.root") + ": key 'N_cls;1' (TH1F, record at byte "},
       {root, "--hist N_clx",
-       "'" + root + "' holds no one-dimensional histogram N_clx (it holds: N_cls, mu_px)"},
+       "'" + root + "' holds no histogram N_clx that q7plot draws (it holds: N_cls, mu_px)"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);

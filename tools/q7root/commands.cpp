@@ -20,11 +20,13 @@ const char* const usage =
     "Looks inside ROOT files of histograms, such as q7ana writes.\n"
     "\n"
     "  q7root ls FILE [-l]             the keys of the file; -l: class, date, name;cycle, title\n"
-    "  q7root print FILE [NAME...] [--bins | --csv]\n"
+    "  q7root print FILE [NAME...] [--bins | --csv | --json]\n"
     "                                  entries, mean, std dev, integral, underflow, overflow of\n"
     "                                  each histogram (all of them without NAME); --bins adds the\n"
     "                                  bin table (low edge, high edge, content, error), --csv\n"
-    "                                  gives only that table, as CSV\n"
+    "                                  gives only that table, as CSV; --json gives everything\n"
+    "                                  (axes, cells, errors, sums) as one JSON document for\n"
+    "                                  scripts, its names fixed (docs/json.md)\n"
     "  q7root draw FILE NAME           the histogram as a bar chart for the terminal\n"
     "  q7root diff A B [--tolerance X] compares the histograms of two files bin by bin, and\n"
     "                                  their entries and sums; X: relative tolerance (default 0)\n"
@@ -161,10 +163,14 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
       return status_ok;
     } else if (command == "ls" && a == "-l") {
       long_form = true;
-    } else if (command == "print" && (a == "--bins" || a == "--csv")) {
-      const table_form f = a == "--bins" ? table_form::text : table_form::csv;
+    } else if (command == "print" && (a == "--bins" || a == "--csv" || a == "--json")) {
+      const table_form f = a == "--bins"  ? table_form::text
+                           : a == "--csv" ? table_form::csv
+                                          : table_form::json;
       if (form != table_form::none && form != f) {
-        return usage_error(err, "print takes --bins or --csv, not both");
+        return usage_error(err, form == table_form::json || f == table_form::json
+                                    ? "print --json takes neither --bins nor --csv"
+                                    : "print takes --bins or --csv, not both");
       }
       form = f;
     } else if (command == "diff" && (a == "--tolerance" || a.rfind("--tolerance=", 0) == 0)) {

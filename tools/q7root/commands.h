@@ -20,7 +20,7 @@ constexpr int status_trouble = 2; ///< a wrong command line, or a file that cann
 int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, bool utf8);
 
 int ls_command(const std::string& path, bool long_form, std::ostream& out, std::ostream& err);
-enum class table_form { none, text, csv };
+enum class table_form { none, text, csv, json };
 int print_command(const std::string& path, const std::vector<std::string>& names, table_form form,
                   std::ostream& out, std::ostream& err);
 int draw_command(const std::string& path, const std::string& name, bool utf8, std::ostream& out,

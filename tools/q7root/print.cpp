@@ -1,8 +1,9 @@
 // q7root print: per histogram its entries, mean, std dev, integral, underflow and overflow
 // (ROOT's GetEntries, GetMean, GetStdDev, Integral), and on request the bin table, as text or
-// CSV.
+// CSV, or everything a script needs to redraw them as JSON (json.h).
 #include "commands.h"
 #include "format.h"
+#include "json.h"
 
 #include <algorithm>
 #include <cmath>
@@ -111,6 +112,16 @@ void print_csv(const std::string& path, const rootio::histogram& h, std::ostream
   }
 }
 
+/// "dir/name;2" as "dir/name".
+std::string without_cycle(const std::string& name) {
+  const std::size_t semicolon = name.rfind(';');
+  if (semicolon == std::string::npos || semicolon + 1 == name.size() ||
+      name.find_first_not_of("0123456789", semicolon + 1) != std::string::npos) {
+    return name;
+  }
+  return name.substr(0, semicolon);
+}
+
 } // namespace
 
 int print_command(const std::string& path, const std::vector<std::string>& names, table_form form,
@@ -124,7 +135,7 @@ int print_command(const std::string& path, const std::vector<std::string>& names
     for (const histogram_key& k : histogram_keys(*file)) {
       wanted.push_back(k.path);
     }
-    if (wanted.empty() && form != table_form::csv) {
+    if (wanted.empty() && form != table_form::csv && form != table_form::json) {
       out << path << ": no 1-D histograms\n";
     }
   }
@@ -133,10 +144,23 @@ int print_command(const std::string& path, const std::vector<std::string>& names
   if (form == table_form::csv) {
     out << "histogram,bin,low,high,content,error\n";
   }
+  // {"file": path, "histograms": [...]}: what could not be read is left out (and said on err)
+  json_writer json(out);
+  if (form == table_form::json) {
+    json.begin_object();
+    json.key("file");
+    json.value(path);
+    json.key("histograms");
+    json.begin_array();
+  }
   for (const std::string& name : wanted) {
     rootio::histogram h;
     if (!read_named(*file, name, h, err)) {
       status = status_trouble;
+      continue;
+    }
+    if (form == table_form::json) {
+      write_histogram(json, histogram_view(without_cycle(name), h));
       continue;
     }
     if (form == table_form::csv) {
@@ -149,6 +173,11 @@ int print_command(const std::string& path, const std::vector<std::string>& names
     if (form == table_form::text) {
       print_table(h, out);
     }
+  }
+  if (form == table_form::json) {
+    json.end_array();
+    json.end_object();
+    out << "\n";
   }
   return status;
 }

@@ -1,0 +1,183 @@
+// The JSON form of print: the writer's tokens and the document's histogram member.
+#include "json.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+
+namespace q7root {
+
+std::string json_number(double v) {
+  if (!std::isfinite(v)) {
+    return "null";
+  }
+  char buf[32];
+  // to_chars without a format gives the shortest text that reads back to v exactly
+  const std::to_chars_result r = std::to_chars(buf, buf + sizeof buf, v);
+  return std::string(buf, r.ptr);
+}
+
+namespace {
+
+/// Length of the well-formed UTF-8 sequence at s[i] (no overlongs, surrogates or values past
+/// U+10FFFF), or 0 when the byte there starts none.
+std::size_t utf8_length(const std::string& s, std::size_t i) {
+  const auto at = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
+  const unsigned char c = at(i);
+  std::size_t n = 0;
+  unsigned char lo = 0x80;
+  unsigned char hi = 0xBF;
+  if (c >= 0xC2 && c <= 0xDF) {
+    n = 2;
+  } else if (c >= 0xE0 && c <= 0xEF) {
+    n = 3;
+    lo = c == 0xE0 ? 0xA0 : 0x80;
+    hi = c == 0xED ? 0x9F : 0xBF;
+  } else if (c >= 0xF0 && c <= 0xF4) {
+    n = 4;
+    lo = c == 0xF0 ? 0x90 : 0x80;
+    hi = c == 0xF4 ? 0x8F : 0xBF;
+  } else {
+    return 0;
+  }
+  if (i + n > s.size() || at(i + 1) < lo || at(i + 1) > hi) {
+    return 0;
+  }
+  for (std::size_t k = 2; k < n; ++k) {
+    if (at(i + k) < 0x80 || at(i + k) > 0xBF) {
+      return 0;
+    }
+  }
+  return n;
+}
+
+} // namespace
+
+std::string json_string(const std::string& s) {
+  std::string out = "\"";
+  char buf[8];
+  for (std::size_t i = 0; i < s.size();) {
+    const auto c = static_cast<unsigned char>(s[i]);
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += static_cast<char>(c);
+    } else if (c == '\n') {
+      out += "\\n";
+    } else if (c == '\t') {
+      out += "\\t";
+    } else if (c == '\r') {
+      out += "\\r";
+    } else if (c < 0x20 || c == 0x7F) {
+      std::snprintf(buf, sizeof buf, "\\u%04x", c);
+      out += buf;
+    } else if (c < 0x80) {
+      out += static_cast<char>(c);
+    } else if (const std::size_t n = utf8_length(s, i); n > 0) {
+      out.append(s, i, n);
+      i += n;
+      continue;
+    } else {
+      std::snprintf(buf, sizeof buf, "\\u%04x", c); // a stray byte, read as Latin-1
+      out += buf;
+    }
+    ++i;
+  }
+  return out + "\"";
+}
+
+void json_writer::separate() {
+  if (_after_key) {
+    _after_key = false;
+    return;
+  }
+  if (!_first.empty()) {
+    if (!_first.back()) {
+      _out << ',';
+    }
+    _first.back() = false;
+  }
+}
+
+void json_writer::open(char c) {
+  separate();
+  _out << c;
+  _first.push_back(true);
+}
+
+void json_writer::close(char c) {
+  _first.pop_back();
+  _out << c;
+}
+
+void json_writer::key(const std::string& name) {
+  separate();
+  _out << json_string(name) << ':';
+  _after_key = true;
+}
+
+void json_writer::value(double v) {
+  separate();
+  _out << json_number(v);
+}
+
+void json_writer::value(const std::string& s) {
+  separate();
+  _out << json_string(s);
+}
+
+json_histogram histogram_view(const std::string& path, const rootio::histogram& h) {
+  json_histogram v;
+  v.path = path;
+  v.class_name = h.class_name;
+  v.title = h.title;
+  v.axes = {&h.xaxis};
+  v.ncells = static_cast<std::size_t>(h.nbins()) + 2;
+  v.content = [&h](std::size_t bin) { return h.content(static_cast<std::int32_t>(bin)); };
+  v.error = [&h](std::size_t bin) { return h.error(static_cast<std::int32_t>(bin)); };
+  v.entries = h.entries;
+  v.stats = {
+      {"tsumw", h.tsumw}, {"tsumw2", h.tsumw2}, {"tsumwx", h.tsumwx}, {"tsumwx2", h.tsumwx2}};
+  return v;
+}
+
+void write_histogram(json_writer& w, const json_histogram& h) {
+  w.begin_object();
+  w.key("path");
+  w.value(h.path);
+  w.key("class");
+  w.value(h.class_name);
+  w.key("title");
+  w.value(h.title);
+  w.key("axes");
+  w.begin_array();
+  for (const rootio::axis_model* a : h.axes) {
+    w.begin_object();
+    w.key("title");
+    w.value(a->title);
+    w.key("edges"); // nbins + 1 edges, without the flows
+    w.numbers(static_cast<std::size_t>(a->nbins) + 1,
+              [a](std::size_t i) { return a->low_edge(static_cast<std::int32_t>(i) + 1); });
+    w.end_object();
+  }
+  w.end_array();
+  w.key("contents");
+  w.numbers(h.ncells, h.content);
+  w.key("errors");
+  w.numbers(h.ncells, h.error);
+  w.key("entries");
+  w.value(h.entries);
+  w.key("stats");
+  w.begin_object();
+  for (const auto& [name, value] : h.stats) {
+    w.key(name);
+    w.value(value);
+  }
+  w.end_object();
+  if (h.bin_entries != nullptr) {
+    w.key("bin_entries");
+    w.numbers(h.bin_entries->size(), [&h](std::size_t i) { return (*h.bin_entries)[i]; });
+  }
+  w.end_object();
+}
+
+} // namespace q7root
