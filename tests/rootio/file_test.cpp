@@ -4,7 +4,6 @@
 #include "TH1F.h"
 #include "check.h"
 #include "file.h"
-#include "objects.h"
 #include "program_runner.h"
 #include "th1.h"
 

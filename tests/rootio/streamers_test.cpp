@@ -1,6 +1,5 @@
 // The class table against ROOT's checksum rule, and the sizes of what is written from it.
-#include "objects.h"
-#include "streamers.h"
+#include "streamer_info.h"
 #include "th1.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 // The byte layer: big-endian primitives, string length forms, byte-count frames, class tags.
-#include "wbuffer.h"
+#include "buffer.h"
 
 #include <gtest/gtest.h>
 

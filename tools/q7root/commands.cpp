@@ -3,7 +3,7 @@
 
 #include "check.h"
 #include "q7_version.h"
-#include "robjects.h"
+#include "th1.h"
 
 #include <cerrno>
 #include <cmath>

@@ -2,8 +2,8 @@
 // line each as "q7root: ...", to err, and returns the exit status.
 #pragma once
 
-#include "histogram.h"
 #include "reader.h"
+#include "th1.h"
 
 #include <iosfwd>
 #include <memory>
