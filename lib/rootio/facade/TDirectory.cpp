@@ -1,8 +1,6 @@
 // TDirectory: an object list and the current directory.
 #include "TDirectory.h"
 
-#include "TObject.h"
-
 #include <algorithm>
 
 namespace {
@@ -11,32 +9,10 @@ TDirectory* current_directory = nullptr;
 
 } // namespace
 
-TDirectory::~TDirectory() {
-  Leave();
-  for (TObject* obj : _list) {
-    obj->_directory = nullptr;
-    TObject::KeepInMemory(obj);
-  }
-}
+TDirectory::~TDirectory() { Leave(); }
 
-void TDirectory::Append(TObject* obj) {
-  if (obj->_directory != nullptr) {
-    obj->_directory->Remove(obj);
-  } else {
-    TObject::DropFromMemory(obj);
-  }
-  obj->_directory = this;
-  _list.push_back(obj);
-}
-
-TObject* TDirectory::Remove(TObject* obj) {
-  const auto it = std::find(_list.begin(), _list.end(), obj);
-  if (it == _list.end()) {
-    return nullptr;
-  }
-  _list.erase(it);
-  obj->_directory = nullptr;
-  return obj;
+void TDirectory::Drop(const TObject* obj) {
+  _list.erase(std::remove(_list.begin(), _list.end(), obj), _list.end());
 }
 
 Bool_t TDirectory::cd() {

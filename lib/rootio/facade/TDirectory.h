@@ -1,6 +1,6 @@
 // TDirectory: the objects that belong to one place of a file, with ROOT's calls, and the current
-// directory new objects go to. An object belongs to at most one directory; one that belongs to
-// none stays in memory until the process ends.
+// directory new objects go to. The objects keep their membership themselves (TObject's
+// SetDirectory); the directory only lists them.
 #pragma once
 
 #include "RtypesCore.h"
@@ -15,13 +15,8 @@ public:
   TDirectory(const TDirectory&) = delete;
   TDirectory& operator=(const TDirectory&) = delete;
 
-  /// Adds the object to this directory (taking it out of the one it was in).
-  virtual void Append(TObject* obj);
-  /// Takes the object out of this directory; returns it, or nullptr when it was not here.
-  virtual TObject* Remove(TObject* obj);
   /// Makes this the directory new objects go to.
   virtual Bool_t cd();
-
   /// The directory new objects go to, nullptr for memory.
   static TDirectory* CurrentDirectory();
 
@@ -35,5 +30,9 @@ protected:
   const std::vector<TObject*>& Objects() const { return _list; }
 
 private:
+  friend class TObject;
+  void Add(TObject* obj) { _list.push_back(obj); }
+  void Drop(const TObject* obj);
+
   std::vector<TObject*> _list;
 };

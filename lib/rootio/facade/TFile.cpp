@@ -59,6 +59,11 @@ TFile::TFile(const char* fname, Option_t* option, const char* ftitle, Int_t comp
 
 TFile::~TFile() {
   Close();
+  // like ROOT: the objects of a file that is gone stay in memory
+  const std::vector<TObject*> objects = Objects();
+  for (TObject* obj : objects) {
+    obj->SetDirectory(nullptr);
+  }
   if (all_files != nullptr) {
     all_files->erase(std::remove(all_files->begin(), all_files->end(), this), all_files->end());
   }

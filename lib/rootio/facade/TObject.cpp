@@ -12,33 +12,51 @@ namespace {
 // whose file has gone. Never destroyed: it keeps them reachable until the process has ended.
 std::vector<TObject*>* in_memory = nullptr;
 
-} // namespace
-
-TObject::~TObject() {
-  if (_directory != nullptr) {
-    _directory->Remove(this);
-  } else {
-    DropFromMemory(this);
-  }
-}
-
-void TObject::AppendToCurrentFile() {
-  if (TDirectory* d = TDirectory::CurrentDirectory()) {
-    d->Append(this);
-  } else {
-    KeepInMemory(this);
-  }
-}
-
-void TObject::KeepInMemory(TObject* obj) {
+void keep_in_memory(TObject* obj) {
   if (in_memory == nullptr) {
     in_memory = new std::vector<TObject*>;
   }
   in_memory->push_back(obj);
 }
 
-void TObject::DropFromMemory(const TObject* obj) {
+void drop_from_memory(const TObject* obj) {
   if (in_memory != nullptr) {
     in_memory->erase(std::remove(in_memory->begin(), in_memory->end(), obj), in_memory->end());
+  }
+}
+
+} // namespace
+
+TObject::~TObject() {
+  if (_directory != nullptr) {
+    _directory->Drop(this);
+  } else {
+    drop_from_memory(this);
+  }
+}
+
+void TObject::AppendToCurrentFile() {
+  _directory = TDirectory::CurrentDirectory();
+  if (_directory != nullptr) {
+    _directory->Add(this);
+  } else {
+    keep_in_memory(this);
+  }
+}
+
+void TObject::SetDirectory(TDirectory* dir) {
+  if (dir == _directory) {
+    return;
+  }
+  if (_directory != nullptr) {
+    _directory->Drop(this);
+  } else {
+    drop_from_memory(this);
+  }
+  _directory = dir;
+  if (dir != nullptr) {
+    dir->Add(this);
+  } else {
+    keep_in_memory(this);
   }
 }

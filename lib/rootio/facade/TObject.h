@@ -22,6 +22,10 @@ public:
   /// and the classes they need described.
   virtual rootio::keyed_object keyed() const = 0;
 
+  /// Moves the object into a directory, or into memory for nullptr. In ROOT a call of the
+  /// histograms; here every object's.
+  void SetDirectory(TDirectory* dir);
+
 protected:
   TObject() = default;
   /// Puts the object into the file that is open now, or in memory when there is none, as
@@ -31,8 +35,5 @@ protected:
   TDirectory* directory() const { return _directory; }
 
 private:
-  friend class TDirectory;
-  static void KeepInMemory(TObject* obj);
-  static void DropFromMemory(const TObject* obj);
   TDirectory* _directory = nullptr;
 };
