@@ -1,4 +1,5 @@
 // The class table against ROOT's checksum rule, and the sizes of what is written from it.
+#include "checksum.h"
 #include "streamer_info.h"
 #include "th1.h"
 
@@ -7,69 +8,10 @@
 #include <cstdint>
 #include <string>
 
-namespace {
-
-// ROOT's class checksum: h = 3h + c over names, base checksums, type names and the text in
-// a comment's [..]; an enum member first adds 1.
-struct checksum {
-  std::uint32_t h = 0;
-  void add(const std::string& s) {
-    for (const char c : s) {
-      h = h * 3 + static_cast<unsigned char>(c);
-    }
-  }
-  void add(std::uint32_t v) { h = h * 3 + v; }
-};
-
-// Members the checksum counts although they are not streamed.
-struct extra_member {
-  const char* cls;
-  const char* name;
-  const char* type;
-};
-const extra_member extras[] = {{"TSeqCollection", "fSorted", "bool"},
-                               {"THashList", "fTable", "THashTable*"}};
-
-std::uint32_t recompute(const rootio::class_desc& c) {
-  checksum sum;
-  sum.add(c.name);
-  for (const auto& e : c.elements) {
-    if (e.kind == rootio::element_kind::base) {
-      sum.add(e.name);
-      sum.add(e.base_checksum);
-    }
-  }
-  for (const auto& e : c.elements) {
-    if (e.kind == rootio::element_kind::base) {
-      continue;
-    }
-    if (std::string(e.type_name).find("::E") != std::string::npos) {
-      sum.add(1U);
-    }
-    sum.add(e.name);
-    sum.add(e.type_name);
-    const std::string title = e.title;
-    const auto open = title.find('[');
-    const auto close = title.find(']');
-    if (open != std::string::npos && close != std::string::npos && open < close) {
-      sum.add(title.substr(open + 1, close - open - 1));
-    }
-  }
-  for (const auto& x : extras) {
-    if (std::string(x.cls) == c.name) {
-      sum.add(x.name);
-      sum.add(x.type);
-    }
-  }
-  return sum.h;
-}
-
-} // namespace
-
 TEST(Streamers, TableChecksumsFollowTheirElements) {
   for (const auto& c : rootio::class_table()) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(recompute(c), c.checksum);
+    EXPECT_EQ(rootio::class_checksum(c), c.checksum);
     for (const auto& e : c.elements) {
       if (e.kind != rootio::element_kind::base) {
         continue;

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
+#include <iterator>
 
 namespace rootio {
 
@@ -40,5 +42,23 @@ constexpr root_class tseqcollection_class{"TSeqCollection", 0, 0xFC6C3BC6};
 constexpr root_class tlist_class{"TList", 5, 0x69C5C3BB};
 constexpr root_class thashlist_class{"THashList", 0, 0xCC7E49C1};
 constexpr root_class tstring_class{"TString", 2, 0x00017419};
+
+/// Every class above, for look-ups by name.
+constexpr root_class root_classes[] = {
+    tobject_class,  tnamed_class,    tattline_class, tattfill_class,    tattmarker_class,
+    tattaxis_class, taxis_class,     th1_class,      th1c_class,        th1s_class,
+    th1i_class,     th1f_class,      th1d_class,     tarrayc_class,     tarrays_class,
+    tarrayi_class,  tarrayf_class,   tarrayd_class,  tcollection_class, tseqcollection_class,
+    tlist_class,    thashlist_class, tstring_class};
+
+/// The class of a name, or nullptr when the library does not write it.
+inline const root_class* find_root_class(const char* name) {
+  for (const root_class& c : root_classes) {
+    if (std::strcmp(c.name, name) == 0) {
+      return &c;
+    }
+  }
+  return nullptr;
+}
 
 } // namespace rootio

@@ -3,6 +3,8 @@
 // to what is there.
 #include "check.h"
 
+#include "checksum.h"
+#include "classes.h"
 #include "reader.h"
 #include "th1.h"
 
@@ -25,19 +27,6 @@ constexpr std::uint32_t max_zip_block = 0xFFFFFF;   ///< the largest block 3-byt
 constexpr std::uint32_t is_referenced = 0x10;       ///< TObject::kIsReferenced
 constexpr std::size_t key_header_read = 65536;      ///< enough for any key header
 
-// Class versions and checksums as ROOT 6 records them for the classes a TH1 pulls in.
-struct known_class {
-  const char* name;
-  std::int32_t version;
-  std::uint32_t checksum;
-};
-const known_class known_classes[] = {
-    {"TH1F", 3, 0xE2939644},           {"TH1D", 3, 0xF9B1569F},        {"TH1", 8, 0x1C3740C4},
-    {"TNamed", 1, 0xDFB74A3C},         {"TObject", 1, 0x901BC02D},     {"TAttLine", 2, 0x94074549},
-    {"TAttFill", 2, 0xFFD92A92},       {"TAttMarker", 2, 0x291D8BEC},  {"TAxis", 10, 0x5A496E70},
-    {"TAttAxis", 4, 0x5C6FFF3E},       {"THashList", 0, 0xCC7E49C1},   {"TList", 5, 0x69C5C3BB},
-    {"TSeqCollection", 0, 0xFC6C3BC6}, {"TCollection", 3, 0x57E3CB9C}, {"TString", 2, 0x00017419}};
-
 // Classes the readers decode without a StreamerInfo entry; ROOT still writes one for most.
 const std::set<std::string> built_in = {"TObject",     "TNamed",         "TString",
                                         "TList",       "THashList",      "TObjArray",
@@ -46,83 +35,6 @@ const std::set<std::string> built_in = {"TObject",     "TNamed",         "TStrin
 bool never_described(const std::string& name) {
   return name.rfind("TArray", 0) == 0 || name == "TDirectory" || name == "TDirectoryFile" ||
          name == "TFile" || name == "TKey";
-}
-
-// C++ type names and the fType and fSize a basic member of that type has.
-struct basic_type {
-  const char* name;
-  std::int32_t type;
-  std::int32_t size;
-};
-const basic_type basic_types[] = {
-    {"char", 1, 1},           {"short", 2, 2},           {"int", 3, 4},
-    {"long", 4, 8},           {"float", 5, 4},           {"double", 8, 8},
-    {"unsigned char", 11, 1}, {"unsigned short", 12, 2}, {"unsigned int", 13, 4},
-    {"unsigned long", 14, 8}, {"long long", 16, 8},      {"unsigned long long", 17, 8},
-    {"bool", 18, 1},          {"Double32_t", 9, 8}};
-
-const basic_type* find_basic(const std::string& name) {
-  for (const auto& b : basic_types) {
-    if (name == b.name) {
-      return &b;
-    }
-  }
-  return nullptr;
-}
-
-// Members that a class's checksum counts although they are not streamed.
-struct extra_member {
-  const char* cls;
-  const char* name;
-  const char* type;
-};
-const extra_member checksum_extras[] = {{"TSeqCollection", "fSorted", "bool"},
-                                        {"THashList", "fTable", "THashTable*"}};
-
-// TClass::GetCheckSum's recipe over a class's StreamerInfo elements.
-std::uint32_t recomputed_checksum(const class_info& c) {
-  std::uint32_t id = 0;
-  const auto feed = [&id](const std::string& s) {
-    for (const char ch : s) {
-      id = id * 3 + static_cast<unsigned char>(ch);
-    }
-  };
-  feed(c.name);
-  for (const element_info& e : c.elements) {
-    if (e.element_class == "TStreamerBase") {
-      feed(e.name);
-      id = id * 3 + static_cast<std::uint32_t>(e.max_index[1]);
-    }
-  }
-  const auto member = [&](const element_info* e, const std::string& name, const std::string& type) {
-    if (e != nullptr && e->type == 3 && find_basic(type) == nullptr) {
-      id = id * 3 + 1; // an enum counts once more
-    }
-    feed(name);
-    feed(type);
-    if (e == nullptr) {
-      return;
-    }
-    for (int i = 0; i < e->array_dim && i < 5; ++i) {
-      id = id * 3 + static_cast<std::uint32_t>(e->max_index[i]);
-    }
-    const std::size_t left = e->title.find('[');
-    const std::size_t right = left == std::string::npos ? left : e->title.find(']', left);
-    if (right != std::string::npos) {
-      feed(e->title.substr(left + 1, right - left - 1));
-    }
-  };
-  for (const element_info& e : c.elements) {
-    if (e.element_class != "TStreamerBase") {
-      member(&e, e.name, e.type_name);
-    }
-  }
-  for (const auto& x : checksum_extras) {
-    if (c.name == x.cls) {
-      member(nullptr, x.name, x.type);
-    }
-  }
-  return id;
 }
 
 std::string hex(std::uint32_t v) {
@@ -747,20 +659,19 @@ private:
       if (!seen.insert({c.name, c.version}).second) {
         warn("two StreamerInfo entries for " + c.name + " version " + std::to_string(c.version));
       }
-      for (const auto& known : known_classes) {
-        if (c.name == known.name && c.version == known.version && c.checksum != known.checksum) {
-          problem(where + ": checksum " + hex(c.checksum) + ", ROOT's is " + hex(known.checksum) +
-                  " (ROOT warns about a checksum clash when it reads such a file)");
-        }
+      const root_class* known = find_root_class(c.name.c_str());
+      if (known != nullptr && c.version == known->version && c.checksum != known->checksum) {
+        problem(where + ": checksum " + hex(c.checksum) + ", ROOT's is " + hex(known->checksum) +
+                " (ROOT warns about a checksum clash when it reads such a file)");
       }
-      const std::uint32_t again = recomputed_checksum(c);
+      const std::uint32_t again = class_checksum(c);
       if (again != c.checksum) {
         warn(where + ": its elements give checksum " + hex(again) + ", not the recorded " +
              hex(c.checksum));
       }
       for (const element_info& e : c.elements) {
         if (e.element_class == "TStreamerBasicType") {
-          if (const basic_type* b = find_basic(e.type_name)) {
+          if (const basic_type* b = find_basic_type(e.type_name)) {
             // a fixed array adds 20 to the code; an int may be a counter (6), an unsigned int
             // fBits (15), and older releases wrote bool as unsigned char (11)
             const int code = e.array_length > 0 ? e.type - 20 : e.type;
