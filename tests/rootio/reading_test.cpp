@@ -4,6 +4,7 @@
 #include "compress.h"
 #include "file.h"
 #include "reader.h"
+#include "registry.h"
 #include "root_fixture.h"
 #include "streamer_info.h"
 #include "th1.h"

@@ -1,5 +1,6 @@
 // The class table against ROOT's checksum rule, and the sizes of what is written from it.
 #include "checksum.h"
+#include "registry.h"
 #include "streamer_info.h"
 #include "th1.h"
 

@@ -18,147 +18,6 @@ constexpr std::int16_t streamer_base_version = 3;
 constexpr std::int16_t streamer_leaf_version = 2; // every other element class
 constexpr std::int16_t tobjarray_version = 3;
 
-// fType codes
-constexpr std::int32_t t_base = 0;
-constexpr std::int32_t t_short = 2;
-constexpr std::int32_t t_int = 3;
-constexpr std::int32_t t_float = 5;
-constexpr std::int32_t t_counter = 6;
-constexpr std::int32_t t_double = 8;
-constexpr std::int32_t t_ushort = 12;
-constexpr std::int32_t t_uint = 13;
-constexpr std::int32_t t_bits = 15;
-constexpr std::int32_t t_bool = 18;
-constexpr std::int32_t t_double_ptr = 48;
-constexpr std::int32_t t_object = 61;
-constexpr std::int32_t t_any = 62;
-constexpr std::int32_t t_objectp = 63;
-constexpr std::int32_t t_objectP = 64;
-constexpr std::int32_t t_tstring = 65;
-constexpr std::int32_t t_tobject = 66;
-constexpr std::int32_t t_tnamed = 67;
-
-// A base class element: the base's version and checksum come from its own entry in classes.h.
-element_desc base(const root_class& b, const char* title, std::int32_t type = t_base) {
-  return {element_kind::base, b.name, title, type, 0, "BASE", b.version, b.checksum, "", ""};
-}
-element_desc basic(const char* name, const char* title, std::int32_t type, std::int32_t size,
-                   const char* type_name) {
-  return {element_kind::basic, name, title, type, size, type_name, 0, 0, "", ""};
-}
-element_desc tstring(const char* name, const char* title) {
-  return {element_kind::string, name, title, t_tstring, 24, "TString", 0, 0, "", ""};
-}
-element_desc member(element_kind kind, const char* name, const char* title, std::int32_t type,
-                    std::int32_t size, const char* type_name) {
-  return {kind, name, title, type, size, type_name, 0, 0, "", ""};
-}
-
-class_desc describe(const root_class& c, std::vector<element_desc> elements) {
-  return {c.name, c.version, c.checksum, std::move(elements)};
-}
-
-// TH1C/S/I/F/D: TH1 and the TArray of their cells.
-class_desc histogram(const root_class& c, const root_class& array, const char* array_title) {
-  return describe(c, {base(th1_class, "1-Dim histogram base class"), base(array, array_title)});
-}
-
-constexpr const char* named_title = "The basis for a named object (name, title)";
-
-std::vector<class_desc> make_table() {
-  using k = element_kind;
-  return {
-      histogram(th1c_class, tarrayc_class, "Array of chars"),
-      histogram(th1s_class, tarrays_class, "Array of shorts"),
-      histogram(th1i_class, tarrayi_class, "Array of ints"),
-      histogram(th1f_class, tarrayf_class, "Array of floats"),
-      histogram(th1d_class, tarrayd_class, "Array of doubles"),
-      describe(th1_class,
-               {base(tnamed_class, named_title, t_tnamed),
-                base(tattline_class, "Line attributes"),
-                base(tattfill_class, "Fill area attributes"),
-                base(tattmarker_class, "Marker attributes"),
-                basic("fNcells", "number of bins(1D), cells (2D) +U/Overflows", t_int, 4, "int"),
-                member(k::object, "fXaxis", "X axis descriptor", t_object, 216, "TAxis"),
-                member(k::object, "fYaxis", "Y axis descriptor", t_object, 216, "TAxis"),
-                member(k::object, "fZaxis", "Z axis descriptor", t_object, 216, "TAxis"),
-                basic("fBarOffset", "(1000*offset) for bar charts or legos", t_short, 2, "short"),
-                basic("fBarWidth", "(1000*width) for bar charts or legos", t_short, 2, "short"),
-                basic("fEntries", "Number of entries", t_double, 8, "double"),
-                basic("fTsumw", "Total Sum of weights", t_double, 8, "double"),
-                basic("fTsumw2", "Total Sum of squares of weights", t_double, 8, "double"),
-                basic("fTsumwx", "Total Sum of weight*X", t_double, 8, "double"),
-                basic("fTsumwx2", "Total Sum of weight*X*X", t_double, 8, "double"),
-                basic("fMaximum", "Maximum value for plotting", t_double, 8, "double"),
-                basic("fMinimum", "Minimum value for plotting", t_double, 8, "double"),
-                basic("fNormFactor", "Normalization factor", t_double, 8, "double"),
-                member(k::object_any, "fContour", "Array to display contour levels", t_any, 24,
-                       "TArrayD"),
-                member(k::object_any, "fSumw2", "Array of sum of squares of weights", t_any, 24,
-                       "TArrayD"),
-                tstring("fOption", "histogram options"),
-                member(k::object_ptr, "fFunctions",
-                       "->Pointer to list of functions (fits and user)", t_objectp, 8, "TList*"),
-                basic("fBufferSize", "fBuffer size", t_counter, 4, "int"),
-                {k::basic_pointer, "fBuffer", "[fBufferSize] entry buffer", t_double_ptr, 8,
-                 "double*", th1_class.version, 0, "fBufferSize", th1_class.name},
-                basic("fBinStatErrOpt", "option for bin statistical errors", t_int, 4,
-                      "TH1::EBinErrorOpt"),
-                basic("fStatOverflows", "per object flag to use under/overflows in statistics",
-                      t_int, 4, "TH1::EStatOverflows")}),
-      describe(tnamed_class,
-               {base(tobject_class, "Basic ROOT object", t_tobject),
-                tstring("fName", "object identifier"), tstring("fTitle", "object title")}),
-      describe(tobject_class,
-               {basic("fUniqueID", "object unique identifier", t_uint, 4, "unsigned int"),
-                basic("fBits", "bit field status word", t_bits, 4, "unsigned int")}),
-      describe(tattline_class, {basic("fLineColor", "Line color", t_short, 2, "short"),
-                                basic("fLineStyle", "Line style", t_short, 2, "short"),
-                                basic("fLineWidth", "Line width", t_short, 2, "short")}),
-      describe(tattfill_class, {basic("fFillColor", "Fill area color", t_short, 2, "short"),
-                                basic("fFillStyle", "Fill area style", t_short, 2, "short")}),
-      describe(tattmarker_class, {basic("fMarkerColor", "Marker color", t_short, 2, "short"),
-                                  basic("fMarkerStyle", "Marker style", t_short, 2, "short"),
-                                  basic("fMarkerSize", "Marker size", t_float, 4, "float")}),
-      describe(
-          taxis_class,
-          {base(tnamed_class, named_title, t_tnamed), base(tattaxis_class, "Axis attributes"),
-           basic("fNbins", "Number of bins", t_int, 4, "int"),
-           basic("fXmin", "low edge of first bin", t_double, 8, "double"),
-           basic("fXmax", "upper edge of last bin", t_double, 8, "double"),
-           member(k::object_any, "fXbins", "Bin edges array in X", t_any, 24, "TArrayD"),
-           basic("fFirst", "first bin to display", t_int, 4, "int"),
-           basic("fLast", "last bin to display", t_int, 4, "int"),
-           basic("fBits2", "second bit status word", t_ushort, 2, "unsigned short"),
-           basic("fTimeDisplay", "on/off displaying time values instead of numerics", t_bool, 1,
-                 "bool"),
-           tstring("fTimeFormat", "Date&time format, ex: 09/12/99 12:34:00"),
-           member(k::object_ptr, "fLabels", "List of labels", t_objectP, 8, "THashList*"),
-           member(k::object_ptr, "fModLabs", "List of modified labels", t_objectP, 8, "TList*")}),
-      describe(tattaxis_class, {basic("fNdivisions", "Number of divisions(10000*n3 + 100*n2 + n1)",
-                                      t_int, 4, "int"),
-                                basic("fAxisColor", "Color of the line axis", t_short, 2, "short"),
-                                basic("fLabelColor", "Color of labels", t_short, 2, "short"),
-                                basic("fLabelFont", "Font for labels", t_short, 2, "short"),
-                                basic("fLabelOffset", "Offset of labels", t_float, 4, "float"),
-                                basic("fLabelSize", "Size of labels", t_float, 4, "float"),
-                                basic("fTickLength", "Length of tick marks", t_float, 4, "float"),
-                                basic("fTitleOffset", "Offset of axis title", t_float, 4, "float"),
-                                basic("fTitleSize", "Size of axis title", t_float, 4, "float"),
-                                basic("fTitleColor", "Color of axis title", t_short, 2, "short"),
-                                basic("fTitleFont", "Font for axis title", t_short, 2, "short")}),
-      describe(thashlist_class, {base(tlist_class, "Doubly linked list")}),
-      describe(tlist_class, {base(tseqcollection_class, "Sequenceable collection ABC")}),
-      describe(tseqcollection_class, {base(tcollection_class, "Collection abstract base class")}),
-      describe(tcollection_class,
-               {base(tobject_class, "Basic ROOT object", t_tobject),
-                tstring("fName", "name of the collection"),
-                basic("fSize", "number of elements in collection", t_int, 4, "int")}),
-      // TString streams itself by hand: its description has no elements
-      describe(tstring_class, {}),
-  };
-}
-
 const char* element_class(element_kind kind) {
   switch (kind) {
   case element_kind::base:
@@ -243,28 +102,13 @@ void write_streamer_info(wbuffer& out, const class_desc& c) {
 
 } // namespace
 
-const std::vector<class_desc>& class_table() {
-  static const std::vector<class_desc> table = make_table();
-  return table;
-}
-
-const class_desc* find_class(const std::string& name) {
-  for (const auto& c : class_table()) {
-    if (name == c.name) {
-      return &c;
-    }
-  }
-  return nullptr;
-}
-
-void write_streamer_list(wbuffer& out, const std::vector<std::string>& classes) {
+void write_streamer_record(wbuffer& out, const std::vector<const class_desc*>& classes) {
   // TList v5: TObject | fName "" | n | n times (object pointer, option string "")
   const auto frame = out.begin_object(tlist_class.version);
   write_tobject(out, on_stack);
   out.string("");
   out.i32(static_cast<std::int32_t>(classes.size()));
-  for (const auto& name : classes) {
-    const class_desc* c = find_class(name);
+  for (const class_desc* c : classes) {
     assert(c != nullptr);
     write_streamer_info(out, *c);
     out.u8(0);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "buffer.h"
+#include "classes.h"
 
 #include <cstdint>
 #include <string>
@@ -44,13 +45,52 @@ struct class_desc {
   std::vector<element_desc> elements;
 };
 
-/// Every class this writer can describe.
-const std::vector<class_desc>& class_table();
-/// The entry for a class, or nullptr.
-const class_desc* find_class(const std::string& name);
+// fType codes
+constexpr std::int32_t t_base = 0;
+constexpr std::int32_t t_short = 2;
+constexpr std::int32_t t_int = 3;
+constexpr std::int32_t t_float = 5;
+constexpr std::int32_t t_counter = 6;
+constexpr std::int32_t t_double = 8;
+constexpr std::int32_t t_ushort = 12;
+constexpr std::int32_t t_uint = 13;
+constexpr std::int32_t t_bits = 15;
+constexpr std::int32_t t_bool = 18;
+constexpr std::int32_t t_double_ptr = 48;
+constexpr std::int32_t t_object = 61;
+constexpr std::int32_t t_any = 62;
+constexpr std::int32_t t_objectp = 63;
+constexpr std::int32_t t_objectP = 64;
+constexpr std::int32_t t_tstring = 65;
+constexpr std::int32_t t_tobject = 66;
+constexpr std::int32_t t_tnamed = 67;
+
+/// Elements of a description. A base's version and checksum come from its own entry in the
+/// class table.
+inline element_desc base(const root_class& b, const char* title, std::int32_t type = t_base) {
+  return {element_kind::base, b.name, title, type, 0, "BASE", b.version, b.checksum, "", ""};
+}
+inline element_desc basic(const char* name, const char* title, std::int32_t type, std::int32_t size,
+                          const char* type_name) {
+  return {element_kind::basic, name, title, type, size, type_name, 0, 0, "", ""};
+}
+inline element_desc tstring(const char* name, const char* title) {
+  return {element_kind::string, name, title, t_tstring, 24, "TString", 0, 0, "", ""};
+}
+inline element_desc member(element_kind kind, const char* name, const char* title,
+                           std::int32_t type, std::int32_t size, const char* type_name) {
+  return {kind, name, title, type, size, type_name, 0, 0, "", ""};
+}
+
+/// A class of the class table with its elements.
+inline class_desc describe(const root_class& c, std::vector<element_desc> elements) {
+  return {c.name, c.version, c.checksum, std::move(elements)};
+}
+
+constexpr const char* named_title = "The basis for a named object (name, title)";
 
 /// The StreamerInfo record's payload: a TList of one TStreamerInfo per named class.
-void write_streamer_list(wbuffer& out, const std::vector<std::string>& classes);
+void write_streamer_record(wbuffer& out, const std::vector<const class_desc*>& classes);
 
 /// One TStreamerElement.
 struct element_info {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "buffer.h"
+#include "streamer_info.h"
 
 #include <cstdint>
 #include <string>
@@ -31,5 +32,10 @@ std::uint32_t read_tobject(rbuffer& in, std::uint32_t* unique_id = nullptr);
 void write_tnamed(wbuffer& out, const std::string& name, const std::string& title,
                   std::uint32_t bits);
 void read_tnamed(rbuffer& in, std::string& name, std::string& title, std::uint32_t& bits);
+
+/// The StreamerInfo descriptions of TObject, TNamed and TString.
+class_desc describe_tobject();
+class_desc describe_tnamed();
+class_desc describe_tstring();
 
 } // namespace rootio

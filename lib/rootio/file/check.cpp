@@ -6,6 +6,7 @@
 #include "checksum.h"
 #include "classes.h"
 #include "reader.h"
+#include "registry.h"
 #include "th1.h"
 
 #include <algorithm>
@@ -724,8 +725,8 @@ private:
       }
     }
     if (c == nullptr) {
-      const bool needed = base || is_th1_class(name) || name == "TH1" || name == "TAxis" ||
-                          name.rfind("TAtt", 0) == 0;
+      const class_model* model = find_model(name);
+      const bool needed = base || (model != nullptr && model->needs_description);
       const std::string what = "no StreamerInfo for " + name + needed_by;
       if (built_in.count(name) != 0) {
         warn(what + " (ROOT writes one; readers know the class)");
@@ -758,7 +759,8 @@ private:
     std::set<std::string> done;
     for (const key_info* k : _objects) {
       check_coverage(k->class_name, -1, ", the class of " + quoted(k->name), false, done);
-      if (!is_th1_class(k->class_name)) {
+      const class_model* model = find_model(k->class_name);
+      if (model == nullptr || model->read == nullptr) {
         continue;
       }
       const std::string where = "object " + quoted(k->name);

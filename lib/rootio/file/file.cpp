@@ -1,7 +1,7 @@
 // The OS file, the header, the placing of records and the write and close sequences.
 #include "file.h"
 
-#include "streamer_info.h"
+#include "registry.h"
 
 #include <algorithm>
 #include <atomic>

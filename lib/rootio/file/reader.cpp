@@ -1,7 +1,7 @@
 // Opening a ROOT file for reading: the header, the directory tree, records and objects.
 #include "reader.h"
 
-#include "th1.h"
+#include "registry.h"
 
 #include <cerrno>
 #include <cstring>
@@ -589,7 +589,8 @@ bool reader::read_streamers(streamer_list& out, std::string& error) const {
 
 bool reader::read_histogram(const key_info& k, histogram& out, std::string& error) const {
   out = {};
-  if (!is_th1_class(k.class_name)) {
+  const class_model* model = find_model(k.class_name);
+  if (model == nullptr || model->read == nullptr) {
     error = where(k) + ": not a 1-D histogram this reader knows";
     return false;
   }
@@ -605,7 +606,7 @@ bool reader::read_histogram(const key_info& k, histogram& out, std::string& erro
   rbuffer in(data.buffer);
   in.set_unit(data.blocks.empty() ? " of the record" : " of the record once decompressed");
   in.seek(data.payload_begin);
-  read_th1_object(in, k.class_name, have_infos ? &infos : nullptr, out);
+  model->read(in, k.class_name, have_infos ? &infos : nullptr, out);
   if (in.ok() && in.pos() != in.end()) {
     in.fail(std::to_string(in.end() - in.pos()) + " bytes follow the histogram");
   }

@@ -100,4 +100,37 @@ void read_att_axis(rbuffer& in) {
   }
 }
 
+class_desc describe_tattline() {
+  return describe(tattline_class, {basic("fLineColor", "Line color", t_short, 2, "short"),
+                                   basic("fLineStyle", "Line style", t_short, 2, "short"),
+                                   basic("fLineWidth", "Line width", t_short, 2, "short")});
+}
+
+class_desc describe_tattfill() {
+  return describe(tattfill_class, {basic("fFillColor", "Fill area color", t_short, 2, "short"),
+                                   basic("fFillStyle", "Fill area style", t_short, 2, "short")});
+}
+
+class_desc describe_tattmarker() {
+  return describe(tattmarker_class, {basic("fMarkerColor", "Marker color", t_short, 2, "short"),
+                                     basic("fMarkerStyle", "Marker style", t_short, 2, "short"),
+                                     basic("fMarkerSize", "Marker size", t_float, 4, "float")});
+}
+
+class_desc describe_tattaxis() {
+  return describe(
+      tattaxis_class,
+      {basic("fNdivisions", "Number of divisions(10000*n3 + 100*n2 + n1)", t_int, 4, "int"),
+       basic("fAxisColor", "Color of the line axis", t_short, 2, "short"),
+       basic("fLabelColor", "Color of labels", t_short, 2, "short"),
+       basic("fLabelFont", "Font for labels", t_short, 2, "short"),
+       basic("fLabelOffset", "Offset of labels", t_float, 4, "float"),
+       basic("fLabelSize", "Size of labels", t_float, 4, "float"),
+       basic("fTickLength", "Length of tick marks", t_float, 4, "float"),
+       basic("fTitleOffset", "Offset of axis title", t_float, 4, "float"),
+       basic("fTitleSize", "Size of axis title", t_float, 4, "float"),
+       basic("fTitleColor", "Color of axis title", t_short, 2, "short"),
+       basic("fTitleFont", "Font for axis title", t_short, 2, "short")});
+}
+
 } // namespace rootio

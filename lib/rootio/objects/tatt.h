@@ -5,6 +5,7 @@
 #pragma once
 
 #include "buffer.h"
+#include "streamer_info.h"
 
 #include <cstdint>
 
@@ -49,5 +50,11 @@ void read_att_fill(rbuffer& in, att_fill& a);
 void read_att_marker(rbuffer& in, att_marker& a);
 /// TAttAxis is read past: nothing of it is shown.
 void read_att_axis(rbuffer& in);
+
+/// The StreamerInfo descriptions of the four classes.
+class_desc describe_tattline();
+class_desc describe_tattfill();
+class_desc describe_tattmarker();
+class_desc describe_tattaxis();
 
 } // namespace rootio

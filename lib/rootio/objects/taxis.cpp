@@ -99,4 +99,23 @@ void read_taxis(rbuffer& in, const streamer_list* infos, axis_model& a) {
   in.leave();
 }
 
+class_desc describe_taxis() {
+  using k = element_kind;
+  return describe(
+      taxis_class,
+      {base(tnamed_class, named_title, t_tnamed), base(tattaxis_class, "Axis attributes"),
+       basic("fNbins", "Number of bins", t_int, 4, "int"),
+       basic("fXmin", "low edge of first bin", t_double, 8, "double"),
+       basic("fXmax", "upper edge of last bin", t_double, 8, "double"),
+       member(k::object_any, "fXbins", "Bin edges array in X", t_any, 24, "TArrayD"),
+       basic("fFirst", "first bin to display", t_int, 4, "int"),
+       basic("fLast", "last bin to display", t_int, 4, "int"),
+       basic("fBits2", "second bit status word", t_ushort, 2, "unsigned short"),
+       basic("fTimeDisplay", "on/off displaying time values instead of numerics", t_bool, 1,
+             "bool"),
+       tstring("fTimeFormat", "Date&time format, ex: 09/12/99 12:34:00"),
+       member(k::object_ptr, "fLabels", "List of labels", t_objectP, 8, "THashList*"),
+       member(k::object_ptr, "fModLabs", "List of modified labels", t_objectP, 8, "TList*")});
+}
+
 } // namespace rootio

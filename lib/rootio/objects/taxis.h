@@ -54,4 +54,7 @@ void read_taxis(rbuffer& in, const streamer_list* infos, axis_model& a);
 /// The axis from the members the StreamerInfo decoder read.
 void axis_from(const values& v, axis_model& a);
 
+/// The StreamerInfo description of TAxis.
+class_desc describe_taxis();
+
 } // namespace rootio

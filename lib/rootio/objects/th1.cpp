@@ -5,7 +5,9 @@
 #include "tarray.h"
 #include "tlist.h"
 
+#include <cassert>
 #include <cmath>
+#include <cstring>
 #include <iterator>
 
 namespace rootio {
@@ -399,6 +401,63 @@ void read_th1_object(rbuffer& in, const std::string& class_name, const streamer_
     check_frame_end(in, f, class_name.c_str());
   }
   check_histogram(in, out);
+}
+
+class_desc describe_th1() {
+  using k = element_kind;
+  return describe(
+      th1_class,
+      {base(tnamed_class, named_title, t_tnamed),
+       base(tattline_class, "Line attributes"),
+       base(tattfill_class, "Fill area attributes"),
+       base(tattmarker_class, "Marker attributes"),
+       basic("fNcells", "number of bins(1D), cells (2D) +U/Overflows", t_int, 4, "int"),
+       member(k::object, "fXaxis", "X axis descriptor", t_object, 216, "TAxis"),
+       member(k::object, "fYaxis", "Y axis descriptor", t_object, 216, "TAxis"),
+       member(k::object, "fZaxis", "Z axis descriptor", t_object, 216, "TAxis"),
+       basic("fBarOffset", "(1000*offset) for bar charts or legos", t_short, 2, "short"),
+       basic("fBarWidth", "(1000*width) for bar charts or legos", t_short, 2, "short"),
+       basic("fEntries", "Number of entries", t_double, 8, "double"),
+       basic("fTsumw", "Total Sum of weights", t_double, 8, "double"),
+       basic("fTsumw2", "Total Sum of squares of weights", t_double, 8, "double"),
+       basic("fTsumwx", "Total Sum of weight*X", t_double, 8, "double"),
+       basic("fTsumwx2", "Total Sum of weight*X*X", t_double, 8, "double"),
+       basic("fMaximum", "Maximum value for plotting", t_double, 8, "double"),
+       basic("fMinimum", "Minimum value for plotting", t_double, 8, "double"),
+       basic("fNormFactor", "Normalization factor", t_double, 8, "double"),
+       member(k::object_any, "fContour", "Array to display contour levels", t_any, 24, "TArrayD"),
+       member(k::object_any, "fSumw2", "Array of sum of squares of weights", t_any, 24, "TArrayD"),
+       tstring("fOption", "histogram options"),
+       member(k::object_ptr, "fFunctions", "->Pointer to list of functions (fits and user)",
+              t_objectp, 8, "TList*"),
+       basic("fBufferSize", "fBuffer size", t_counter, 4, "int"),
+       {k::basic_pointer, "fBuffer", "[fBufferSize] entry buffer", t_double_ptr, 8, "double*",
+        th1_class.version, 0, "fBufferSize", th1_class.name},
+       basic("fBinStatErrOpt", "option for bin statistical errors", t_int, 4, "TH1::EBinErrorOpt"),
+       basic("fStatOverflows", "per object flag to use under/overflows in statistics", t_int, 4,
+             "TH1::EStatOverflows")});
+}
+
+// TH1C/S/I/F/D: TH1 and the TArray of their cells.
+class_desc describe_th1x(const root_class& histogram) {
+  struct cells {
+    const root_class& histogram;
+    const root_class& array;
+    const char* title;
+  };
+  const cells arrays[] = {{th1c_class, tarrayc_class, "Array of chars"},
+                          {th1s_class, tarrays_class, "Array of shorts"},
+                          {th1i_class, tarrayi_class, "Array of ints"},
+                          {th1f_class, tarrayf_class, "Array of floats"},
+                          {th1d_class, tarrayd_class, "Array of doubles"}};
+  for (const cells& c : arrays) {
+    if (std::strcmp(c.histogram.name, histogram.name) == 0) {
+      return describe(histogram,
+                      {base(th1_class, "1-Dim histogram base class"), base(c.array, c.title)});
+    }
+  }
+  assert(false && "not a 1-D histogram class");
+  return {};
 }
 
 } // namespace rootio

@@ -211,4 +211,8 @@ extern template class th1<std::int32_t>;
 extern template class th1<float>;
 extern template class th1<double>;
 
+/// The StreamerInfo descriptions of TH1 and of one of TH1C/S/I/F/D.
+class_desc describe_th1();
+class_desc describe_th1x(const root_class& histogram);
+
 } // namespace rootio

@@ -49,4 +49,24 @@ bool is_list_class(const std::string& name) {
   return name == "TList" || name == "THashList" || name == "TSortedList";
 }
 
+class_desc describe_thashlist() {
+  return describe(thashlist_class, {base(tlist_class, "Doubly linked list")});
+}
+
+class_desc describe_tlist() {
+  return describe(tlist_class, {base(tseqcollection_class, "Sequenceable collection ABC")});
+}
+
+class_desc describe_tseqcollection() {
+  return describe(tseqcollection_class,
+                  {base(tcollection_class, "Collection abstract base class")});
+}
+
+class_desc describe_tcollection() {
+  return describe(tcollection_class,
+                  {base(tobject_class, "Basic ROOT object", t_tobject),
+                   tstring("fName", "name of the collection"),
+                   basic("fSize", "number of elements in collection", t_int, 4, "int")});
+}
+
 } // namespace rootio

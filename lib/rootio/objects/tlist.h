@@ -3,6 +3,7 @@
 #pragma once
 
 #include "buffer.h"
+#include "streamer_info.h"
 
 #include <cstdint>
 #include <string>
@@ -17,5 +18,11 @@ void write_empty_tlist(wbuffer& out, std::uint32_t bits);
 std::int32_t read_tlist(rbuffer& in);
 /// TList, THashList and TSortedList, which stream alike.
 bool is_list_class(const std::string& name);
+
+/// The StreamerInfo descriptions of THashList, TList and their bases.
+class_desc describe_thashlist();
+class_desc describe_tlist();
+class_desc describe_tseqcollection();
+class_desc describe_tcollection();
 
 } // namespace rootio
