@@ -3,7 +3,6 @@
 #pragma once
 
 #include "reader.h"
-#include "th1.h"
 
 #include <iosfwd>
 #include <memory>

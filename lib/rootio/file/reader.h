@@ -1,14 +1,16 @@
 // A ROOT file opened for reading: the header, the directory tree with every key, the objects'
 // bytes (decompressed), the histograms and the StreamerInfo record. Any file written by ROOT 5.34
 // on, by uproot or by this library. A file that lies is refused with one message naming it and
-// the place; a bad object or subdirectory spoils only itself.
+// the place; a bad object or subdirectory spoils only itself. The public header of reading: the
+// structural check and the histogram model come with it.
 #pragma once
 
+#include "check.h"
 #include "compress.h"
 #include "directory.h"
 #include "key.h"
 #include "streamer_info.h"
-#include "th1.h"
+#include "th1.h" // the histogram model a key is read into
 
 #include <array>
 #include <cstddef>

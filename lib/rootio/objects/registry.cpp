@@ -1,8 +1,8 @@
 // The registry: one line a class.
 #include "registry.h"
 
-#include "taxis.h"
 #include "tatt.h"
+#include "taxis.h"
 #include "tlist.h"
 #include "tobject.h"
 

@@ -22,10 +22,10 @@ using read_object_fn = void (*)(rbuffer& in, const std::string& class_name,
 
 /// One class of the registry.
 struct class_model {
-  const root_class& cls;       ///< name, version and checksum, from the class table
-  class_desc (*describe)();    ///< the StreamerInfo description of that version
-  read_object_fn read;         ///< nullptr for a class no key holds (bases and members)
-  bool needs_description;      ///< readers decode it through the file's StreamerInfo
+  const root_class& cls;    ///< name, version and checksum, from the class table
+  class_desc (*describe)(); ///< the StreamerInfo description of that version
+  read_object_fn read;      ///< nullptr for a class no key holds (bases and members)
+  bool needs_description;   ///< readers decode it through the file's StreamerInfo
 };
 
 /// Every class, in the order their descriptions are listed.
