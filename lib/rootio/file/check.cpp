@@ -394,16 +394,13 @@ private:
               " but fKeylen+TNamed = " + std::to_string(top.keylen) + "+" + std::to_string(named) +
               " = " + std::to_string(top.keylen + named));
     }
-    const std::int16_t version = in.i16();
-    in.skip(8); // fDatimeC, fDatimeM
-    in.skip(4); // fNbytesKeys
-    const std::int32_t nbytes_name = in.i32();
-    const bool large = version > 1000;
-    const std::int64_t seek_dir = large ? in.i64() : in.i32();
-    const std::int64_t seek_parent = large ? in.i64() : in.i32();
-    in.skip(large ? 8 : 4); // fSeekKeys
-    in.skip(2);             // the UUID's version
-    const std::vector<std::uint8_t> uuid = in.bytes(16);
+    directory_fields fields;
+    const std::int16_t version = read_directory_fields(in, fields);
+    const bool large = version > big_directory_version;
+    const std::int32_t nbytes_name = fields.nbytes_name;
+    const std::int64_t seek_dir = fields.seek_dir;
+    const std::int64_t seek_parent = fields.seek_parent;
+    const uuid id = read_uuid(in);
     if (!in.ok()) {
       problem("top directory: " + in.error());
       return;
@@ -435,7 +432,7 @@ private:
     if (!tail_zero) {
       warn("bytes after the directory UUID are not zero");
     }
-    if (!std::equal(uuid.begin(), uuid.end(), _hdr.uuid.begin())) {
+    if (!std::equal(id.bytes.begin(), id.bytes.end(), _hdr.uuid.begin())) {
       warn("the directory's UUID differs from the file header's (ROOT writes the same one)");
     }
   }

@@ -12,6 +12,14 @@ void write_uuid(wbuffer& out, const uuid& u) {
   out.bytes(u.bytes.data(), u.bytes.size());
 }
 
+uuid read_uuid(rbuffer& in) {
+  uuid u;
+  in.i16();
+  const std::vector<std::uint8_t> b = in.bytes(u.bytes.size());
+  std::copy(b.begin(), b.end(), u.bytes.begin());
+  return u;
+}
+
 std::vector<std::uint8_t> directory_fields::bytes() const {
   wbuffer out;
   out.i16(directory_version);
@@ -28,6 +36,24 @@ std::vector<std::uint8_t> directory_fields::bytes() const {
     out.i32(0); // room for 64-bit seeks
   }
   return out.take();
+}
+
+std::int16_t read_directory_fields(rbuffer& in, directory_fields& f) {
+  const std::int16_t version = in.i16();
+  f.datime_c = in.u32();
+  f.datime_m = in.u32();
+  f.nbytes_keys = in.i32();
+  f.nbytes_name = in.i32();
+  if (version > big_directory_version) {
+    f.seek_dir = in.i64();
+    f.seek_parent = in.i64();
+    f.seek_keys = in.i64();
+  } else {
+    f.seek_dir = in.i32();
+    f.seek_parent = in.i32();
+    f.seek_keys = in.i32();
+  }
+  return version;
 }
 
 directory::directory(std::string name, std::string title, std::int32_t seek_dir,

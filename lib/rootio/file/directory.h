@@ -21,6 +21,8 @@ struct uuid {
   std::array<std::uint8_t, 16> bytes{};
 };
 void write_uuid(wbuffer& out, const uuid& u);
+/// Reads the version (not checked) and the 16 bytes.
+uuid read_uuid(rbuffer& in);
 
 /// The TDirectory part of a directory record, after its key, name and title (the writer rewrites
 /// it in place on every save).
@@ -41,6 +43,8 @@ struct directory_fields {
   /// Version 5, the 4-byte seeks, 12 zero bytes of room for the 8-byte form.
   std::vector<std::uint8_t> bytes() const;
 };
+/// Reads the fields of either seek width up to fSeekKeys (the UUID follows); returns the version.
+std::int16_t read_directory_fields(rbuffer& in, directory_fields& f);
 
 /// The file's top directory: name and title (the file's), its fields and the keys written.
 class directory {

@@ -200,20 +200,7 @@ struct directory_walk {
       return false;
     }
     rbuffer in(b, static_cast<std::size_t>(at));
-    d.version = in.i16();
-    d.datime_c = in.u32();
-    d.datime_m = in.u32();
-    d.nbytes_keys = in.i32();
-    d.nbytes_name = in.i32();
-    if (d.version > big_directory_version) {
-      d.seek_dir = in.i64();
-      d.seek_parent = in.i64();
-      d.seek_keys = in.i64();
-    } else {
-      d.seek_dir = in.i32();
-      d.seek_parent = in.i32();
-      d.seek_keys = in.i32();
-    }
+    d.version = read_directory_fields(in, d);
     if (d.version <= 0) {
       d.error = "directory version " + std::to_string(d.version) + " at byte " +
                 std::to_string(at) + " is not valid";
