@@ -5,6 +5,7 @@
 
 #include "checksum.h"
 #include "classes.h"
+#include "free_segments.h"
 #include "reader.h"
 #include "registry.h"
 #include "th1.h"
@@ -60,12 +61,6 @@ std::string quoted(const std::string& s) {
   }
   return q + (s.size() > longest ? "'..." : "'");
 }
-
-struct segment {
-  std::int16_t version;
-  std::int64_t first;
-  std::int64_t last;
-};
 
 class checker {
 public:
@@ -194,15 +189,7 @@ private:
     _have_free = true;
     rbuffer in(obj.buffer.data() + obj.payload_begin, obj.buffer.size() - obj.payload_begin);
     while (in.remaining() >= 10) {
-      segment s{};
-      s.version = in.i16();
-      if (s.version > 1000) {
-        s.first = in.i64();
-        s.last = in.i64();
-      } else {
-        s.first = in.i32();
-        s.last = in.i32();
-      }
+      const free_segment s = read_free_segment(in);
       if (!in.ok()) {
         break;
       }
@@ -222,7 +209,7 @@ private:
               " unexpected non-zero bytes after the last segment");
     }
     for (std::size_t i = 0; i + 1 < _segments.size(); ++i) {
-      const segment& s = _segments[i];
+      const free_segment& s = _segments[i];
       if (s.last >= s.first && s.first >= _hdr.begin) {
         _declared[s.first] = s.last;
       }
@@ -622,7 +609,7 @@ private:
               ", fEND is " + std::to_string(_hdr.end));
     }
     for (std::size_t i = 0; i < _segments.size(); ++i) {
-      const segment& s = _segments[i];
+      const free_segment& s = _segments[i];
       const std::string range = "[" + std::to_string(s.first) + ".." + std::to_string(s.last) + "]";
       if ((s.version > 1000) != (s.last > start_big_file)) {
         problem("free segment " + range + " uses version " + std::to_string(s.version) +
@@ -798,7 +785,7 @@ private:
   const file_header& _hdr;
   check_report& _rep;
   bool _have_free = false;
-  std::vector<segment> _segments;
+  std::vector<free_segment> _segments;
   std::map<std::int64_t, std::int64_t> _declared; ///< free segments before fEND: first, last
   std::map<std::int64_t, key_info> _keys;         ///< the records found by the walk
   std::map<std::int64_t, std::string> _special;   ///< records the header or a directory names

@@ -1,6 +1,7 @@
 // The OS file, the header, the placing of records and the write and close sequences.
 #include "file.h"
 
+#include "free_segments.h"
 #include "registry.h"
 
 #include <algorithm>
@@ -503,9 +504,7 @@ void file::write_free_segments() {
   wbuffer out;
   k.write(out);
   for (const auto& seg : _free) {
-    out.i16(1);
-    out.i32(static_cast<std::int32_t>(seg.first));
-    out.i32(static_cast<std::int32_t>(seg.second));
+    write_free_segment(out, {1, seg.first, seg.second});
   }
   if (put(out.data(), k.seek_key)) {
     _frees = {static_cast<std::int32_t>(k.seek_key), k.nbytes};
