@@ -35,4 +35,4 @@ void TH1F::GetStats(Double_t* stats) const {
   stats[3] = _hist.tsumwx2();
 }
 
-rootio::keyed_object TH1F::keyed() const { return rootio::th1x_object(_hist.layout()); }
+rootio::keyed_object TH1F::keyed() const { return rootio::th1x_object(_hist); }

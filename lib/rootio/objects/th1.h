@@ -199,6 +199,11 @@ template <typename Cell> inline int th1<Cell>::fill(double x) {
   return bin;
 }
 
+/// A histogram of any cell type as a file stores it: TH1C, TH1S, TH1I, TH1F or TH1D, by its cells.
+template <typename Cell> keyed_object th1x_object(const th1<Cell>& h) {
+  return th1x_object(h.layout());
+}
+
 using th1c = th1<std::int8_t>;
 using th1s = th1<std::int16_t>;
 using th1i = th1<std::int32_t>;
