@@ -45,6 +45,10 @@ struct class_desc {
   std::vector<element_desc> elements;
 };
 
+/// What the models describe their classes with: the fType codes and the element helpers, apart
+/// so that their short names stay out of the library's namespace.
+namespace desc {
+
 // fType codes
 constexpr std::int32_t t_base = 0;
 constexpr std::int32_t t_short = 2;
@@ -88,6 +92,8 @@ inline class_desc describe(const root_class& c, std::vector<element_desc> elemen
 }
 
 constexpr const char* named_title = "The basis for a named object (name, title)";
+
+} // namespace desc
 
 /// The StreamerInfo record's payload: a TList of one TStreamerInfo per named class.
 void write_streamer_record(wbuffer& out, const std::vector<const class_desc*>& classes);

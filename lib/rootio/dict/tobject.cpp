@@ -51,18 +51,21 @@ void read_tnamed(rbuffer& in, std::string& name, std::string& title, std::uint32
 }
 
 class_desc describe_tobject() {
+  using namespace desc;
   return describe(tobject_class,
                   {basic("fUniqueID", "object unique identifier", t_uint, 4, "unsigned int"),
                    basic("fBits", "bit field status word", t_bits, 4, "unsigned int")});
 }
 
 class_desc describe_tnamed() {
+  using namespace desc;
   return describe(tnamed_class,
                   {base(tobject_class, "Basic ROOT object", t_tobject),
                    tstring("fName", "object identifier"), tstring("fTitle", "object title")});
 }
 
 class_desc describe_tstring() {
+  using namespace desc;
   // TString streams itself by hand: its description has no elements
   return describe(tstring_class, {});
 }

@@ -101,23 +101,27 @@ void read_att_axis(rbuffer& in) {
 }
 
 class_desc describe_tattline() {
+  using namespace desc;
   return describe(tattline_class, {basic("fLineColor", "Line color", t_short, 2, "short"),
                                    basic("fLineStyle", "Line style", t_short, 2, "short"),
                                    basic("fLineWidth", "Line width", t_short, 2, "short")});
 }
 
 class_desc describe_tattfill() {
+  using namespace desc;
   return describe(tattfill_class, {basic("fFillColor", "Fill area color", t_short, 2, "short"),
                                    basic("fFillStyle", "Fill area style", t_short, 2, "short")});
 }
 
 class_desc describe_tattmarker() {
+  using namespace desc;
   return describe(tattmarker_class, {basic("fMarkerColor", "Marker color", t_short, 2, "short"),
                                      basic("fMarkerStyle", "Marker style", t_short, 2, "short"),
                                      basic("fMarkerSize", "Marker size", t_float, 4, "float")});
 }
 
 class_desc describe_tattaxis() {
+  using namespace desc;
   return describe(
       tattaxis_class,
       {basic("fNdivisions", "Number of divisions(10000*n3 + 100*n2 + n1)", t_int, 4, "int"),

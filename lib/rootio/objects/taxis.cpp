@@ -100,6 +100,7 @@ void read_taxis(rbuffer& in, const streamer_list* infos, axis_model& a) {
 }
 
 class_desc describe_taxis() {
+  using namespace desc;
   using k = element_kind;
   return describe(
       taxis_class,

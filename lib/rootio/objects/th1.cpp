@@ -404,6 +404,7 @@ void read_th1_object(rbuffer& in, const std::string& class_name, const streamer_
 }
 
 class_desc describe_th1() {
+  using namespace desc;
   using k = element_kind;
   return describe(
       th1_class,
@@ -440,6 +441,7 @@ class_desc describe_th1() {
 
 // TH1C/S/I/F/D: TH1 and the TArray of their cells.
 class_desc describe_th1x(const root_class& histogram) {
+  using namespace desc;
   struct cells {
     const root_class& histogram;
     const root_class& array;

@@ -50,19 +50,23 @@ bool is_list_class(const std::string& name) {
 }
 
 class_desc describe_thashlist() {
+  using namespace desc;
   return describe(thashlist_class, {base(tlist_class, "Doubly linked list")});
 }
 
 class_desc describe_tlist() {
+  using namespace desc;
   return describe(tlist_class, {base(tseqcollection_class, "Sequenceable collection ABC")});
 }
 
 class_desc describe_tseqcollection() {
+  using namespace desc;
   return describe(tseqcollection_class,
                   {base(tcollection_class, "Collection abstract base class")});
 }
 
 class_desc describe_tcollection() {
+  using namespace desc;
   return describe(tcollection_class,
                   {base(tobject_class, "Basic ROOT object", t_tobject),
                    tstring("fName", "name of the collection"),
