@@ -4,7 +4,7 @@
 // bins + 2, sizes within the limits), and a second reading of the same bytes gives the same.
 #include "fuzz_support.h"
 #include "reader.h"
-#include "robjects.h"
+#include "th1.h"
 
 #include <cstddef>
 #include <cstdint>

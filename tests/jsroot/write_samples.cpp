@@ -2,7 +2,6 @@
 // TH1I, TH1F and TH1D, and prints what they hold as JSON, for samples.mjs to compare with what
 // JSROOT reads back. Usage: write_samples FOLDER
 #include "file.h"
-#include "objects.h"
 #include "th1.h"
 
 #include <cstdio>

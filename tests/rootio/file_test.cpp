@@ -4,7 +4,6 @@
 #include "TH1F.h"
 #include "check.h"
 #include "file.h"
-#include "objects.h"
 #include "program_runner.h"
 #include "th1.h"
 
@@ -310,6 +309,38 @@ TEST_F(FileTest, HistogramsBelongToTheOpenFile) {
   TH1F outside("outside", "t", 10, 0., 1.);
   EXPECT_EQ(outside.GetDirectory(), nullptr);
   EXPECT_EQ(records(slurp(p))[1], "TH1F inside;1");
+}
+
+// SetDirectory moves a histogram between files and memory; a file writes only its own, and its
+// histograms outlive it in memory.
+TEST_F(FileTest, SetDirectoryMovesHistogramsBetweenFilesAndMemory) {
+  const std::string first = path("first.root");
+  const std::string second = path("second.root");
+  auto* a = new TFile(first.c_str(), "RECREATE", "", 1);
+  TH1F moved("moved", "t", 10, 0., 1.);
+  TH1F freed("freed", "t", 10, 0., 1.);
+  TH1F stays("stays", "t", 10, 0., 1.);
+  TFile b(second.c_str(), "RECREATE", "", 1);
+  EXPECT_EQ(TFile::CurrentFile(), &b);
+  moved.SetDirectory(&b);
+  freed.SetDirectory(nullptr);
+  EXPECT_EQ(moved.GetDirectory(), &b);
+  EXPECT_EQ(freed.GetDirectory(), nullptr);
+  EXPECT_GT(a->Write(), 0);
+  EXPECT_GT(b.Write(), 0);
+  delete a;
+  EXPECT_EQ(stays.GetDirectory(), nullptr);
+  EXPECT_EQ(TFile::CurrentFile(), &b);
+  b.Close();
+  EXPECT_EQ(TFile::CurrentFile(), nullptr);
+  const auto in_first = records(slurp(first));
+  const auto in_second = records(slurp(second));
+  EXPECT_EQ(std::count(in_first.begin(), in_first.end(), "TH1F stays;1"), 1);
+  EXPECT_EQ(std::count(in_first.begin(), in_first.end(), "TH1F moved;1"), 0);
+  EXPECT_EQ(std::count(in_second.begin(), in_second.end(), "TH1F moved;1"), 1);
+  for (const auto& r : {in_first, in_second}) {
+    EXPECT_EQ(std::count(r.begin(), r.end(), "TH1F freed;1"), 0);
+  }
 }
 
 // The program: a histogram file that cannot be made or written turns status 0 into 1.

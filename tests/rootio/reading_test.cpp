@@ -1,12 +1,12 @@
 // The reader: files of our writer read back field by field; hand-built files of other ROOT
 // releases, layouts and compressions; bad input of every kind ending in one clear error.
+#include "buffer.h"
+#include "compress.h"
 #include "file.h"
-#include "rbuffer.h"
-#include "rcompress.h"
 #include "reader.h"
-#include "robjects.h"
+#include "registry.h"
 #include "root_fixture.h"
-#include "streamers.h"
+#include "streamer_info.h"
 #include "th1.h"
 
 #include <gtest/gtest.h>

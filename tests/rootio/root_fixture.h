@@ -5,7 +5,7 @@
 // covered.
 #pragma once
 
-#include "rcompress.h"
+#include "compress.h"
 
 #include <lz4.h>
 #include <lzma.h>

@@ -2,7 +2,6 @@
 // line each as "q7root: ...", to err, and returns the exit status.
 #pragma once
 
-#include "histogram.h"
 #include "reader.h"
 
 #include <iosfwd>

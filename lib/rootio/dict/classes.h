@@ -1,0 +1,64 @@
+// The ROOT classes this library writes, each stated once: name, class version and checksum. The
+// object writers frame their bytes with these versions, and the StreamerInfo table describes the
+// same versions, so the two cannot drift apart.
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+#include <iterator>
+
+namespace rootio {
+
+/// A class as it is on disk: the name, the version that heads its bytes, and the checksum of its
+/// members that ROOT compares against its own dictionary.
+struct root_class {
+  const char* name;
+  std::int16_t version;
+  std::uint32_t checksum;
+};
+
+// The versions ROOT 6 writes from the 6.2x releases on (ROOT 5.34 wrote older TH1, TAxis and
+// attribute versions).
+constexpr root_class tobject_class{"TObject", 1, 0x901BC02D};
+constexpr root_class tnamed_class{"TNamed", 1, 0xDFB74A3C};
+constexpr root_class tattline_class{"TAttLine", 2, 0x94074549};
+constexpr root_class tattfill_class{"TAttFill", 2, 0xFFD92A92};
+constexpr root_class tattmarker_class{"TAttMarker", 2, 0x291D8BEC};
+constexpr root_class tattaxis_class{"TAttAxis", 4, 0x5C6FFF3E};
+constexpr root_class taxis_class{"TAxis", 10, 0x5A496E70};
+constexpr root_class th1_class{"TH1", 8, 0x1C3740C4};
+constexpr root_class th1c_class{"TH1C", 3, 0x36F6E4AD};
+constexpr root_class th1s_class{"TH1S", 3, 0x8C4D9DCB};
+constexpr root_class th1i_class{"TH1I", 3, 0x627564F6};
+constexpr root_class th1f_class{"TH1F", 3, 0xE2939644};
+constexpr root_class th1d_class{"TH1D", 3, 0xF9B1569F};
+constexpr root_class tarrayc_class{"TArrayC", 1, 0xAE879936};
+constexpr root_class tarrays_class{"TArrayS", 1, 0x035C9314};
+constexpr root_class tarrayi_class{"TArrayI", 1, 0xD9D571C7};
+constexpr root_class tarrayf_class{"TArrayF", 1, 0x5A0BF6F1};
+constexpr root_class tarrayd_class{"TArrayD", 1, 0x7139EF34};
+constexpr root_class tcollection_class{"TCollection", 3, 0x57E3CB9C};
+constexpr root_class tseqcollection_class{"TSeqCollection", 0, 0xFC6C3BC6};
+constexpr root_class tlist_class{"TList", 5, 0x69C5C3BB};
+constexpr root_class thashlist_class{"THashList", 0, 0xCC7E49C1};
+constexpr root_class tstring_class{"TString", 2, 0x00017419};
+
+/// Every class above, for look-ups by name.
+constexpr root_class root_classes[] = {
+    tobject_class,  tnamed_class,    tattline_class, tattfill_class,    tattmarker_class,
+    tattaxis_class, taxis_class,     th1_class,      th1c_class,        th1s_class,
+    th1i_class,     th1f_class,      th1d_class,     tarrayc_class,     tarrays_class,
+    tarrayi_class,  tarrayf_class,   tarrayd_class,  tcollection_class, tseqcollection_class,
+    tlist_class,    thashlist_class, tstring_class};
+
+/// The class of a name, or nullptr when the library does not write it.
+inline const root_class* find_root_class(const char* name) {
+  for (const root_class& c : root_classes) {
+    if (std::strcmp(c.name, name) == 0) {
+      return &c;
+    }
+  }
+  return nullptr;
+}
+
+} // namespace rootio

@@ -1,0 +1,607 @@
+// Opening a ROOT file for reading: the header, the directory tree, records and objects.
+#include "reader.h"
+
+#include "registry.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <map>
+#include <set>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace rootio {
+
+bool key_info::is_directory() const {
+  return class_name == "TDirectory" || class_name == "TDirectoryFile";
+}
+
+datime_fields split_datime(std::uint32_t d) {
+  datime_fields f;
+  f.year = static_cast<int>(d >> 26) + 1995;
+  f.month = static_cast<int>(d >> 22 & 0xF);
+  f.day = static_cast<int>(d >> 17 & 0x1F);
+  f.hour = static_cast<int>(d >> 12 & 0x1F);
+  f.minute = static_cast<int>(d >> 6 & 0x3F);
+  f.second = static_cast<int>(d & 0x3F);
+  return f;
+}
+
+const key_info* directory_listing::find(const std::string& n, int cycle) const {
+  const key_info* best = nullptr;
+  for (const auto& k : keys) {
+    if (k.name != n) {
+      continue;
+    }
+    if (cycle != 0 ? k.cycle == cycle : (best == nullptr || k.cycle > best->cycle)) {
+      if (cycle != 0) {
+        return &k;
+      }
+      best = &k;
+    }
+  }
+  return best;
+}
+
+const directory_listing* directory_listing::subdir(const std::string& n) const {
+  for (const auto& d : subdirs) {
+    if (d.key.name == n) {
+      return &d;
+    }
+  }
+  return nullptr;
+}
+
+namespace {
+
+constexpr std::size_t small_header = 63;
+constexpr std::size_t large_header = 75;
+constexpr std::int32_t large_version = 1000000;
+constexpr std::size_t min_key_header = 29; ///< 26 fixed bytes and three empty strings
+constexpr std::uint64_t pdir_mask = 0x0000FFFFFFFFFFFFULL;
+
+// The file's own name in messages: control characters escaped, never cut.
+std::string shown_path(const std::string& p) { return shown(p, std::string::npos); }
+
+std::string key_label(const key_info& k) {
+  return "key '" + shown(k.name) + ";" + std::to_string(k.cycle) + "' (" + shown(k.class_name) +
+         ", record at byte " + std::to_string(k.seek_key) + ")";
+}
+
+} // namespace
+
+void read_key_header(rbuffer& in, key_info& k) {
+  const std::size_t start = in.pos();
+  k.nbytes = in.i32();
+  k.version = in.i16();
+  k.objlen = in.i32();
+  k.datime = in.u32();
+  k.keylen = in.i16();
+  k.cycle = in.i16();
+  if (k.version > big_key_version) {
+    k.seek_key = in.i64();
+    k.seek_pdir = static_cast<std::int64_t>(in.u64() & pdir_mask);
+  } else {
+    k.seek_key = in.u32();
+    k.seek_pdir = in.u32();
+  }
+  k.class_name = in.string(1024);
+  k.name = in.string(1U << 16);
+  k.title = in.string(1U << 16);
+  k.parsed_length = in.pos() - start;
+}
+
+reader::reader(const std::string& path, read_limits limits) : _path(path), _limits(limits) {
+  _fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (_fd < 0) {
+    fail(std::string("cannot open (") + std::strerror(errno) + ")");
+    return;
+  }
+  struct stat st {};
+  if (::fstat(_fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    fail(S_ISDIR(st.st_mode) ? "is a folder, not a file" : "is not a regular file");
+    return;
+  }
+  _size = static_cast<std::int64_t>(st.st_size);
+  open();
+}
+
+reader::reader(std::string name, std::vector<std::uint8_t> bytes, read_limits limits)
+    : _path(std::move(name)), _limits(limits), _memory(std::move(bytes)), _in_memory(true) {
+  _size = static_cast<std::int64_t>(_memory.size());
+  open();
+}
+
+reader::~reader() {
+  if (_fd >= 0) {
+    ::close(_fd);
+  }
+}
+
+void reader::fail(const std::string& what) {
+  if (_error.empty()) {
+    _error = shown_path(_path) + ": " + what;
+  }
+}
+
+bool reader::read_at(std::int64_t at, std::size_t n, std::vector<std::uint8_t>& out) const {
+  out.clear();
+  if (at < 0 || at > _size || n > static_cast<std::uint64_t>(_size - at)) {
+    return false;
+  }
+  if (_in_memory) {
+    const auto* p = _memory.data() + at;
+    out.assign(p, p + n);
+    return true;
+  }
+  out.resize(n);
+  std::size_t done = 0;
+  while (done < n) {
+    const ssize_t r = ::pread(_fd, out.data() + done, n - done,
+                              static_cast<off_t>(at + static_cast<std::int64_t>(done)));
+    if (r < 0 && errno == EINTR) {
+      continue;
+    }
+    if (r <= 0) {
+      out.clear();
+      return false;
+    }
+    done += static_cast<std::size_t>(r);
+  }
+  return true;
+}
+
+namespace {
+
+// The checks every key of a keys list must pass; "" when it does.
+std::string check_key(const key_info& k, std::int64_t begin, std::int64_t size) {
+  const std::size_t fixed = k.version > big_key_version ? 34 : 26;
+  if (k.nbytes <= 0 || k.keylen <= 0 || k.objlen < 0) {
+    return "has a negative or zero size (fNbytes " + std::to_string(k.nbytes) + ", fKeylen " +
+           std::to_string(k.keylen) + ", fObjlen " + std::to_string(k.objlen) + ")";
+  }
+  if (static_cast<std::size_t>(k.keylen) < fixed + 3 || k.keylen > k.nbytes) {
+    return "has a header length " + std::to_string(k.keylen) + " that does not fit its record of " +
+           std::to_string(k.nbytes) + " bytes";
+  }
+  if (k.parsed_length != static_cast<std::size_t>(k.keylen)) {
+    return "header says it is " + std::to_string(k.keylen) + " bytes long but takes " +
+           std::to_string(k.parsed_length);
+  }
+  if (k.seek_key < begin || k.seek_key > size || k.nbytes > size - k.seek_key) {
+    return "points at bytes " + std::to_string(k.seek_key) + " to " +
+           std::to_string(k.seek_key + k.nbytes) + ", outside the file of " + std::to_string(size) +
+           " bytes";
+  }
+  return "";
+}
+
+} // namespace
+
+// Reads the directory fields at a position and the keys list they point at.
+struct directory_walk {
+  explicit directory_walk(const reader& owner) : r(owner) {}
+
+  const reader& r;
+  std::set<std::int64_t> visited;              ///< directory records listed
+  std::set<std::int64_t> visited_keys;         ///< keys lists read
+  std::map<std::int64_t, std::string> records; ///< record of each key listed so far
+  std::int64_t keys_bytes = 0;                 ///< bytes of keys lists read so far
+  int listed = 0;
+
+  bool fields(std::int64_t at, directory_listing& d) {
+    std::vector<std::uint8_t> b;
+    // version, two datimes, two ints, three seeks of up to 8 bytes
+    const std::size_t want = 2 + 8 + 8 + 24;
+    if (!r.read_at(at, want, b)) {
+      d.error =
+          "directory fields at byte " + std::to_string(at) + " lie beyond the end of the file";
+      return false;
+    }
+    rbuffer in(b, static_cast<std::size_t>(at));
+    d.version = read_directory_fields(in, d);
+    if (d.version <= 0) {
+      d.error = "directory version " + std::to_string(d.version) + " at byte " +
+                std::to_string(at) + " is not valid";
+      return false;
+    }
+    return true;
+  }
+
+  bool keys(directory_listing& d) {
+    if (d.seek_keys == 0) {
+      return true; // a directory with nothing written in it
+    }
+    const std::string where = "keys list at byte " + std::to_string(d.seek_keys);
+    if (d.seek_keys < r.header().begin || d.seek_keys >= r.size()) {
+      d.error = where + " lies outside the file of " + std::to_string(r.size()) + " bytes";
+      return false;
+    }
+    if (d.nbytes_keys < static_cast<std::int32_t>(min_key_header + 4) ||
+        static_cast<std::size_t>(d.nbytes_keys) > r.limits().max_keys_record) {
+      d.error = where + " has an impossible size of " + std::to_string(d.nbytes_keys) + " bytes";
+      return false;
+    }
+    // In a sound file the keys lists are apart, so together they fit in it: lists that overlap
+    // cannot make the walk read more than that.
+    keys_bytes += d.nbytes_keys;
+    if (keys_bytes > r.size()) {
+      d.error = where + ": the keys lists read add up to more than the file";
+      return false;
+    }
+    std::vector<std::uint8_t> b;
+    if (!r.read_at(d.seek_keys, static_cast<std::size_t>(d.nbytes_keys), b)) {
+      d.error =
+          where + " (" + std::to_string(d.nbytes_keys) + " bytes) goes past the end of the file";
+      return false;
+    }
+    rbuffer in(b, static_cast<std::size_t>(d.seek_keys));
+    read_key_header(in, d.keys_key);
+    if (in.ok() && (d.keys_key.keylen <= 0 ||
+                    static_cast<std::size_t>(d.keys_key.keylen) != d.keys_key.parsed_length)) {
+      in.fail("the keys list's own header is not sound");
+    }
+    if (in.ok() &&
+        std::int64_t{d.keys_key.objlen} != std::int64_t{d.keys_key.nbytes} - d.keys_key.keylen) {
+      in.fail("the keys list is compressed or its sizes do not add up");
+    }
+    const std::int32_t nkeys = in.i32();
+    if (in.ok() &&
+        (nkeys < 0 || static_cast<std::size_t>(nkeys) > in.remaining() / min_key_header)) {
+      in.fail(std::to_string(nkeys) + " keys cannot fit in the keys list");
+    }
+    for (std::int32_t i = 0; in.ok() && i < nkeys; ++i) {
+      key_info k;
+      const std::size_t at = in.pos();
+      read_key_header(in, k);
+      if (!in.ok()) {
+        break;
+      }
+      std::string bad = check_key(k, r.header().begin, r.size());
+      const auto shared = records.find(k.seek_key);
+      if (bad.empty() && shared != records.end()) {
+        bad = "uses the record at byte " + std::to_string(k.seek_key) + " of key '" +
+              shown(shared->second) + "' as well";
+      }
+      if (!bad.empty()) {
+        in.seek(at);
+        in.fail("key " + std::to_string(i + 1) + " of " + std::to_string(nkeys) + " ('" +
+                shown(k.name) + "') " + bad);
+        break;
+      }
+      records.emplace(k.seek_key, k.name);
+      d.keys.push_back(std::move(k));
+    }
+    if (!in.ok()) {
+      d.error = where + ": " + in.error();
+      d.keys.clear();
+      return false;
+    }
+    return true;
+  }
+
+  // Lists the subdirectories of d, depth levels below the top.
+  void subdirs(directory_listing& d, int depth) {
+    for (std::size_t i = 0; i < d.keys.size(); ++i) {
+      const key_info& k = d.keys[i];
+      if (!k.is_directory()) {
+        continue;
+      }
+      directory_listing sub;
+      sub.key = k;
+      sub.key_index = i;
+      sub.path = d.path.empty() ? k.name : d.path + "/" + k.name;
+      if (depth >= r.limits().max_directory_depth) {
+        sub.error = "directories nested deeper than " +
+                    std::to_string(r.limits().max_directory_depth) + " levels";
+      } else if (++listed > r.limits().max_directories) {
+        sub.error = "more than " + std::to_string(r.limits().max_directories) + " directories";
+      } else if (!visited.insert(k.seek_key).second) {
+        sub.error =
+            "directory record at byte " + std::to_string(k.seek_key) + " is listed twice (a loop)";
+      } else if (fields(k.seek_key + k.keylen, sub)) {
+        if (sub.seek_keys != 0 && !visited_keys.insert(sub.seek_keys).second) {
+          sub.error = "keys list at byte " + std::to_string(sub.seek_keys) +
+                      " belongs to another directory too (a loop)";
+        } else if (keys(sub)) {
+          subdirs(sub, depth + 1);
+        }
+      }
+      if (!sub.error.empty()) {
+        sub.error = shown(r.path(), std::string::npos) + ": directory '" + shown(sub.path) +
+                    "': " + sub.error;
+      }
+      d.subdirs.push_back(std::move(sub));
+    }
+  }
+};
+
+void reader::open() {
+  if (!ok()) {
+    return;
+  }
+  std::vector<std::uint8_t> b;
+  if (!read_at(0, static_cast<std::size_t>(std::min<std::int64_t>(_size, 100)), b) ||
+      b.size() < 4 || std::memcmp(b.data(), "root", 4) != 0) {
+    fail("not a ROOT file");
+    return;
+  }
+  rbuffer in(b);
+  in.skip(4);
+  file_header& h = _header;
+  h.version = in.i32();
+  h.large = h.version >= large_version;
+  if (b.size() < (h.large ? large_header : small_header)) {
+    fail("not a ROOT file (it ends inside the header, after " + std::to_string(b.size()) +
+         " bytes)");
+    return;
+  }
+  h.begin = in.i32();
+  if (h.large) {
+    h.end = in.i64();
+    h.seek_free = in.i64();
+  } else {
+    h.end = in.i32();
+    h.seek_free = in.i32();
+  }
+  h.nbytes_free = in.i32();
+  h.nfree = in.i32();
+  h.nbytes_name = in.i32();
+  h.units = in.u8();
+  h.compress = in.i32();
+  h.seek_info = h.large ? in.i64() : in.i32();
+  h.nbytes_info = in.i32();
+  h.uuid_version = in.i16();
+  for (auto& c : h.uuid) {
+    c = in.u8();
+  }
+
+  const auto fields_end = static_cast<std::int32_t>(h.large ? large_header : small_header);
+  if (h.begin < fields_end || h.begin > _size) {
+    fail("header: the first record is said to be at byte " + std::to_string(h.begin) +
+         " (fBEGIN), not inside the file");
+    return;
+  }
+  if (h.end < h.begin) {
+    fail("header: the file is said to end at byte " + std::to_string(h.end) +
+         " (fEND), before its first record");
+    return;
+  }
+  if (h.end > _size) {
+    fail("the file is cut: its header says it is " + std::to_string(h.end) +
+         " bytes long, it has " + std::to_string(_size));
+    return;
+  }
+  if (h.end < _size) {
+    _warnings.push_back(std::to_string(_size - h.end) +
+                        " bytes after the end the header states (fEND " + std::to_string(h.end) +
+                        "), written after the last save");
+  }
+  if (h.nbytes_name < 10 || h.nbytes_name > 10000) {
+    fail("header: fNbytesName " + std::to_string(h.nbytes_name) +
+         " is outside 10..10000, so the directory cannot be found");
+    return;
+  }
+  if ((h.units == 8) != h.large) {
+    _warnings.push_back("header: fUnits " + std::to_string(h.units) + " does not match the " +
+                        (h.large ? "large" : "small") + " layout");
+  }
+
+  // The top directory: its key header at fBEGIN (its title is the file's), then its fields at
+  // fBEGIN + fNbytesName
+  std::vector<std::uint8_t> kb;
+  read_at(h.begin, static_cast<std::size_t>(std::min<std::int64_t>(_size - h.begin, h.nbytes_name)),
+          kb);
+  rbuffer kin(kb, static_cast<std::size_t>(h.begin));
+  read_key_header(kin, _top.key);
+  if (!kin.ok()) {
+    fail("top directory record: " + kin.error());
+    return;
+  }
+  directory_walk walk(*this);
+  if (!walk.fields(std::int64_t{h.begin} + h.nbytes_name, _top)) {
+    fail("top directory: " + _top.error);
+    return;
+  }
+  if (_top.seek_keys == 0) {
+    fail("the file was not closed: it has no list of keys (the program writing it may have "
+         "stopped early)");
+    return;
+  }
+  walk.visited.insert(h.begin);
+  walk.visited_keys.insert(_top.seek_keys);
+  if (!walk.keys(_top)) {
+    fail(_top.error);
+    return;
+  }
+  walk.subdirs(_top, 1);
+  if (h.seek_info != 0 && (h.seek_info < h.begin || h.seek_info >= _size || h.nbytes_info <= 0 ||
+                           h.nbytes_info > _size - h.seek_info)) {
+    fail("header: the StreamerInfo record (" + std::to_string(h.nbytes_info) + " bytes at byte " +
+         std::to_string(h.seek_info) + ") lies outside the file");
+    return;
+  }
+}
+
+const key_info* reader::find(const std::string& path) const {
+  const directory_listing* d = &_top;
+  std::size_t from = 0;
+  for (;;) {
+    const std::size_t slash = path.find('/', from);
+    if (slash == std::string::npos) {
+      break;
+    }
+    const std::string part = path.substr(from, slash - from);
+    if (!part.empty()) {
+      d = d->subdir(part);
+      if (d == nullptr) {
+        return nullptr;
+      }
+    }
+    from = slash + 1;
+  }
+  std::string name = path.substr(from);
+  int cycle = 0;
+  const std::size_t semi = name.rfind(';');
+  if (semi != std::string::npos) {
+    const std::string c = name.substr(semi + 1);
+    if (c.empty() || c.size() > 5 || c.find_first_not_of("0123456789") != std::string::npos) {
+      return nullptr;
+    }
+    cycle = std::stoi(c);
+    if (cycle == 0) {
+      return nullptr;
+    }
+    name.resize(semi);
+  }
+  return d->find(name, cycle);
+}
+
+std::string reader::where(const key_info& k) const {
+  return shown_path(_path) + ": " + key_label(k);
+}
+
+bool reader::read_record(const key_info& k, std::vector<std::uint8_t>& out,
+                         std::string& error) const {
+  const std::string bad = check_key(k, _header.begin, _size);
+  if (!bad.empty()) {
+    error = where(k) + " " + bad;
+    return false;
+  }
+  if (!read_at(k.seek_key, static_cast<std::size_t>(k.nbytes), out)) {
+    error = where(k) + ": cannot read its record";
+    return false;
+  }
+  return true;
+}
+
+bool reader::read_object(const key_info& k, object_data& out, std::string& error) const {
+  out = {};
+  const std::string bad = check_key(k, _header.begin, _size);
+  if (!bad.empty()) {
+    error = where(k) + " " + bad;
+    return false;
+  }
+  // the sizes are checked before anything is read or allocated
+  const auto keylen = static_cast<std::size_t>(k.keylen);
+  const auto stored = static_cast<std::size_t>(k.nbytes) - keylen;
+  const auto objlen = static_cast<std::size_t>(k.objlen);
+  if (objlen < stored) {
+    error = where(k) + ": fObjlen " + std::to_string(objlen) + " is smaller than the " +
+            std::to_string(stored) + " bytes stored";
+    return false;
+  }
+  if (objlen > _limits.max_object) {
+    error = where(k) + ": the object would take " + std::to_string(objlen) +
+            " bytes, more than the " + std::to_string(_limits.max_object) + " read at most";
+    return false;
+  }
+  std::vector<std::uint8_t> rec;
+  if (!read_record(k, rec, error)) {
+    return false;
+  }
+  rbuffer in(rec);
+  read_key_header(in, out.record_key);
+  if (!in.ok()) {
+    error = where(k) + ": its record header: " + in.error();
+    return false;
+  }
+  out.buffer.assign(rec.begin(), rec.begin() + static_cast<std::ptrdiff_t>(keylen));
+  out.payload_begin = keylen;
+  if (objlen == stored) {
+    out.buffer.insert(out.buffer.end(), rec.begin() + static_cast<std::ptrdiff_t>(keylen),
+                      rec.end());
+    return true;
+  }
+  std::string why;
+  if (!decompress_payload(rec.data() + keylen, stored, objlen, out.buffer, why, &out.blocks)) {
+    error = where(k) + ": " + why;
+    return false;
+  }
+  return true;
+}
+
+bool reader::read_streamer_key(key_info& out, std::string& error) const {
+  out = {};
+  if (_header.seek_info == 0) {
+    return true;
+  }
+  std::vector<std::uint8_t> b;
+  const auto n = static_cast<std::size_t>(std::min<std::int64_t>(
+      _header.nbytes_info, std::min<std::int64_t>(_size - _header.seek_info, 4096)));
+  if (!read_at(_header.seek_info, n, b)) {
+    error = shown_path(_path) + ": cannot read the StreamerInfo record at byte " +
+            std::to_string(_header.seek_info);
+    return false;
+  }
+  rbuffer in(b, static_cast<std::size_t>(_header.seek_info));
+  read_key_header(in, out);
+  std::string bad = in.ok() ? check_key(out, _header.begin, _size) : in.error();
+  if (bad.empty() && out.seek_key != _header.seek_info) {
+    bad = "says it is at byte " + std::to_string(out.seek_key);
+  }
+  if (!bad.empty()) {
+    error = shown_path(_path) + ": the StreamerInfo record at byte " +
+            std::to_string(_header.seek_info) + " " + bad;
+    return false;
+  }
+  return true;
+}
+
+bool reader::read_streamers(streamer_list& out, std::string& error) const {
+  if (!_streamers_read) {
+    _streamers_read = true;
+    key_info k;
+    object_data data;
+    if (read_streamer_key(k, _streamers_error) && k.nbytes != 0 &&
+        read_object(k, data, _streamers_error)) {
+      rbuffer in(data.buffer);
+      in.set_unit(data.blocks.empty() ? " of the record" : " of the record once decompressed");
+      in.seek(data.payload_begin);
+      read_streamer_list(in, _streamers);
+      if (in.ok() && in.pos() != in.end()) {
+        in.fail("the list ends before its record");
+      }
+      if (!in.ok()) {
+        _streamers_error = shown_path(_path) + ": the StreamerInfo record: " + in.error();
+        _streamers = {};
+      }
+    }
+  }
+  out = _streamers;
+  error = _streamers_error;
+  return _streamers_error.empty();
+}
+
+bool reader::read_histogram(const key_info& k, histogram& out, std::string& error) const {
+  out = {};
+  const class_model* model = find_model(k.class_name);
+  if (model == nullptr || model->read == nullptr) {
+    error = where(k) + ": not a 1-D histogram this reader knows";
+    return false;
+  }
+  object_data data;
+  if (!read_object(k, data, error)) {
+    return false;
+  }
+  // The file's class descriptions are needed only for class versions without a hand-written
+  // layout; a broken StreamerInfo record does not stop the others.
+  streamer_list infos;
+  std::string ignored;
+  const bool have_infos = has_streamer_info() && read_streamers(infos, ignored);
+  rbuffer in(data.buffer);
+  in.set_unit(data.blocks.empty() ? " of the record" : " of the record once decompressed");
+  in.seek(data.payload_begin);
+  model->read(in, k.class_name, have_infos ? &infos : nullptr, out);
+  if (in.ok() && in.pos() != in.end()) {
+    in.fail(std::to_string(in.end() - in.pos()) + " bytes follow the histogram");
+  }
+  if (!in.ok()) {
+    error = where(k) + ": " + in.error();
+    return false;
+  }
+  return true;
+}
+
+} // namespace rootio

@@ -1,0 +1,172 @@
+// A ROOT file opened for reading: the header, the directory tree with every key, the objects'
+// bytes (decompressed), the histograms and the StreamerInfo record. Any file written by ROOT 5.34
+// on, by uproot or by this library. A file that lies is refused with one message naming it and
+// the place; a bad object or subdirectory spoils only itself. The public header of reading: the
+// structural check and the histogram model come with it.
+#pragma once
+
+#include "check.h"
+#include "compress.h"
+#include "directory.h"
+#include "key.h"
+#include "streamer_info.h"
+#include "th1.h" // the histogram model a key is read into
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace rootio {
+
+/// Bounds for what a file may make the reader do.
+struct read_limits {
+  std::size_t max_object = std::size_t{256} << 20;     ///< largest uncompressed payload read
+  std::size_t max_keys_record = std::size_t{64} << 20; ///< largest keys list read
+  int max_directory_depth = 64;
+  int max_directories = 10000; ///< subdirectories listed in one file, all levels together
+};
+
+/// The file header.
+///   small: 0..3 "root" | 4..7 fVersion | 8..11 fBEGIN | 12..15 fEND | 16..19 fSeekFree |
+///   20..23 fNbytesFree | 24..27 nfree | 28..31 fNbytesName | 32 fUnits | 33..36 fCompress |
+///   37..40 fSeekInfo | 41..44 fNbytesInfo | 45..62 UUID
+///   large (fVersion >= 1000000): fEND, fSeekFree and fSeekInfo take 8 bytes; fields end at 75
+struct file_header {
+  std::int32_t version = 0; ///< as stored, 1000000 added in the large layout
+  bool large = false;
+  std::int32_t begin = 0;
+  std::int64_t end = 0;
+  std::int64_t seek_free = 0;
+  std::int32_t nbytes_free = 0;
+  std::int32_t nfree = 0;
+  std::int32_t nbytes_name = 0;
+  std::uint8_t units = 0;
+  std::int32_t compress = 0;
+  std::int64_t seek_info = 0;
+  std::int32_t nbytes_info = 0;
+  std::int16_t uuid_version = 0;
+  std::array<std::uint8_t, 16> uuid{};
+
+  /// The ROOT release that wrote the file: 10000 * major + 100 * minor + patch.
+  std::int32_t release() const { return version % 1000000; }
+};
+
+/// A key header as read from a keys list or from in front of a record (the layout of
+/// key_fields), with the version and length it states.
+struct key_info : key_fields {
+  std::int16_t version = 0;
+  std::int16_t keylen = 0;
+  std::size_t parsed_length = 0; ///< bytes the header took; equals keylen in sound files
+
+  /// Stored compressed: fObjlen > fNbytes - fKeylen.
+  bool compressed() const { return std::int64_t{objlen} > std::int64_t{nbytes} - keylen; }
+  /// A subdirectory key (class TDirectory or TDirectoryFile).
+  bool is_directory() const;
+};
+
+/// A TDatime as year, month, day, hour, minute, second.
+struct datime_fields {
+  int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
+};
+datime_fields split_datime(std::uint32_t d);
+
+/// A directory, its fields as read (the layout of directory_fields), and the keys it lists.
+struct directory_listing : directory_fields {
+  std::string path;           ///< "" for the top directory, "a" and "a/b" below it
+  key_info key;               ///< the directory's own key (the top one: the record at fBEGIN)
+  std::int16_t version = 0;   ///< of the fields
+  key_info keys_key;          ///< header of the keys list record (when seek_keys != 0)
+  std::vector<key_info> keys; ///< in the order listed
+  /// One per subdirectory key, in the order of the keys; key_index points into keys.
+  std::vector<directory_listing> subdirs;
+  std::size_t key_index = 0;
+  /// Why this subdirectory could not be listed ("<file>: directory 'a/b': <what>"), "" when it
+  /// was. Its keys and subdirectories are then empty.
+  std::string error;
+
+  /// The key of a name: the highest cycle when cycle is 0, else exactly that cycle.
+  const key_info* find(const std::string& name, int cycle = 0) const;
+  const directory_listing* subdir(const std::string& name) const;
+};
+
+/// An object's bytes as ROOT decodes them: the record's key header followed by the payload,
+/// decompressed. Buffer positions (class tags, references) are indices into buffer.
+struct object_data {
+  key_info record_key; ///< the header found at fSeekKey
+  std::vector<std::uint8_t> buffer;
+  std::size_t payload_begin = 0;         ///< fKeylen: where the payload starts in buffer
+  std::vector<compression_block> blocks; ///< empty when the payload is stored raw
+};
+
+/// One reader serves one thread at a time (the StreamerInfo record is read when first needed).
+class reader {
+public:
+  /// Opens a file from disk. Check ok(); error() then says what is wrong.
+  explicit reader(const std::string& path, read_limits limits = {});
+  /// Opens bytes held in memory; name stands for the file in messages.
+  reader(std::string name, std::vector<std::uint8_t> bytes, read_limits limits = {});
+  ~reader();
+  reader(const reader&) = delete;
+  reader& operator=(const reader&) = delete;
+
+  /// The file could be opened: header and top directory read (subdirectories may still carry
+  /// their own error).
+  bool ok() const { return _error.empty(); }
+  /// "<file>: <what is wrong> [at byte N]"; "<file>: not a ROOT file" for anything that does not
+  /// start with the magic.
+  const std::string& error() const { return _error; }
+  /// Oddities that do not stop reading ("fEND is 120 bytes before the end of the file").
+  const std::vector<std::string>& warnings() const { return _warnings; }
+  const std::string& path() const { return _path; }
+  std::int64_t size() const { return _size; }
+  const file_header& header() const { return _header; }
+  const directory_listing& top() const { return _top; }
+  const read_limits& limits() const { return _limits; }
+
+  /// A key by path: "name", "dir/name", with ";cycle" for one cycle (else the highest).
+  const key_info* find(const std::string& path) const;
+
+  /// The record of a key: its header at fSeekKey and the payload, decompressed. Errors name the
+  /// file, the key and the place.
+  bool read_object(const key_info& k, object_data& out, std::string& error) const;
+  /// The record's bytes as stored (header and payload, compressed or not).
+  bool read_record(const key_info& k, std::vector<std::uint8_t>& out, std::string& error) const;
+  /// A TH1C/S/I/F/D key decoded into the histogram model.
+  bool read_histogram(const key_info& k, histogram& out, std::string& error) const;
+  /// The StreamerInfo record (read once, then kept). A file without one gives an empty list and
+  /// true; has_streamer_info() tells the two apart.
+  bool read_streamers(streamer_list& out, std::string& error) const;
+  bool has_streamer_info() const { return _header.seek_info != 0; }
+  /// The StreamerInfo record's key, as found at fSeekInfo (nbytes 0 when absent).
+  bool read_streamer_key(key_info& out, std::string& error) const;
+
+  /// Reads n bytes at a position of the file; false when they are not all there.
+  bool read_at(std::int64_t at, std::size_t n, std::vector<std::uint8_t>& out) const;
+
+private:
+  void open();
+  void fail(const std::string& what);
+  std::string where(const key_info& k) const;
+
+  std::string _path;
+  read_limits _limits;
+  int _fd = -1;
+  std::vector<std::uint8_t> _memory;
+  bool _in_memory = false;
+  std::int64_t _size = 0;
+  std::string _error;
+  std::vector<std::string> _warnings;
+  file_header _header;
+  directory_listing _top;
+  mutable bool _streamers_read = false;
+  mutable streamer_list _streamers;
+  mutable std::string _streamers_error;
+};
+
+/// Parses one key header at the buffer's position.
+void read_key_header(rbuffer& in, key_info& out);
+
+} // namespace rootio

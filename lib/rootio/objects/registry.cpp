@@ -1,0 +1,76 @@
+// The registry: one line a class.
+#include "registry.h"
+
+#include "tatt.h"
+#include "taxis.h"
+#include "tlist.h"
+#include "tobject.h"
+
+#include <cassert>
+
+namespace rootio {
+
+const std::vector<class_model>& class_models() {
+  static const std::vector<class_model> models = {
+      {th1c_class, [] { return describe_th1x(th1c_class); }, read_th1_object, true},
+      {th1s_class, [] { return describe_th1x(th1s_class); }, read_th1_object, true},
+      {th1i_class, [] { return describe_th1x(th1i_class); }, read_th1_object, true},
+      {th1f_class, [] { return describe_th1x(th1f_class); }, read_th1_object, true},
+      {th1d_class, [] { return describe_th1x(th1d_class); }, read_th1_object, true},
+      {th1_class, describe_th1, nullptr, true},
+      {tnamed_class, describe_tnamed, nullptr, false},
+      {tobject_class, describe_tobject, nullptr, false},
+      {tattline_class, describe_tattline, nullptr, true},
+      {tattfill_class, describe_tattfill, nullptr, true},
+      {tattmarker_class, describe_tattmarker, nullptr, true},
+      {taxis_class, describe_taxis, nullptr, true},
+      {tattaxis_class, describe_tattaxis, nullptr, true},
+      {thashlist_class, describe_thashlist, nullptr, false},
+      {tlist_class, describe_tlist, nullptr, false},
+      {tseqcollection_class, describe_tseqcollection, nullptr, false},
+      {tcollection_class, describe_tcollection, nullptr, false},
+      {tstring_class, describe_tstring, nullptr, false},
+  };
+  return models;
+}
+
+const class_model* find_model(const std::string& name) {
+  for (const class_model& m : class_models()) {
+    if (name == m.cls.name) {
+      return &m;
+    }
+  }
+  return nullptr;
+}
+
+const std::vector<class_desc>& class_table() {
+  static const std::vector<class_desc> table = [] {
+    std::vector<class_desc> t;
+    for (const class_model& m : class_models()) {
+      t.push_back(m.describe());
+    }
+    return t;
+  }();
+  return table;
+}
+
+const class_desc* find_class(const std::string& name) {
+  for (const class_desc& c : class_table()) {
+    if (name == c.name) {
+      return &c;
+    }
+  }
+  return nullptr;
+}
+
+void write_streamer_list(wbuffer& out, const std::vector<std::string>& classes) {
+  std::vector<const class_desc*> descriptions;
+  descriptions.reserve(classes.size());
+  for (const std::string& name : classes) {
+    descriptions.push_back(find_class(name));
+    assert(descriptions.back() != nullptr);
+  }
+  write_streamer_record(out, descriptions);
+}
+
+} // namespace rootio
