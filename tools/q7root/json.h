@@ -2,7 +2,7 @@
 // ROOT file, written as it goes so that a histogram of any size takes no second copy in memory.
 #pragma once
 
-#include "histogram.h"
+#include "reader.h"
 
 #include <cstddef>
 #include <functional>
