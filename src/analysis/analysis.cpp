@@ -23,7 +23,7 @@ TH1F* hmupx = nullptr; // the x component of the momentum of every muon
 } // namespace
 
 void book() {
-  //                 name     title                              bins  from  to
+  // new TH1F(name, title, number of bins, lower edge, upper edge)
   hncls = new TH1F("N_cls", "Anzahl Teilchen im Calo", 100, 0., 100.);
   hmupx = new TH1F("mu_px", "x-Komponente des Muon-Impulses", 100, -50., 50.);
 }

@@ -5,6 +5,7 @@
 #include "cevent.h"
 #include "q7_version.h"
 #include "read_event.h"
+#include "read_threads.h"
 
 #include "reading_stop.h"
 
@@ -309,6 +310,7 @@ int main(int argc, char** argv) {
   }
 
   remove_unfinished_files_on_signals();
+  set_read_threads(read_threads(datfile));
   auto* hfile = new TFile(histfile, "RECREATE", "", 1);
   analysis::book();
 

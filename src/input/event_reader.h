@@ -1,5 +1,5 @@
 // The event loop's reader: one event per call from an open data file, read_result::end at the
-// end.
+// end; and basic_event_reader, the reader over a source of numbers.
 #pragma once
 
 #include "cevent.h"
@@ -11,12 +11,40 @@
 #include <type_traits>
 #include <utility>
 
-/// Source reads the numbers: istream_source (std::ifstream's operator>>) or fast_source, which
-/// gives the same readings, states and values, item by item (see the differential test).
-template <class Source> class basic_event_reader {
+/// A reader of events: open a data file, then one event per next(), then where it stopped.
+class event_reader {
 public:
-  /// Opens the data file; a directory counts as unreadable.
-  bool open(const char* name) {
+  virtual ~event_reader() = default;
+  /// Opens the data file; false when it cannot be read (a directory counts as unreadable).
+  virtual bool open(const char* name) = 0;
+  /// read_result::event: an event was handed to ev (maybe incomplete); read_result::empty: an
+  /// event of zero particles; read_result::end: the data have ended, and every later call says
+  /// so again.
+  virtual int next(cevent& ev) = 0;
+  /// Where and why the data ended, when not cleanly after a complete event (reading_stop.h); also
+  /// before next() has said so, once a reading inside the last event handed out has failed.
+  virtual reading_stop stop() = 0;
+};
+
+/// The reader over a Source of numbers, which reads them as std::istream's operator>> would in
+/// the "C" locale. fast_source and parallel_source are the program's; the tests and the benchmark
+/// compare them with one over std::ifstream. A Source provides:
+///   bool open(const char* name)     opens the file, in a fresh state; false when it cannot
+///   void close()
+///   bool read_int(int& v)           one integer; a failed reading leaves v as it was
+///   bool read_float(float& v)       one float, the same
+///   bool eof() const                a reading has run into the end of the data (no look-ahead)
+///   bool failed() const             a reading has failed; sticky, every later one fails too
+///   unsigned long long consumed()   bytes of the file that the readings so far have consumed
+///   read_failure failure() const    why the first failed reading failed; none while none has
+///   int read_error() const          errno of the read error that ended the data, else 0
+/// and may provide bool read_record(int& k, float& px, float& py, float& pz, float& mq), a
+/// particle's record at once with the same results as read_int(k) and, when that succeeds, four
+/// read_float. Sources give the same readings, states and values, item by item (see the
+/// differential test).
+template <class Source> class basic_event_reader final : public event_reader {
+public:
+  bool open(const char* name) override {
     struct stat st {};
     if (::stat(name, &st) == 0 && S_ISDIR(st.st_mode)) {
       return false;
@@ -24,10 +52,7 @@ public:
     return _in.open(name);
   }
 
-  /// read_result::event: an event was handed to ev (maybe incomplete); read_result::empty: an
-  /// event of zero particles; read_result::end: the data have ended, and every later call says
-  /// so again.
-  int next(cevent& ev) {
+  int next(cevent& ev) override {
     if (_ended || _in.eof()) {
       return end(true);
     }
@@ -61,9 +86,7 @@ public:
     return end(false);
   }
 
-  /// Where and why the data ended, when not cleanly after a complete event; also before next()
-  /// has said so, once a reading inside the last event handed out has failed.
-  reading_stop stop() {
+  reading_stop stop() override {
     if (_ended) {
       return _stop;
     }

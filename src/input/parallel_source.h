@@ -43,28 +43,13 @@ public:
     std::size_t exact_buffer = 16 * 1024; ///< fast_source's reads, where the workers cannot help
   };
 
-  /// Files below this size are read by the single reader: threads do not pay for themselves
-  /// (measured by bench/run.sh, which builds the program with a threshold of 1 byte as well).
-#ifdef Q7_PARALLEL_MIN_BYTES
-  static constexpr unsigned long long min_bytes = Q7_PARALLEL_MIN_BYTES;
-#else
-  static constexpr unsigned long long min_bytes = 8ULL * 1024 * 1024;
-#endif
-
-  /// The threads for reading the named data file: 1 (the single reader) for anything but a
-  /// regular file of at least min_bytes (a FIFO, a device, standard input, a small file);
-  /// otherwise the value of Q7_THREADS when that is a number of 1 or more, else the cores this
-  /// process may run on, when there are 3 or more of them (1 below). The reading thread counts as
-  /// one of them.
-  static unsigned threads_for(const char* name);
-
   parallel_source();
   explicit parallel_source(const options& opt);
   ~parallel_source();
   parallel_source(const parallel_source&) = delete;
   parallel_source& operator=(const parallel_source&) = delete;
 
-  /// Sets the number of workers for the next open.
+  /// Sets the number of workers for the next open; the driver chooses them (read_threads.h).
   void set_workers(unsigned n) { _opt.workers = n; }
 
   /// Opens the file and starts the workers; a file that is not regular is read by fast_source
