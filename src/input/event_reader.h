@@ -3,6 +3,7 @@
 #pragma once
 
 #include "cevent.h"
+#include "particle.h"
 #include "read_result.h"
 #include "reading_stop.h"
 
@@ -38,10 +39,9 @@ public:
 ///   unsigned long long consumed()   bytes of the file that the readings so far have consumed
 ///   read_failure failure() const    why the first failed reading failed; none while none has
 ///   int read_error() const          errno of the read error that ended the data, else 0
-/// and may provide bool read_record(int& k, float& px, float& py, float& pz, float& mq), a
-/// particle's record at once with the same results as read_int(k) and, when that succeeds, four
-/// read_float. Sources give the same readings, states and values, item by item (see the
-/// differential test).
+/// and may provide bool read_record(int& k, eventtext::particle_f& p), a particle's record at
+/// once with the same results as read_int(k) and, when that succeeds, one read_float per column.
+/// Sources give the same readings, states and values, item by item (see the differential test).
 template <class Source> class basic_event_reader final : public event_reader {
 public:
   bool open(const char* name) override {
@@ -65,15 +65,12 @@ public:
       // with the fields read and those values. Once a reading has failed every later one
       // fails, so the records after it are missing altogether and fill nothing: stop there.
       int k = 0;
-      float px = 0.0F;
-      float py = 0.0F;
-      float pz = 0.0F;
-      float mq = 0.0F;
+      eventtext::particle_f p{0.0F, 0.0F, 0.0F, 0.0F};
       for (int i = 0; i < n; ++i) {
-        if (!read_record(k, px, py, pz, mq)) {
+        if (!read_record(k, p)) {
           break;
         }
-        ev.setce(k, px, py, pz, mq);
+        ev.setce(k, p.px, p.py, p.pz, p.mq);
         if (_in.failed()) {
           break;
         }
@@ -99,23 +96,21 @@ private:
   template <class S, class = void> struct reads_records : std::false_type {};
   template <class S>
   struct reads_records<S, std::void_t<decltype(std::declval<S&>().read_record(
-                              std::declval<int&>(), std::declval<float&>(), std::declval<float&>(),
-                              std::declval<float&>(), std::declval<float&>()))>> : std::true_type {
-  };
+                              std::declval<int&>(), std::declval<eventtext::particle_f&>()))>>
+      : std::true_type {};
 
-  /// A particle's record: the index, then the four numbers; false when the index cannot be read.
-  /// A source may read the five at once (Source::read_record), with the same results.
-  bool read_record(int& k, float& px, float& py, float& pz, float& mq) {
+  /// A particle's record: the index, then its columns; false when the index cannot be read. A
+  /// source may read the record at once (Source::read_record), with the same results.
+  bool read_record(int& k, eventtext::particle_f& p) {
     if constexpr (reads_records<Source>::value) {
-      return _in.read_record(k, px, py, pz, mq);
+      return _in.read_record(k, p);
     } else {
       if (!_in.read_int(k)) {
         return false;
       }
-      _in.read_float(px);
-      _in.read_float(py);
-      _in.read_float(pz);
-      _in.read_float(mq);
+      for (const auto column : eventtext::columns<float>) {
+        _in.read_float(p.*column);
+      }
       return true;
     }
   }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "fast_source.h"
+#include "particle.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -80,29 +81,28 @@ public:
     return read_float_slow(v);
   }
 
-  /// A particle's record, the same as read_int(k) and, when that succeeds, four read_float; false
-  /// when k cannot be read. The common case, five items of the run being read with an integer
-  /// first, at once.
-  bool read_record(int& k, float& px, float& py, float& pz, float& mq) {
-    if (_end - _cur >= 5) {
+  /// A particle's record, the same as read_int(k) and, when that succeeds, one read_float per
+  /// column; false when k cannot be read. The common case, the record's items all in the run
+  /// being read with an integer first, at once.
+  bool read_record(int& k, eventtext::particle_f& p) {
+    constexpr int items = 1 + eventtext::fields;
+    if (_end - _cur >= items) {
       const auto i = static_cast<std::int32_t>(_cur[0] >> 32);
       if (i != not_int) {
         k = i;
-        px = float_of(_cur[1]);
-        py = float_of(_cur[2]);
-        pz = float_of(_cur[3]);
-        mq = float_of(_cur[4]);
-        _cur += 5;
+        for (int f = 0; f < eventtext::fields; ++f) {
+          p.*eventtext::columns<float>[f] = float_of(_cur[1 + f]);
+        }
+        _cur += items;
         return true;
       }
     }
     if (!read_int(k)) {
       return false;
     }
-    read_float(px);
-    read_float(py);
-    read_float(pz);
-    read_float(mq);
+    for (const auto column : eventtext::columns<float>) {
+      read_float(p.*column);
+    }
     return true;
   }
 
