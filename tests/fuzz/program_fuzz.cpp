@@ -13,6 +13,7 @@
 // reader's refusal, the record's error lines, dump tables, the summary); where the data file is
 // the fuzzed one, the output equals what a plain model of the reader and the loop gives; and a
 // histogram file, once one is written, exists and holds a sound ROOT header.
+#include "analysis.h"
 #include "capture.h"
 #include "cevent.h"
 #include "fuzz_support.h"
@@ -21,7 +22,6 @@
 #include "program_texts.h"
 #include "reference_reader.h"
 
-#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -137,7 +137,7 @@ loop_model model_loop(const std::string& data, int nevents) {
     }
     const int n = ev.number_particles();
     for (int j = 1; j <= n; ++j) {
-      if (std::fabs(std::fabs(static_cast<double>(ev.mass(j))) - 0.106) < 0.001) {
+      if (analysis::is_muon(ev.mass(j))) {
         ev.momentum(j, 1);
       }
     }
