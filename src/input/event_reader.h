@@ -108,11 +108,15 @@ private:
       if (!_in.read_int(k)) {
         return false;
       }
-      for (const auto column : eventtext::columns<float>) {
-        _in.read_float(p.*column);
-      }
+      read_columns(p, std::make_integer_sequence<int, eventtext::fields>{});
       return true;
     }
+  }
+
+  /// One read_float per column, in the file's order (unrolled: the loop runs for every particle).
+  template <int... F>
+  void read_columns(eventtext::particle_f& p, std::integer_sequence<int, F...>) {
+    (_in.read_float(p.*eventtext::columns<float>[F]), ...);
   }
 
   // after_event: the readings before ran into the end of the data (a reading inside the event

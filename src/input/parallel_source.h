@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <utility>
 
 /// Same interface and same results as fast_source, item by item: the same values, the same
 /// characters consumed, the same sticky failure and end-of-file state, so that
@@ -90,9 +91,7 @@ public:
       const auto i = static_cast<std::int32_t>(_cur[0] >> 32);
       if (i != not_int) {
         k = i;
-        for (int f = 0; f < eventtext::fields; ++f) {
-          p.*eventtext::columns<float>[f] = float_of(_cur[1 + f]);
-        }
+        take_columns(p, std::make_integer_sequence<int, eventtext::fields>{});
         _cur += items;
         return true;
       }
@@ -100,9 +99,7 @@ public:
     if (!read_int(k)) {
       return false;
     }
-    for (const auto column : eventtext::columns<float>) {
-      read_float(p.*column);
-    }
+    read_columns(p, std::make_integer_sequence<int, eventtext::fields>{});
     return true;
   }
 
@@ -121,6 +118,16 @@ public:
 
 private:
   struct pipeline;
+
+  // A record's columns from the items after its index, and by one read_float each (unrolled).
+  template <int... F>
+  void take_columns(eventtext::particle_f& p, std::integer_sequence<int, F...>) {
+    ((p.*eventtext::columns<float>[F] = float_of(_cur[1 + F])), ...);
+  }
+  template <int... F>
+  void read_columns(eventtext::particle_f& p, std::integer_sequence<int, F...>) {
+    (read_float(p.*eventtext::columns<float>[F]), ...);
+  }
 
   static float float_of(std::uint64_t item) {
     const auto bits = static_cast<std::uint32_t>(item);

@@ -62,7 +62,8 @@ int read_event(cevent& ev) {
     }
     first = false;
   }
-  return reader.next(ev);
+  // the program's own reader called directly, so that its next() can be inlined here
+  return chosen != nullptr ? chosen->next(ev) : own_reader().next(ev);
 }
 
 std::string reading_stop_line() { return stop_message(datfile, the_reader().stop()); }
