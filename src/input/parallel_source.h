@@ -124,9 +124,16 @@ private:
   void take_columns(eventtext::particle_f& p, std::integer_sequence<int, F...>) {
     ((p.*eventtext::columns<float>[F] = float_of(_cur[1 + F])), ...);
   }
+  // Each column through a copy of its own: p's address never escapes into the slow readings,
+  // so that p can stay in registers.
   template <int... F>
   void read_columns(eventtext::particle_f& p, std::integer_sequence<int, F...>) {
-    (read_float(p.*eventtext::columns<float>[F]), ...);
+    (read_column(p.*eventtext::columns<float>[F]), ...);
+  }
+  void read_column(float& column) {
+    float v = column;
+    read_float(v);
+    column = v;
   }
 
   static float float_of(std::uint64_t item) {

@@ -52,18 +52,18 @@ void set_read_threads(unsigned n) { own_reader().set_threads(n); }
 void use_reader(event_reader& reader) { chosen = &reader; }
 
 int read_event(cevent& ev) {
-  event_reader& reader = the_reader();
   static bool first = true;
   if (first) {
     std::cout << datfile << std::endl;
-    if (!reader.open(datfile)) {
+    if (!the_reader().open(datfile)) {
       std::cout << "ERROR read_event: " << datfile << " cannot be read !" << std::endl;
       std::exit(-1);
     }
     first = false;
   }
   // the program's own reader called directly, so that its next() can be inlined here
-  return chosen != nullptr ? chosen->next(ev) : own_reader().next(ev);
+  static program_reader& own = own_reader();
+  return chosen != nullptr ? chosen->next(ev) : own.next(ev);
 }
 
 std::string reading_stop_line() { return stop_message(datfile, the_reader().stop()); }
