@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <map>
 #include <sstream>
@@ -262,6 +263,21 @@ TEST(Output, ReplacesTheFileOnlyWhenComplete) {
       EXPECT_EQ(s.read("g.dat"), old);
     }
   }
+}
+
+// A run ended by a signal takes its unfinished new file with it.
+TEST(Output, InterruptedRunLeavesTheOldFile) {
+  scratch_folder s;
+  ASSERT_TRUE(s.write("g.dat", "old events\n"));
+  q7test::run_options o;
+  o.program = Q7GEN;
+  o.args = q7test::words("--events 100000000 --output g.dat"); // minutes of writing
+  o.signal = SIGTERM;
+  o.signal_delay_ms = 300;
+  const auto r = q7test::run_program(s, o);
+  EXPECT_EQ(r.signal, SIGTERM);
+  EXPECT_EQ(r.files, (std::vector<std::string>{"g.dat"}));
+  EXPECT_EQ(s.read("g.dat"), "old events\n");
 }
 
 // A ROOT file is refused under a link too; a name that is no regular file is written in place.
