@@ -2,12 +2,12 @@
 // every number of the data file with std::from_chars and fills the two histograms in memory;
 // no record, no dumps, no checks beyond what the numbers need. Built with Q7_PARSE_WINDOW
 // (parse_only_window), it reads short numbers with the fast source's window first.
+#include "analysis.h"
 #ifdef Q7_PARSE_WINDOW
 #include "short_number.h"
 #endif
 
 #include <charconv>
-#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
@@ -154,7 +154,7 @@ int main() {
       for (float& x : p) {
         number(in, x);
       }
-      if (std::fabs(std::fabs(static_cast<double>(p[3])) - 0.106) < 0.001) {
+      if (analysis::is_muon(p[3])) {
         mupx.fill(static_cast<double>(p[0]));
       }
     }

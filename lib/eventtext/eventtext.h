@@ -1,21 +1,19 @@
 // The data file's text, written: an event is its particle count n and then n records
 // "k px py pz mq", k = 1..n, each item after white space. The order of the items is stated
-// here; which white space, and how each number is spelled, is a layout's choice.
+// here and in particle.h; which white space, and how each number is spelled, is a layout's choice.
 #pragma once
+
+#include "particle.h"
 
 #include <cstddef>
 #include <cstdio>
 #include <string>
+#include <type_traits>
 
 namespace eventtext {
 
-/// The fields of a record after its index, in the order they are written.
-enum field : int { px, py, pz, mq };
-inline constexpr int fields = 4;
-
-/// Appends one event to out. parts is a sequence (size(), iteration) of particles with members
-/// px, py, pz (GeV) and mq (GeV, the mass with the sign of the charge, 0 for a neutral particle
-/// of mass 0). The layout spells each item onto out, in this order:
+/// Appends one event to out. parts is a sequence (size(), iteration) of basic_particle. The
+/// layout spells each item onto out, in this order:
 ///   count(out, n)        the particle count, then line_end(out)
 ///   index(out, k)        each record's index, 1..n, at the start of its line
 ///   separator(out, f)    the white space before each field f
@@ -27,23 +25,15 @@ void write_event(Out& out, Layout& layout, const Particles& parts) {
   layout.line_end(out);
   long long k = 0;
   for (const auto& p : parts) {
+    using real = std::remove_reference_t<decltype(p.px)>;
     layout.index(out, ++k);
-    const double values[fields] = {p.px, p.py, p.pz, p.mq};
     for (int f = 0; f < fields; ++f) {
       layout.separator(out, static_cast<field>(f));
-      layout.number(out, values[f], static_cast<field>(f));
+      layout.number(out, static_cast<double>(p.*columns<real>[f]), static_cast<field>(f));
     }
     layout.line_end(out);
   }
 }
-
-/// A particle's record, for writers that have no type of their own.
-struct particle {
-  double px; ///< GeV
-  double py; ///< GeV
-  double pz; ///< GeV
-  double mq; ///< GeV, the mass with the sign of the charge
-};
 
 // Spellings for layouts that write into a std::string.
 

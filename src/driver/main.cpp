@@ -1,14 +1,15 @@
-// q7ana: the dialogue, the event loop with its dumps and histograms, the summary and exit status.
+// q7ana: the dialogue, the event loop with its dumps, the histogram file, the summary and exit
+// status. What is filled into the histograms is src/analysis's.
 #include "TFile.h"
-#include "TH1F.h"
+#include "analysis.h"
 #include "cevent.h"
 #include "q7_version.h"
 #include "read_event.h"
+#include "read_threads.h"
 
 #include "reading_stop.h"
 
 #include <cerrno>
-#include <cmath>
 #include <csignal>
 #include <cstddef>
 #include <cstdlib>
@@ -273,9 +274,6 @@ std::string histogram_file_refusal(const char* hist, const char* data) {
   return std::string("histogram file ") + hist + " exists and is not a ROOT file";
 }
 
-// In double: the float mass widened, strict at both ends of the window.
-bool is_muon(float m) { return std::fabs(std::fabs(static_cast<double>(m)) - 0.106) < 0.001; }
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -312,9 +310,9 @@ int main(int argc, char** argv) {
   }
 
   remove_unfinished_files_on_signals();
+  set_read_threads(read_threads(datfile));
   auto* hfile = new TFile(histfile, "RECREATE", "", 1);
-  auto* hncls = new TH1F("N_cls", "Anzahl Teilchen im Calo", 100, 0., 100.);
-  auto* hmupx = new TH1F("mu_px", "x-Komponente des Muon-Impulses", 100, -50., 50.);
+  analysis::book();
 
   for (int i = 1; i <= nevents; ++i) {
     cevent ev;
@@ -329,17 +327,12 @@ int main(int argc, char** argv) {
     if (ngood <= 5) {
       ev.print();
     }
-    const int n = ev.number_particles();
-    hncls->Fill(static_cast<double>(n));
-    for (int j = 1; j <= n; ++j) {
-      if (is_muon(ev.mass(j))) {
-        hmupx->Fill(static_cast<double>(ev.momentum(j, 1)));
-      }
-    }
+    analysis::fill(ev);
   }
 
   std::cerr << reading_stop_line();
   std::cout << "Zahl der analysierten Ereignisse = " << ngood << std::endl;
+  analysis::finish(*hfile);
   hfile->Write();
 
   const bool lost = hfile->IsZombie() || hfile->TestBit(TFile::kWriteError);

@@ -23,25 +23,25 @@ public:
   /// Inline below.
   int setce(int k, float px, float py, float pz, float mq);
 
-  int number_particles() {
+  int number_particles() const {
     if (!_initialized) {
       return refuse_number_particles();
     }
     return _ktotce;
   }
-  float momentum(int k, int c) {
+  float momentum(int k, int c) const {
     if (readable(k) && c >= 1 && c <= 3) {
       return _momentum[k][c];
     }
     return refuse_momentum(k, c);
   }
-  float mass(int k) {
+  float mass(int k) const {
     if (readable(k)) {
       return _mass[k];
     }
     return refuse_mass(k);
   }
-  float charge(int k) {
+  float charge(int k) const {
     if (readable(k)) {
       return _charge[k];
     }

@@ -36,10 +36,6 @@ constexpr std::size_t overlap = 64;  ///< bytes read after it: a longer item is 
 constexpr std::size_t slack = 32;    ///< zero bytes behind the data, read by the window as words
 constexpr std::uint32_t min_resume = 32; ///< items a run needs for fast_source to hand over to it
 
-bool under(const char* path, const char* dir) {
-  return std::strncmp(path, dir, std::strlen(dir)) == 0;
-}
-
 /// An item: the value as a float, and as an int unless i is not_int.
 std::uint64_t item_of(float f, std::int32_t i) {
   std::uint32_t bits = 0;
@@ -363,44 +359,6 @@ void parallel_source::pipeline::convert(std::uint64_t p, char* buf) {
     r.hi = at(s);
   }
   close_run(true);
-}
-
-unsigned parallel_source::threads_for(const char* name) {
-  struct stat st {};
-  if (under(name, "/dev/") || under(name, "/proc/") || ::stat(name, &st) != 0 ||
-      !S_ISREG(st.st_mode) || static_cast<unsigned long long>(st.st_size) < min_bytes) {
-    return 1;
-  }
-  // Standard input under another name, or a name that leads into /dev or /proc.
-  struct stat in {};
-  if (::fstat(0, &in) == 0 && in.st_dev == st.st_dev && in.st_ino == st.st_ino) {
-    return 1;
-  }
-  if (char* real = ::realpath(name, nullptr)) {
-    const bool special = under(real, "/dev/") || under(real, "/proc/");
-    std::free(real);
-    if (special) {
-      return 1;
-    }
-  }
-  long n = 0;
-  const char* env = std::getenv("Q7_THREADS");
-  if (env != nullptr && *env != '\0') {
-    char* rest = nullptr;
-    n = std::strtol(env, &rest, 10);
-    if (*rest != '\0') {
-      n = 0; // not a number: as if unset
-    }
-  }
-  if (n < 1) {
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    n = ::sched_getaffinity(0, sizeof set, &set) == 0 ? CPU_COUNT(&set) : 1;
-    // On two cores the one worker converts no faster than the single reader reads on its own
-    // (bench/run.sh: 0.91x to 1.02x), so the threads would only cost.
-    n = n < 3 ? 1 : n;
-  }
-  return static_cast<unsigned>(std::clamp(n, 1L, static_cast<long>(max_threads)));
 }
 
 parallel_source::parallel_source() : parallel_source(options{}) {}

@@ -3,11 +3,13 @@
 #pragma once
 
 #include "fast_source.h"
+#include "particle.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <utility>
 
 /// Same interface and same results as fast_source, item by item: the same values, the same
 /// characters consumed, the same sticky failure and end-of-file state, so that
@@ -43,28 +45,13 @@ public:
     std::size_t exact_buffer = 16 * 1024; ///< fast_source's reads, where the workers cannot help
   };
 
-  /// Files below this size are read by the single reader: threads do not pay for themselves
-  /// (measured by bench/run.sh, which builds the program with a threshold of 1 byte as well).
-#ifdef Q7_PARALLEL_MIN_BYTES
-  static constexpr unsigned long long min_bytes = Q7_PARALLEL_MIN_BYTES;
-#else
-  static constexpr unsigned long long min_bytes = 8ULL * 1024 * 1024;
-#endif
-
-  /// The threads for reading the named data file: 1 (the single reader) for anything but a
-  /// regular file of at least min_bytes (a FIFO, a device, standard input, a small file);
-  /// otherwise the value of Q7_THREADS when that is a number of 1 or more, else the cores this
-  /// process may run on, when there are 3 or more of them (1 below). The reading thread counts as
-  /// one of them.
-  static unsigned threads_for(const char* name);
-
   parallel_source();
   explicit parallel_source(const options& opt);
   ~parallel_source();
   parallel_source(const parallel_source&) = delete;
   parallel_source& operator=(const parallel_source&) = delete;
 
-  /// Sets the number of workers for the next open.
+  /// Sets the number of workers for the next open; the driver chooses them (read_threads.h).
   void set_workers(unsigned n) { _opt.workers = n; }
 
   /// Opens the file and starts the workers; a file that is not regular is read by fast_source
@@ -95,29 +82,24 @@ public:
     return read_float_slow(v);
   }
 
-  /// A particle's record, the same as read_int(k) and, when that succeeds, four read_float; false
-  /// when k cannot be read. The common case, five items of the run being read with an integer
-  /// first, at once.
-  bool read_record(int& k, float& px, float& py, float& pz, float& mq) {
-    if (_end - _cur >= 5) {
+  /// A particle's record, the same as read_int(k) and, when that succeeds, one read_float per
+  /// column; false when k cannot be read. The common case, the record's items all in the run
+  /// being read with an integer first, at once.
+  bool read_record(int& k, eventtext::particle_f& p) {
+    constexpr int items = 1 + eventtext::fields;
+    if (_end - _cur >= items) {
       const auto i = static_cast<std::int32_t>(_cur[0] >> 32);
       if (i != not_int) {
         k = i;
-        px = float_of(_cur[1]);
-        py = float_of(_cur[2]);
-        pz = float_of(_cur[3]);
-        mq = float_of(_cur[4]);
-        _cur += 5;
+        take_columns(p, std::make_integer_sequence<int, eventtext::fields>{});
+        _cur += items;
         return true;
       }
     }
     if (!read_int(k)) {
       return false;
     }
-    read_float(px);
-    read_float(py);
-    read_float(pz);
-    read_float(mq);
+    read_columns(p, std::make_integer_sequence<int, eventtext::fields>{});
     return true;
   }
 
@@ -136,6 +118,23 @@ public:
 
 private:
   struct pipeline;
+
+  // A record's columns from the items after its index, and by one read_float each (unrolled).
+  template <int... F>
+  void take_columns(eventtext::particle_f& p, std::integer_sequence<int, F...>) {
+    ((p.*eventtext::columns<float>[F] = float_of(_cur[1 + F])), ...);
+  }
+  // Each column through a copy of its own: p's address never escapes into the slow readings,
+  // so that p can stay in registers.
+  template <int... F>
+  void read_columns(eventtext::particle_f& p, std::integer_sequence<int, F...>) {
+    (read_column(p.*eventtext::columns<float>[F]), ...);
+  }
+  void read_column(float& column) {
+    float v = column;
+    read_float(v);
+    column = v;
+  }
 
   static float float_of(std::uint64_t item) {
     const auto bits = static_cast<std::uint32_t>(item);

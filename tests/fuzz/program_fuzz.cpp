@@ -13,6 +13,7 @@
 // reader's refusal, the record's error lines, dump tables, the summary); where the data file is
 // the fuzzed one, the output equals what a plain model of the reader and the loop gives; and a
 // histogram file, once one is written, exists and holds a sound ROOT header.
+#include "analysis.h"
 #include "capture.h"
 #include "cevent.h"
 #include "fuzz_support.h"
@@ -21,7 +22,6 @@
 #include "program_texts.h"
 #include "reference_reader.h"
 
-#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -137,7 +137,7 @@ loop_model model_loop(const std::string& data, int nevents) {
     }
     const int n = ev.number_particles();
     for (int j = 1; j <= n; ++j) {
-      if (std::fabs(std::fabs(static_cast<double>(ev.mass(j))) - 0.106) < 0.001) {
+      if (analysis::is_muon(ev.mass(j))) {
         ev.momentum(j, 1);
       }
     }
@@ -216,20 +216,25 @@ void check_events_forms(const std::vector<std::string>& lines, std::size_t& at, 
 
 bool plain_name(const std::string& n) { return !n.empty() && n != "." && n != ".."; }
 
-/// The histogram file "d" exists (the fuzzed data file): it is refused when it is the data file,
-/// or when it holds something other than a ROOT file.
+/// The program's refusal of an existing histogram file, for the names that exist in the folder
+/// before the run: the fuzzed data file "d", and the folders "." and "..". The histogram file is
+/// refused when it is the data file (the same file, which among these names means the same name),
+/// or when it is a regular non-empty file that is no ROOT file; a folder passes this test (the
+/// histogram library then fails to make it).
 void refuse_existing(dialogue& d, const std::string& data) {
-  if (d.refused >= 0 || d.names[1] != "d") {
+  const std::string& dat = d.names[0];
+  const std::string& hist = d.names[1];
+  const bool exists = hist == "d" || hist == "." || hist == "..";
+  if (d.refused >= 0 || !exists) {
     return;
   }
-  if (d.names[0] == "d") {
+  const std::string tail = ": nothing written, give another name";
+  if (hist == dat) {
     d.refused = 2;
-    d.refusal =
-        "ERROR main: histogram file d is the data file d: nothing written, give another name";
-  } else if (!data.empty() && data.compare(0, 4, "root") != 0) {
+    d.refusal = "ERROR main: histogram file " + hist + " is the data file " + dat + tail;
+  } else if (hist == "d" && !data.empty() && data.compare(0, 4, "root") != 0) {
     d.refused = 2;
-    d.refusal = "ERROR main: histogram file d exists and is not a ROOT file: nothing written, give "
-                "another name";
+    d.refusal = "ERROR main: histogram file d exists and is not a ROOT file" + tail;
   }
 }
 

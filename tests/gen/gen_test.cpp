@@ -8,7 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <map>
 #include <sstream>
@@ -220,6 +223,75 @@ TEST(Options, OutputFailuresAreReported) {
   EXPECT_NE(full.err.find("q7gen: cannot write '/dev/full': No space left on device"),
             std::string::npos)
       << full.err;
+}
+
+// A file under the name is replaced only by a complete new one: a failed run leaves it as it
+// was and nothing beside it; a ROOT file is refused.
+TEST(Output, ReplacesTheFileOnlyWhenComplete) {
+  struct output_case {
+    const char* name;
+    std::string existing;      ///< bytes of g.dat before the run
+    long long file_size_limit; ///< 0: none
+    int status;
+    const char* err;
+  };
+  const output_case cases[] = {
+      {"Replaced", "old events\n", 0, 0, ""},
+      {"FileTooLarge", "old events\n", 4096, 1, "q7gen: cannot write 'g.dat': File too large\n"},
+      {"RootFileRefused", std::string("root\0\0\0\x01 histograms", 19), 0, 2,
+       "q7gen: 'g.dat' is a ROOT file: nothing written, give another name\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    scratch_folder s;
+    const std::string& old = c.existing;
+    ASSERT_TRUE(s.write("g.dat", old));
+    // a second name for the old file: it keeps its bytes whatever the run does to g.dat
+    ASSERT_EQ(::link((s / "g.dat").c_str(), (s / "old.dat").c_str()), 0);
+    q7test::run_options o;
+    o.program = Q7GEN;
+    o.args = q7test::words("--events 2000 --seed 3 --output g.dat");
+    o.file_size_limit = c.file_size_limit;
+    const auto r = q7test::run_program(s, o);
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_EQ(r.err, c.err);
+    EXPECT_EQ(r.files, (std::vector<std::string>{"g.dat", "old.dat"}));
+    EXPECT_EQ(s.read("old.dat"), old);
+    if (c.status == 0) {
+      EXPECT_EQ(s.read("g.dat"), q7gen(s, "--events 2000 --seed 3").out);
+    } else {
+      EXPECT_EQ(s.read("g.dat"), old);
+    }
+  }
+}
+
+// A run ended by a signal takes its unfinished new file with it.
+TEST(Output, InterruptedRunLeavesTheOldFile) {
+  scratch_folder s;
+  ASSERT_TRUE(s.write("g.dat", "old events\n"));
+  q7test::run_options o;
+  o.program = Q7GEN;
+  o.args = q7test::words("--events 100000000 --output g.dat"); // minutes of writing
+  o.signal = SIGTERM;
+  o.signal_delay_ms = 300;
+  const auto r = q7test::run_program(s, o);
+  EXPECT_EQ(r.signal, SIGTERM);
+  EXPECT_EQ(r.files, (std::vector<std::string>{"g.dat"}));
+  EXPECT_EQ(s.read("g.dat"), "old events\n");
+}
+
+// A ROOT file is refused under a link too; a name that is no regular file is written in place.
+TEST(Output, RootFileThroughALinkRefusedDeviceWrittenInPlace) {
+  scratch_folder s;
+  ASSERT_TRUE(s.write("run91.root", std::string("root\0\0\0\x01", 8)));
+  ASSERT_EQ(::symlink("run91.root", (s / "data.dat").c_str()), 0);
+  const auto link = q7gen(s, "--events 5 --output data.dat");
+  EXPECT_EQ(link.status, 2);
+  EXPECT_EQ(link.err, "q7gen: 'data.dat' is a ROOT file: nothing written, give another name\n");
+  EXPECT_EQ(s.read("run91.root"), std::string("root\0\0\0\x01", 8));
+  const auto null = q7gen(s, "--events 5 --output /dev/null");
+  EXPECT_EQ(null.status, 0);
+  EXPECT_EQ(null.files, (std::vector<std::string>{"data.dat", "run91.root"}));
 }
 
 // --- reproducibility ------------------------------------------------------------------------

@@ -4,6 +4,7 @@
 #include "event_reader.h"
 #include "fast_source.h"
 #include "parallel_source.h"
+#include "read_threads.h"
 
 #include <gtest/gtest.h>
 
@@ -72,8 +73,8 @@ unsigned affinity() {
 }
 
 TEST(ParallelSource, ThreadsFollowTheFileAndTheEnvironment) {
-  const std::string large = sized_file("large.dat", parallel_source::min_bytes);
-  const std::string small = sized_file("small.dat", parallel_source::min_bytes - 1);
+  const std::string large = sized_file("large.dat", default_thread_policy().min_bytes);
+  const std::string small = sized_file("small.dat", default_thread_policy().min_bytes - 1);
   const std::string fifo = scratch("fifo");
   ::unlink(fifo.c_str());
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
@@ -103,7 +104,7 @@ TEST(ParallelSource, ThreadsFollowTheFileAndTheEnvironment) {
   for (const threads_case& c : cases) {
     SCOPED_TRACE(c.name);
     const env_var env("Q7_THREADS", c.env);
-    EXPECT_EQ(parallel_source::threads_for(c.file.c_str()), c.want);
+    EXPECT_EQ(read_threads(c.file.c_str()), c.want);
   }
   ::unlink(fifo.c_str());
 }
@@ -111,7 +112,7 @@ TEST(ParallelSource, ThreadsFollowTheFileAndTheEnvironment) {
 // On one or two cores the single reader is the default (one worker is no faster than it);
 // Q7_THREADS still sets the threads.
 TEST(ParallelSource, FewCoresReadAlone) {
-  const std::string large = sized_file("large.dat", parallel_source::min_bytes);
+  const std::string large = sized_file("large.dat", default_thread_policy().min_bytes);
   cpu_set_t all;
   CPU_ZERO(&all);
   ASSERT_EQ(::sched_getaffinity(0, sizeof all, &all), 0);
@@ -130,10 +131,10 @@ TEST(ParallelSource, FewCoresReadAlone) {
     ASSERT_EQ(::sched_setaffinity(0, sizeof some, &some), 0);
     {
       const env_var unset("Q7_THREADS", nullptr);
-      EXPECT_EQ(parallel_source::threads_for(large.c_str()), n < 3 ? 1U : n) << n << " cores";
+      EXPECT_EQ(read_threads(large.c_str()), n < 3 ? 1U : n) << n << " cores";
     }
     const env_var two("Q7_THREADS", "2");
-    EXPECT_EQ(parallel_source::threads_for(large.c_str()), 2U) << n << " cores";
+    EXPECT_EQ(read_threads(large.c_str()), 2U) << n << " cores";
   }
   ASSERT_EQ(::sched_setaffinity(0, sizeof all, &all), 0);
 }

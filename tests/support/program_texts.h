@@ -2,17 +2,28 @@
 // the summary.
 #pragma once
 
+#include "q7_version.h"
+
 #include <string>
 #include <vector>
 
 namespace q7text {
+
+/// The banner's version line: the version from the build, the box 61 characters wide.
+inline std::string banner_version_line() {
+  std::string line = " *       q7ana, Version " Q7_VERSION ", 02/2007";
+  if (line.size() < 60) {
+    line.resize(60, ' ');
+  }
+  return line + "*";
+}
 
 /// The six lines before the first prompt.
 inline const std::vector<std::string> banner = {
     "",
     " ************************************************************",
     " *       Willkommen zum F-Praktimumsversuch Q7 !!!          *",
-    " *       q7ana, Version 3.0, 02/2007                        *",
+    banner_version_line(),
     " ************************************************************",
     "",
 };

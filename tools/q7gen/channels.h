@@ -2,6 +2,7 @@
 #pragma once
 
 #include "kinematics.h"
+#include "particle.h"
 #include "rng.h"
 
 #include <array>
@@ -37,12 +38,7 @@ constexpr double mass_p = 0.93827;
 constexpr std::size_t max_particles = 999;
 
 /// One measured particle as written to the data file.
-struct record {
-  double px; ///< GeV
-  double py; ///< GeV
-  double pz; ///< GeV
-  double mq; ///< GeV, mass with the sign of the charge; 0 for a photon
-};
+using record = eventtext::particle;
 
 /// Makes events one after the other from its own random stream.
 class z_generator {

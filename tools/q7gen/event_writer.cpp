@@ -13,8 +13,8 @@ namespace q7gen {
 
 namespace {
 
-// Longest line: "999" and four cells of at most 1 + 20 characters, and the line end.
-constexpr std::size_t max_line = 3 + 4 * 21 + 1;
+// Longest line: "999" and a cell of at most 1 + 20 characters per column, and the line end.
+constexpr std::size_t max_line = 3 + eventtext::fields * 21 + 1;
 
 // The count alone on its line; each record's index right-aligned in 3 characters, and each of
 // its fields after a blank, in fixed columns with four decimals.

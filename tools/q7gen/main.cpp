@@ -2,11 +2,12 @@
 #include "channels.h"
 #include "event_writer.h"
 #include "options.h"
+#include "output_file.h"
 #include "q7_version.h"
 
-#include <cerrno>
+#include <csignal>
+#include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -15,7 +16,29 @@
 namespace {
 
 constexpr int status_usage = 2;
+constexpr int status_refused = 2; // the output named a ROOT file
 constexpr int status_io = 1;
+
+// SIGINT, SIGTERM, SIGHUP, SIGPIPE and SIGXFSZ end the run as they would, without leaving the
+// unfinished new file behind; an existing file under the name stays as it was.
+extern "C" void end_on_signal(int sig) {
+  q7gen::remove_unfinished_output();
+  std::signal(sig, SIG_DFL);
+  std::raise(sig);
+}
+
+void remove_unfinished_output_on_signals() {
+  for (const int sig : {SIGINT, SIGTERM, SIGHUP, SIGPIPE, SIGXFSZ}) {
+    struct sigaction old {};
+    // one that was ignored when the program started stays ignored
+    if (::sigaction(sig, nullptr, &old) == 0 && old.sa_handler != SIG_IGN) {
+      struct sigaction sa {};
+      sa.sa_handler = end_on_signal;
+      sigemptyset(&sa.sa_mask);
+      ::sigaction(sig, &sa, nullptr);
+    }
+  }
+}
 
 } // namespace
 
@@ -41,29 +64,28 @@ int main(int argc, char** argv) {
     return status_usage;
   }
 
-  const bool to_stdout = opt.output.empty() || opt.output == "-";
-  const std::string name = to_stdout ? "standard output" : opt.output;
-  std::FILE* file = to_stdout ? stdout : std::fopen(opt.output.c_str(), "wb");
-  if (file == nullptr) {
-    std::fprintf(stderr, "q7gen: cannot open '%s': %s\n", name.c_str(), std::strerror(errno));
-    return status_io;
+  remove_unfinished_output_on_signals();
+  q7gen::output_file file;
+  if (!file.open(opt.output)) {
+    std::fprintf(stderr, "q7gen: %s\n", file.error().c_str());
+    return file.refused() ? status_refused : status_io;
   }
 
   q7gen::z_generator gen(opt.sqrts, opt.mix, opt.seed);
-  q7gen::event_writer out(file, name);
+  q7gen::event_writer out(file.stream(), file.shown_name());
   std::vector<q7gen::record> parts;
   parts.reserve(q7gen::max_particles);
   for (std::uint64_t i = 0; i < opt.events && out.error().empty(); ++i) {
     gen.next(parts);
     out.write_event(parts);
   }
-  bool ok = out.flush();
-  if (!to_stdout && std::fclose(file) != 0 && ok) {
-    std::fprintf(stderr, "q7gen: cannot write '%s': %s\n", name.c_str(), std::strerror(errno));
+  if (!out.flush()) {
+    file.discard();
+    std::fprintf(stderr, "q7gen: %s\n", out.error().c_str());
     return status_io;
   }
-  if (!ok) {
-    std::fprintf(stderr, "q7gen: %s\n", out.error().c_str());
+  if (!file.commit()) {
+    std::fprintf(stderr, "q7gen: %s\n", file.error().c_str());
     return status_io;
   }
   return 0;
