@@ -52,8 +52,8 @@ inline bool write_sample(const std::string& path, int events) {
           mu_px.Fill(-px + (uniform() - 0.5));
         }
       } else { // hadrons: a bell of counts around 40
-        n_cls.Fill(static_cast<double>(static_cast<int>(
-            16. + 12. * (uniform() + uniform() + uniform() + uniform()))));
+        n_cls.Fill(static_cast<double>(
+            static_cast<int>(16. + 12. * (uniform() + uniform() + uniform() + uniform()))));
       }
     }
     ok = f.Write() > 0;
