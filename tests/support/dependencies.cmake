@@ -58,4 +58,4 @@ q7_dependency(${q7_rsvg} "rsvg-convert" "the PNG and PDF checks of the plot and 
               "${q7_install}")
 q7_on_path(q7_script script)
 q7_dependency(${q7_script} "script (util-linux)" "the terminal rows of the option tests"
-              "install util-linux")
+              "install Debian's bsdutils")
