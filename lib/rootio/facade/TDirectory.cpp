@@ -43,8 +43,8 @@ Bool_t TDirectory::cd() {
 Bool_t TDirectory::cd(const char* path) {
   TDirectory* dir = GetDirectory(path);
   if (dir == nullptr) {
-    std::cerr << "Error in <TDirectoryFile::cd>: Unknown directory " << (path ? path : "")
-              << " in " << GetPath() << ": make it with mkdir first" << std::endl;
+    std::cerr << "Error in <TDirectoryFile::cd>: Unknown directory " << (path ? path : "") << " in "
+              << GetPath() << ": make it with mkdir first" << std::endl;
     return false;
   }
   return dir->cd();
@@ -146,7 +146,8 @@ TDirectory* TDirectory::mkdir(const char* name, const char* title, Bool_t return
     // "a/b": a is made unless it is there, then b in it
     const std::string first = path.substr(0, slash);
     TDirectory* top = first.empty() ? this : mkdir(first.c_str(), "", true);
-    return top == nullptr ? nullptr : top->mkdir(path.substr(slash + 1).c_str(), title, returnExisting);
+    return top == nullptr ? nullptr
+                          : top->mkdir(path.substr(slash + 1).c_str(), title, returnExisting);
   }
   if (TDirectory* there = Child(path)) {
     if (returnExisting) {

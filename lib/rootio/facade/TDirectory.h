@@ -42,7 +42,8 @@ public:
   /// Makes a subdirectory ("a/b" makes the missing levels too) and returns it; nullptr, said on
   /// standard error, when the name is taken (unless returnExistingDirectory) or the file is not
   /// open for writing. Its record is written at once; its objects are written by Write.
-  TDirectory* mkdir(const char* name, const char* title = "", Bool_t returnExistingDirectory = false);
+  TDirectory* mkdir(const char* name, const char* title = "",
+                    Bool_t returnExistingDirectory = false);
   /// The directory at a path: "a", "a/b", ".." for the mother, "/a" from the file; "" is this
   /// one. nullptr when there is none.
   TDirectory* GetDirectory(const char* path);

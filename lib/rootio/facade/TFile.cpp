@@ -54,7 +54,7 @@ TFile::TFile(const char* fname, Option_t* option, const char* ftitle, Int_t comp
   } else if (_option != "RECREATE" && _option != "CREATE") {
     _bad_option = "Error in <TFile::TFile>: file " + name + ": option " + option +
                   " is not supported: give READ, RECREATE, NEW or CREATE";
-  } else if (struct stat st {}; _option == "CREATE" && ::lstat(name.c_str(), &st) == 0) {
+  } else if (struct stat st{}; _option == "CREATE" && ::lstat(name.c_str(), &st) == 0) {
     // as ROOT says it; the file stays as it was
     _bad_option = "Error in <TFile::TFile>: file " + name + " already exists";
   }

@@ -27,12 +27,13 @@ public:
   /// Opens the file. The option (any case): "READ" (the default when empty) reads an existing
   /// file; "RECREATE" makes it, replacing a file of that name; "NEW" or "CREATE" makes it only
   /// when the name is free ("Error in <TFile::TFile>: file NAME already exists" otherwise).
-  /// "UPDATE" is refused: this library does not change existing files. The compression is 100 * algorithm + level, as in ROOT: 1xx
-  /// (and 0xx) zlib, 2xx LZMA, 4xx LZ4, 5xx ZSTD, level 0 none; 1 is zlib at level 1. A failure
-  /// is reported on standard error and leaves the object a zombie. A regular file is written as a
-  /// new file beside the name, which Write puts under the name; until then an old file of that
-  /// name stays as it was, and a file closed without a Write replaces nothing (a new name still
-  /// gets the empty file). Devices and FIFOs are written in place.
+  /// "UPDATE" is refused: this library does not change existing files. The compression is 100 *
+  /// algorithm + level, as in ROOT: 1xx (and 0xx) zlib, 2xx LZMA, 4xx LZ4, 5xx ZSTD, level 0 none;
+  /// 1 is zlib at level 1. A failure is reported on standard error and leaves the object a zombie.
+  /// A regular file is written as a new file beside the name, which Write puts under the name;
+  /// until then an old file of that name stays as it was, and a file closed without a Write
+  /// replaces nothing (a new name still gets the empty file). Devices and FIFOs are written in
+  /// place.
   TFile(const char* fname, Option_t* option = "", const char* ftitle = "", Int_t compress = 1);
   /// The file, or nullptr (deleted) when it could not be opened.
   static TFile* Open(const char* fname, Option_t* option = "", const char* ftitle = "",

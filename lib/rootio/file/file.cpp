@@ -202,8 +202,7 @@ pid_t stale_pid(const std::string& name, const std::string& base) {
     return 0;
   }
   for (std::size_t i = dash + 1; i < name.size(); ++i) {
-    if (!std::isdigit(static_cast<unsigned char>(name[i])) &&
-        !(name[i] >= 'a' && name[i] <= 'z')) {
+    if (!std::isdigit(static_cast<unsigned char>(name[i])) && !(name[i] >= 'a' && name[i] <= 'z')) {
       return 0;
     }
   }
@@ -265,9 +264,7 @@ int remove_stale_files(const std::string& path) {
   return removed;
 }
 
-namespace {
-
-} // namespace
+namespace {} // namespace
 
 void remove_unfinished_files() noexcept {
   for (auto& slot : unfinished) {
@@ -535,8 +532,8 @@ int file::mkdir(int parent, const std::string& name, const std::string& title) {
   if (at < 0) {
     return -1;
   }
-  directory d = directory::subdirectory(name, k.title, at, seek_mother, file_begin, now,
-                                        _opt.make_uuid());
+  directory d =
+      directory::subdirectory(name, k.title, at, seek_mother, file_begin, now, _opt.make_uuid());
   record r = d.make_directory_record(now);
   r.key.cycle = dir_of(parent).next_cycle(name);
   if (!put(r.bytes(), at)) {

@@ -145,7 +145,7 @@ private:
   bool _zombie = false;
   bool _write_error = false;
   std::string _error;
-  bool _dirty = true; ///< the last write left the file unfinished, or there was none
+  bool _dirty = true;  ///< the last write left the file unfinished, or there was none
   bool _added = false; ///< an object or a directory was written
   std::vector<std::pair<std::int64_t, std::int64_t>> _free; ///< [first, last] byte ranges
   std::vector<std::string> _classes; ///< classes the objects written so far need described
@@ -155,7 +155,7 @@ private:
   std::pair<std::int32_t, std::int32_t> _info{0, 0};  ///< seek, nbytes of the StreamerInfo
   std::pair<std::int32_t, std::int32_t> _keys{0, 0};  ///< of the keys list
   std::pair<std::int32_t, std::int32_t> _frees{0, 0}; ///< of the free segments
-  std::vector<subdir> _subdirs; ///< id 1, 2, ... in the order made
+  std::vector<subdir> _subdirs;                       ///< id 1, 2, ... in the order made
 };
 
 } // namespace rootio
