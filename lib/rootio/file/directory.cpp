@@ -67,13 +67,13 @@ directory::directory(std::string name, std::string title, std::int32_t seek_dir,
 }
 
 directory directory::subdirectory(std::string name, std::string title, std::int64_t seek_dir,
-                                  std::int64_t seek_mother, std::int64_t top_seek,
+                                  std::int64_t seek_mother, std::int64_t seek_parent,
                                   std::uint32_t datime, const uuid& id) {
   directory d(std::move(name), std::move(title), 0, datime, id);
   d._seek_mother = seek_mother;
   d._fields.nbytes_name = d.nbytes_name();
   d._fields.seek_dir = seek_dir;
-  d._fields.seek_parent = top_seek;
+  d._fields.seek_parent = seek_parent;
   return d;
 }
 

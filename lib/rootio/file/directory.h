@@ -53,10 +53,11 @@ public:
   /// The top directory, its record at seek_dir.
   directory(std::string name, std::string title, std::int32_t seek_dir, std::uint32_t datime,
             const uuid& id);
-  /// A subdirectory whose record goes to seek_dir, listed in the directory at seek_mother. As
-  /// ROOT has it, fSeekParent is the top directory's seek (top_seek) at every depth.
+  /// A subdirectory whose record goes to seek_dir, listed in the directory at seek_mother, with
+  /// fSeekParent seek_parent (ROOT writes the top directory's seek at every depth, uproot the
+  /// mother's; readers use neither).
   static directory subdirectory(std::string name, std::string title, std::int64_t seek_dir,
-                                std::int64_t seek_mother, std::int64_t top_seek,
+                                std::int64_t seek_mother, std::int64_t seek_parent,
                                 std::uint32_t datime, const uuid& id);
   /// The key header a subdirectory's record carries (class TDirectory), without its seek.
   static key_header subdirectory_key(const std::string& name, const std::string& title,

@@ -293,6 +293,7 @@ bool file::open_target() {
     return false;
   }
   _replaces = present;
+  remove_stale_files(_path);
   if (_opt.unnamed && open_unnamed()) {
     return true;
   }
@@ -307,7 +308,6 @@ bool file::open_unnamed() {
 }
 
 bool file::open_named() {
-  remove_stale_files(_path);
   for (unsigned attempt = 0; attempt < 100; ++attempt) {
     std::string name = name_beside(_path, attempt);
     const signals_held held;
@@ -533,7 +533,7 @@ int file::mkdir(int parent, const std::string& name, const std::string& title) {
     return -1;
   }
   directory d =
-      directory::subdirectory(name, k.title, at, seek_mother, file_begin, now, _opt.make_uuid());
+      directory::subdirectory(name, k.title, at, seek_mother, seek_mother, now, _opt.make_uuid());
   record r = d.make_directory_record(now);
   r.key.cycle = dir_of(parent).next_cycle(name);
   if (!put(r.bytes(), at)) {
