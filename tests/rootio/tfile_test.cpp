@@ -7,6 +7,7 @@
 #include "file.h"
 #include "program_runner.h"
 #include "reader.h"
+#include "root_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -133,6 +134,62 @@ TEST_F(TFileTest, GetReadsBackWhatWasWritten) {
   EXPECT_EQ(f->Get("a"), nullptr); // a directory is not an object here: GetDirectory
   f->Close();
   delete f;
+}
+
+// Get reads ROOT's files too: a ROOT 6 and a ROOT 5.34 histogram, at the top and in a
+// subdirectory; a class without a facade class here is said, not guessed.
+TEST_F(TFileTest, GetReadsRootsFiles) {
+  fixture::hist_spec root6;
+  root6.cells = {1, 1, 2, 0, 0, 1};
+  fixture::hist_spec root5 = root6;
+  root5.cls_version = 1, root5.th1_version = 7, root5.axis_version = 9;
+  root5.attline_version = 1, root5.attfill_version = 1;
+  struct root_case {
+    const char* name;
+    int release;
+    fixture::hist_spec spec;
+    std::string dir; ///< "" for the top directory
+  };
+  const root_case cases[] = {
+      {"Root6", 62206, root6, ""},
+      {"Root5_34InASubdirectory", 53434, root5, "d"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fixture::file_spec f;
+    f.release = c.release;
+    f.classes = fixture::th1_classes(c.spec);
+    if (c.dir.empty()) {
+      f.top.records.push_back(fixture::hist_record(c.spec));
+    } else {
+      f.top.subdirs.push_back({c.dir, "t", {fixture::hist_record(c.spec)}, {}});
+    }
+    const std::string p = path("root.root");
+    fixture::build(f).write(p);
+    TFile file(p.c_str());
+    ASSERT_FALSE(file.IsZombie());
+    auto* h = file.Get<TH1F>(c.dir.empty() ? "h" : (c.dir + "/h").c_str());
+    ASSERT_NE(h, nullptr);
+    EXPECT_STREQ(h->GetTitle(), "demo");
+    EXPECT_EQ(h->GetEntries(), 5.0);
+    for (Int_t bin = 0; bin <= 5; ++bin) {
+      EXPECT_EQ(h->GetBinContent(bin), c.spec.cells[static_cast<std::size_t>(bin)]) << bin;
+    }
+  }
+  fixture::hist_spec d = root6;
+  d.cls = "TH1D";
+  fixture::file_spec f;
+  f.classes = fixture::th1_classes(d);
+  f.top.records.push_back(fixture::hist_record(d));
+  const std::string p = path("th1d.root");
+  fixture::build(f).write(p);
+  TFile file(p.c_str());
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(file.Get("h"), nullptr);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            "Error in <TKey::ReadObj>: " + p +
+                ": key h;1 holds a TH1D, which this library has no facade class to read into "
+                "(q7root print reads it)\n");
 }
 
 // TObject::Write adds a cycle each time; kOverwrite replaces the highest one.

@@ -55,6 +55,7 @@ TObject* TKey::ReadObj() const {
   }
   std::cerr << "Error in <TKey::ReadObj>: " << _file.path() << ": key " << _key.name << ";"
             << _key.cycle << " holds a " << _key.class_name
-            << ", which this library reads only with q7root, not as an object" << std::endl;
+            << ", which this library has no facade class to read into (q7root print reads it)"
+            << std::endl;
   return nullptr;
 }
