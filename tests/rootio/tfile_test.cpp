@@ -261,6 +261,29 @@ TEST_F(TFileTest, OptionsRefuseWhatTheyMust) {
   EXPECT_EQ(_folder.names(), (std::vector<std::string>{"fresh.root", "old.root", "text.root"}));
 }
 
+// NEW's file goes under its name only if the name is still free when it is committed: a file
+// that appeared meanwhile stays, and the new one is dropped with one line.
+TEST_F(TFileTest, NewNeverReplacesAFileThatAppearedMeanwhile) {
+  for (const bool unnamed : {true, false}) {
+    SCOPED_TRACE(unnamed ? "unnamed" : "named");
+    const std::string p = path(unnamed ? "u.root" : "n.root");
+    rootio::file_options opt;
+    opt.beside = true;
+    opt.exclusive = true;
+    opt.unnamed = unnamed;
+    rootio::file f(p, "", 1, opt);
+    ASSERT_FALSE(f.zombie()) << f.error();
+    const rootio::th1f h("h", "t", 4, 0., 4.);
+    EXPECT_GT(f.write({rootio::th1x_object(h)}), 0);
+    ASSERT_TRUE(q7test::write_file(p, "someone else's"));
+    EXPECT_FALSE(f.commit());
+    EXPECT_EQ(f.error(), "Error in <TFile::Write>: file " + p + " already exists");
+    f.close();
+    EXPECT_EQ(q7test::read_file(p), "someone else's");
+  }
+  EXPECT_EQ(_folder.names(), (std::vector<std::string>{"n.root", "u.root"}));
+}
+
 // A writer killed before its commit leaves nothing beside the target when the new file is
 // unnamed; a named one (the fallback) is removed by the next writer of that name. Only files of
 // the exact pattern whose writer is gone are removed.
