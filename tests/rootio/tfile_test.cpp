@@ -55,7 +55,7 @@ TEST_F(TFileTest, WriteWritesAllItHoldsAndCloseDeletesIt) {
   const std::string p = path("out.root");
   counted::alive = 0;
   auto* f = new TFile(p.c_str(), "RECREATE");
-  EXPECT_EQ(TDirectory::CurrentDirectory(), f);
+  EXPECT_EQ(gDirectory, f);
   auto* top = new counted("top");
   top->Fill(1.5);
   TDirectory* a = f->mkdir("a", "the a");

@@ -15,6 +15,10 @@
 class TObject;
 class TFile;
 
+/// ROOT's current directory: where new objects go and where TObject::Write writes. nullptr while
+/// no file is open (ROOT's memory directory, gROOT, which this library does not have).
+#define gDirectory (TDirectory::CurrentDirectory())
+
 class TDirectory {
 public:
   virtual ~TDirectory();
