@@ -54,8 +54,8 @@ public:
   directory(std::string name, std::string title, std::int32_t seek_dir, std::uint32_t datime,
             const uuid& id);
   /// A subdirectory whose record goes to seek_dir, listed in the directory at seek_mother, with
-  /// fSeekParent seek_parent (ROOT writes the top directory's seek at every depth, uproot the
-  /// mother's; readers use neither).
+  /// fSeekParent seek_parent (ROOT writes the top directory's seek at every depth, as the writer
+  /// does; uproot the mother's; readers use neither).
   static directory subdirectory(std::string name, std::string title, std::int64_t seek_dir,
                                 std::int64_t seek_mother, std::int64_t seek_parent,
                                 std::uint32_t datime, const uuid& id);

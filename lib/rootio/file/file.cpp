@@ -533,7 +533,7 @@ int file::mkdir(int parent, const std::string& name, const std::string& title) {
     return -1;
   }
   directory d =
-      directory::subdirectory(name, k.title, at, seek_mother, seek_mother, now, _opt.make_uuid());
+      directory::subdirectory(name, k.title, at, seek_mother, file_begin, now, _opt.make_uuid());
   record r = d.make_directory_record(now);
   r.key.cycle = dir_of(parent).next_cycle(name);
   if (!put(r.bytes(), at)) {
