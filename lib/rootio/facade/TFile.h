@@ -20,7 +20,7 @@ class TObject;
 class TFile : public TDirectory {
 public:
   enum EStatusBits : UInt_t {
-    kZombie = 1U << 13,     ///< the file could not be made
+    kZombie = 1U << 13,     ///< the file could not be opened
     kWriteError = 1U << 14, ///< a write to the file failed: what it should hold is not all there
   };
 
@@ -30,10 +30,10 @@ public:
   /// "UPDATE" is refused: this library does not change existing files. The compression is 100 *
   /// algorithm + level, as in ROOT: 1xx (and 0xx) zlib, 2xx LZMA, 4xx LZ4, 5xx ZSTD, level 0 none;
   /// 1 is zlib at level 1. A failure is reported on standard error and leaves the object a zombie.
-  /// A regular file is written as a new file beside the name, which Write puts under the name;
-  /// until then an old file of that name stays as it was, and a file closed without a Write
-  /// replaces nothing (a new name still gets the empty file). Devices and FIFOs are written in
-  /// place.
+  /// A regular file is written as a new, unnamed file in the name's folder, which Write puts
+  /// under the name; until then an old file of that name stays as it was, a process killed
+  /// leaves nothing behind, and a file closed without a Write replaces nothing (a new name still
+  /// gets the empty file). Devices and FIFOs are written in place.
   TFile(const char* fname, Option_t* option = "", const char* ftitle = "", Int_t compress = 1);
   /// The file, or nullptr (deleted) when it could not be opened.
   static TFile* Open(const char* fname, Option_t* option = "", const char* ftitle = "",
