@@ -74,6 +74,13 @@ TEST_F(TFileTest, WriteWritesAllItHoldsAndCloseDeletesIt) {
   counted on_stack("stack"); // in b; Close only detaches it
   EXPECT_EQ(ha->GetDirectory(), a);
   EXPECT_EQ(TFile::CurrentFile(), f);
+  TDirectory* c = f->mkdir("c");
+  c->cd();
+  new counted("hc");
+  EXPECT_EQ(counted::alive, 5);
+  delete c; // deletes what it holds, and the current directory with it is memory
+  EXPECT_EQ(f->GetDirectory("c"), nullptr);
+  EXPECT_EQ(gDirectory, nullptr);
   EXPECT_EQ(counted::alive, 4);
   EXPECT_GT(f->Write(), 0);
   f->Close();
@@ -89,7 +96,8 @@ TEST_F(TFileTest, WriteWritesAllItHoldsAndCloseDeletesIt) {
   const rootio::reader r(p);
   ASSERT_TRUE(r.ok()) << r.error();
   // as ROOT lists them: a directory's key is made by mkdir, before Write makes the others
-  EXPECT_EQ(keys_of(r.top()), (std::vector<std::string>{"TDirectory a;1", "TH1F top;1"}));
+  EXPECT_EQ(keys_of(r.top()),
+            (std::vector<std::string>{"TDirectory a;1", "TDirectory c;1", "TH1F top;1"}));
   const rootio::directory_listing* ra = r.top().subdir("a");
   ASSERT_NE(ra, nullptr);
   EXPECT_EQ(ra->error, "");
@@ -97,6 +105,7 @@ TEST_F(TFileTest, WriteWritesAllItHoldsAndCloseDeletesIt) {
   ASSERT_NE(ra->subdir("b"), nullptr);
   EXPECT_EQ(keys_of(*ra->subdir("b")), (std::vector<std::string>{"TH1F hb;1", "TH1F stack;1"}));
   EXPECT_EQ(r.find("a")->title, "the a");
+  EXPECT_EQ(keys_of(*r.top().subdir("c")), std::vector<std::string>{}); // listed, empty
 }
 
 // Get reads back what a file holds, in subdirectories too; what it reads belongs to the file.

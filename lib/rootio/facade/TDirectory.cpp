@@ -23,11 +23,13 @@ TDirectory::TDirectory(std::string name, std::string title, TDirectory* mother, 
       _mother(mother), _id(id) {}
 
 TDirectory::~TDirectory() {
-  Leave();
-  // what is left belongs to memory now (a file's own Close has deleted its objects)
-  const std::vector<TObject*> objects = _list;
-  for (TObject* obj : objects) {
-    obj->SetDirectory(nullptr);
+  if (HoldsCurrent()) {
+    ToMemory();
+  }
+  DeleteContents(); // a file's own Close has done it already
+  if (_mother != nullptr) {
+    auto& siblings = _mother->_subdirs;
+    siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
   }
 }
 
@@ -86,9 +88,9 @@ Bool_t TDirectory::IsWritable() const {
 }
 
 TDirectory* TDirectory::Child(const std::string& name) {
-  for (const auto& d : _subdirs) {
+  for (TDirectory* d : _subdirs) {
     if (d->_name == name) {
-      return d.get();
+      return d;
     }
   }
   const rootio::reader* r = _in_file == nullptr ? nullptr : _in_file->Reader();
@@ -100,8 +102,8 @@ TDirectory* TDirectory::Child(const std::string& name) {
   if (k == nullptr || !k->is_directory()) {
     return nullptr;
   }
-  _subdirs.emplace_back(new TDirectory(name, k->title, this, -1));
-  return _subdirs.back().get();
+  _subdirs.push_back(new TDirectory(name, k->title, this, -1));
+  return _subdirs.back();
 }
 
 TDirectory* TDirectory::GetDirectory(const char* path) {
@@ -167,8 +169,8 @@ TDirectory* TDirectory::mkdir(const char* name, const char* title, Bool_t return
   if (id < 0) {
     return nullptr;
   }
-  _subdirs.emplace_back(new TDirectory(path, t, this, id));
-  return _subdirs.back().get();
+  _subdirs.push_back(new TDirectory(path, t, this, id));
+  return _subdirs.back();
 }
 
 TObject* TDirectory::FindObject(const char* name) const {
@@ -221,7 +223,7 @@ Int_t TDirectory::WriteObjects(bool overwrite) {
     objects.push_back(obj->keyed());
   }
   Int_t nbytes = writer->add(_id, objects, overwrite);
-  for (const auto& d : _subdirs) {
+  for (TDirectory* d : _subdirs) {
     nbytes += d->WriteObjects(overwrite);
   }
   return nbytes;
@@ -259,10 +261,9 @@ void TDirectory::DeleteContents() {
       obj->SetDirectory(nullptr);
     }
   }
-  for (const auto& d : _subdirs) {
-    d->DeleteContents();
+  while (!_subdirs.empty()) {
+    delete _subdirs.back(); // deletes what it holds, and takes itself off the list
   }
-  _subdirs.clear();
 }
 
 void TDirectory::Close(Option_t*) {

@@ -2,13 +2,13 @@
 // subdirectories), with ROOT's calls, and the current directory new objects go to (ROOT's
 // gDirectory). The objects keep their membership themselves (TObject's SetDirectory, see
 // TObject.h for the hook a class uses); the directory lists them, writes them with Write and
-// deletes them with Close. A subdirectory belongs to its mother and is deleted with it.
+// deletes them with Close. A subdirectory belongs to its mother and is deleted by its Close; one
+// deleted before takes itself off its mother and deletes its own objects, as in ROOT.
 #pragma once
 
 #include "RtypesCore.h"
 #include "keyed_object.h"
 
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -106,6 +106,6 @@ private:
 
   std::vector<TObject*> _list;
   TDirectory* _mother = nullptr;
-  int _id = 0; ///< the writer's id of the directory, 0 for the file itself
-  std::vector<std::unique_ptr<TDirectory>> _subdirs;
+  int _id = 0;                       ///< the writer's id of the directory, 0 for the file itself
+  std::vector<TDirectory*> _subdirs; ///< owned: deleted with this one, or take themselves off
 };
