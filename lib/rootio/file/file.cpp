@@ -301,8 +301,13 @@ bool file::open_target() {
 }
 
 // O_TMPFILE in the target's folder: the file has no name until commit() links it.
+// Only where it can be linked later: through /proc (without it, linkat needs a privilege).
 bool file::open_unnamed() {
   _fd = ::open(folder_of(_path).c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0644);
+  if (_fd >= 0 && ::access(("/proc/self/fd/" + std::to_string(_fd)).c_str(), F_OK) != 0) {
+    ::close(_fd);
+    _fd = -1;
+  }
   _unnamed = _fd >= 0;
   return _unnamed;
 }
