@@ -226,6 +226,20 @@ TEST_F(TFileTest, WriteTwiceGivesCycles) {
   EXPECT_EQ(f.Get<TH1F>("h;1")->GetBinContent(1), 1.0);
   EXPECT_EQ(f.Get<TH1F>("h;2")->GetBinContent(1), 3.0);
   EXPECT_EQ(f.Get<TH1F>("d/copy")->GetBinContent(1), 3.0);
+  // a file being read takes no keys, nor does memory
+  TH1F h("h", "t", 4, 0., 4.);
+  for (const bool open : {true, false}) {
+    if (!open) {
+      f.Close();
+    }
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(h.Write(), 0);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              std::string("Error in <TObject::Write>: the current directory ") +
+                  (open ? "(" + p + ") is not writable" : std::string("is memory, not a file")) +
+                  ": the object h has not been written; cd() to a file opened with \"RECREATE\" "
+                  "or \"NEW\"\n");
+  }
 }
 
 // The options: NEW and CREATE never replace a file, UPDATE is refused, READ needs a ROOT file;
