@@ -6,6 +6,8 @@ TH1F::TH1F(const char* name, const char* title, Int_t nbinsx, Double_t xlow, Dou
   AppendToCurrentFile();
 }
 
+TH1F::TH1F(const rootio::histogram& read) : _hist(rootio::th1f::from(read)) {}
+
 Double_t TH1F::GetBinContent(Int_t bin) const {
   const int last = _hist.nbins() + 1;
   const int b = bin < 0 ? 0 : (bin > last ? last : bin);

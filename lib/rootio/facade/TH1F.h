@@ -12,6 +12,9 @@ public:
   /// Books nbins equal bins on [xlow, xup). Made while a file is open, the histogram belongs to
   /// that file and is written by its Write.
   TH1F(const char* name, const char* title, Int_t nbinsx, Double_t xlow, Double_t xup);
+  /// The histogram read from a file, in no directory yet (TDirectory::Get puts it in the one it
+  /// was read from). Not in ROOT.
+  explicit TH1F(const rootio::histogram& read);
 
   /// Adds one entry of weight 1. Returns the bin, or -1 for the underflow and overflow bins.
   Int_t Fill(Double_t x) { return _hist.fill(x); }

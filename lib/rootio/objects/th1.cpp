@@ -63,6 +63,23 @@ template <typename Cell> th1_layout th1<Cell>::layout() const {
   return h;
 }
 
+template <typename Cell> th1<Cell> th1<Cell>::from(const histogram& h) {
+  th1 out(h.name, "", h.xaxis.nbins, h.xaxis.xmin, h.xaxis.xmax);
+  out._title = h.title;
+  out._axis_titles[0] = h.xaxis.title;
+  out._axis_titles[1] = h.yaxis.title;
+  out._axis_titles[2] = h.zaxis.title;
+  for (std::size_t i = 0; i < out._contents.size() && i < h.contents.size(); ++i) {
+    out._contents[i] = static_cast<Cell>(h.contents[i]);
+  }
+  out._entries = h.entries;
+  out._tsumw = h.tsumw;
+  out._tsumw2 = h.tsumw2;
+  out._tsumwx = h.tsumwx;
+  out._tsumwx2 = h.tsumwx2;
+  return out;
+}
+
 template class th1<std::int8_t>;
 template class th1<std::int16_t>;
 template class th1<std::int32_t>;

@@ -150,6 +150,9 @@ public:
 
   /// What is written to the file.
   th1_layout layout() const;
+  /// A histogram read from a file, as this model holds it: the equal bins of its x axis, the
+  /// contents (converted to Cell), the entries, the fill-time sums and the axis titles.
+  static th1 from(const histogram& h);
 
 private:
   std::string _name;
