@@ -443,7 +443,7 @@ template <typename Cell> inline int th1<Cell>::fill(double x, double w) {
   const int bin = this->_x.find_bin(x);
   const auto g = static_cast<std::size_t>(bin);
   if (this->_sumw2.empty() && w != 1.0) {
-    this->sumw2(); // before the cell changes: it copies the cells as they were
+    this->set_sumw2(); // before the cell changes: it copies the cells as they were
   }
   if (!this->_sumw2.empty()) {
     this->_sumw2[g] += w * w;
