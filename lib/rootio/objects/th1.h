@@ -186,7 +186,7 @@ struct histogram : th1_stats {
 
   /// 2 for the TH2 classes, else 1.
   int dimension() const { return th2_version != 0 ? 2 : 1; }
-  bool is_profile() const { return class_name == "TProfile"; }
+  bool is_profile() const { return class_name.size() == 8 && class_name == "TProfile"; }
   std::int32_t nbins() const { return xaxis.nbins; }
   /// The global bin of (ix, iy), ix + (nx + 2) * iy.
   std::int32_t bin(std::int32_t ix, std::int32_t iy) const { return ix + (nbins() + 2) * iy; }
