@@ -167,6 +167,11 @@ TEST(HistStats, ScaleAddAndReset) {
   a.Fill(1.5);
   a.Scale(2);
   expect_shows(a, {2, {4, 8, 4, 0.25 * 2 + 2.25 * 2}, {{1, 2, 2}, {2, 2, 2}}});
+  TH1D n("n", "", 2, 0, 2);
+  n.Fill(0.5);
+  n.Scale(4, "nosw2");
+  EXPECT_EQ(n.GetSumw2N(), 0);
+  EXPECT_EQ(n.GetBinError(1), 2); // sqrt of the content, without squared weights
 
   TH1D b("b", "", 2, 0, 2);
   b.Fill(0.5);

@@ -414,8 +414,8 @@ int hist_core::minimum_bin() const {
   return where;
 }
 
-void hist_core::scale(double c) {
-  if (_sumw2.empty()) {
+void hist_core::scale(double c, bool nosw2) {
+  if (_sumw2.empty() && !nosw2) {
     set_sumw2(); // scaling always keeps errors, as in ROOT
   }
   double s[13];

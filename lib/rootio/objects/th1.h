@@ -322,9 +322,9 @@ public:
   void set_maximum(double v) { _maximum = v; }
   void set_minimum(double v) { _minimum = v; }
 
-  /// Contents times c, squared weights times c*c (kept from then on), the sums likewise; the
-  /// entries stay.
-  virtual void scale(double c);
+  /// Contents times c, squared weights times c*c (kept from then on unless nosw2), the sums
+  /// likewise; the entries stay.
+  virtual void scale(double c, bool nosw2 = false);
   /// This plus c times h, of the same binning (false, nothing changed, otherwise).
   virtual bool add(const hist_core& h, double c);
   /// Cells, squared weights and sums back to 0.

@@ -60,7 +60,7 @@ public:
   double bin_content(int g) const override;
   double bin_error(int g) const override;
   void stats(double s[13]) const override;
-  void scale(double c) override;
+  void scale(double c, bool nosw2 = false) override;
   bool add(const hist_core& h, double c) override;
   void reset() override;
 
