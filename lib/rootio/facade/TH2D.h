@@ -25,8 +25,8 @@ public:
        const Float_t* ybins);
 
   using TH2::Fill;
-  Int_t Fill(Double_t x, Double_t y) override { return _hist.fill(x, y); }
-  Int_t Fill(Double_t x, Double_t y, Double_t w) override { return _hist.fill(x, y, w); }
+  Int_t Fill(Double_t x, Double_t y) final { return _hist.fill(x, y); }
+  Int_t Fill(Double_t x, Double_t y, Double_t w) final { return _hist.fill(x, y, w); }
   const char* ClassName() const override { return "TH2D"; }
 
   /// The model. Not in ROOT.
