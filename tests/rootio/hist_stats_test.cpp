@@ -125,6 +125,12 @@ TEST(HistStats, MeansErrorsAndExtremes) {
   EXPECT_EQ(d.Integral("width"), 3);
   EXPECT_EQ(d.GetSumOfWeights(), 3);
 
+  // contents set by hand with errors of 0: the effective entries are the sum of weights
+  TH1D z("z", "", 2, 0, 2);
+  z.SetBinContent(1, 4);
+  z.SetBinError(1, 0);
+  EXPECT_EQ(z.GetEffectiveEntries(), 4);
+
   TH1D empty("e", "", 3, 0, 3);
   EXPECT_EQ(empty.GetMean(), 0);
   EXPECT_EQ(empty.GetStdDev(), 0);

@@ -293,7 +293,7 @@ double hist_core::std_dev_error(int axis) const { return std_dev(axis + 10); }
 double hist_core::effective_entries() const {
   double s[13];
   stats(s);
-  return s[1] != 0.0 ? s[0] * s[0] / s[1] : 0.0;
+  return s[1] != 0.0 ? s[0] * s[0] / s[1] : std::fabs(s[0]);
 }
 
 double hist_core::sum_of_weights() const {

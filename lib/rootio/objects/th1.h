@@ -305,7 +305,7 @@ public:
   double std_dev(int axis = 1) const;
   double mean_error(int axis = 1) const;
   double std_dev_error(int axis = 1) const;
-  /// s0 * s0 / s1, 0 when s1 is 0.
+  /// s0 * s0 / s1; |s0| when s1 is 0.
   double effective_entries() const;
   double sum_of_weights() const;
   /// Sum of bin contents over bins first..last (clamped to 0..nbins+1; last < first: to the end).
