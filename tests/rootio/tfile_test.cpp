@@ -2,7 +2,10 @@
 // and listed, Write and Close, the options that make or read a file, Get of what was written,
 // TObject::Write's cycles, and the new file beside the target when its writer is killed.
 #include "TFile.h"
+#include "TH1D.h"
 #include "TH1F.h"
+#include "TH1I.h"
+#include "TH2.h"
 #include "check.h"
 #include "file.h"
 #include "program_runner.h"
@@ -145,6 +148,52 @@ TEST_F(TFileTest, GetReadsBackWhatWasWritten) {
   delete f;
 }
 
+// Get gives back each histogram class as it was written: cells, errors with Sumw2, variable bins,
+// both axes of a 2-D histogram, the sums and the entries.
+TEST_F(TFileTest, GetReadsBackEveryHistogramClass) {
+  const std::string p = path("classes.root");
+  const Double_t edges[] = {0., 1., 3., 10.};
+  {
+    TFile f(p.c_str(), "RECREATE");
+    auto* d = new TH1D("d", "double;m [GeV];events", 3, edges);
+    d->Fill(0.5, 2.);
+    d->Fill(5.);
+    auto* i = new TH1I("i", "int", 4, 0., 4.);
+    i->Fill(1.5);
+    i->Fill(-1.);
+    auto* h2 = new TH2F("h2", "map;px;py", 2, -1., 1., 3, 0., 3.);
+    h2->Fill(0.5, 2.5, 0.5);
+    h2->Fill(-0.5, 0.5);
+    f.Write();
+    f.Close();
+  }
+  TFile* f = TFile::Open(p.c_str());
+  ASSERT_NE(f, nullptr);
+  auto* d = f->Get<TH1D>("d");
+  ASSERT_NE(d, nullptr);
+  EXPECT_EQ(d->GetNbinsX(), 3);
+  EXPECT_EQ(d->GetXaxis()->GetBinUpEdge(2), 3.0);
+  EXPECT_STREQ(d->GetXaxis()->GetTitle(), "m [GeV]");
+  EXPECT_EQ(d->GetBinContent(1), 2.0);
+  EXPECT_EQ(d->GetBinError(1), 2.0); // Sumw2 on: sqrt(2 * 2)
+  EXPECT_EQ(d->GetBinContent(3), 1.0);
+  EXPECT_EQ(d->GetEntries(), 2.0);
+  EXPECT_EQ(d->GetMean(), (0.5 * 2. + 5.) / 3.);
+  auto* i = f->Get<TH1I>("i");
+  ASSERT_NE(i, nullptr);
+  EXPECT_EQ(i->GetBinContent(2), 1.0);
+  EXPECT_EQ(i->GetBinContent(0), 1.0);
+  auto* h2 = f->Get<TH2F>("h2");
+  ASSERT_NE(h2, nullptr);
+  EXPECT_EQ(h2->GetNbinsY(), 3);
+  EXPECT_EQ(h2->GetBinContent(2, 3), 0.5);
+  EXPECT_EQ(h2->GetBinContent(1, 1), 1.0);
+  EXPECT_EQ(h2->GetMean(2), (0.5 * 2.5 + 0.5) / 1.5);
+  EXPECT_EQ(h2->GetEntries(), 2.0);
+  f->Close();
+  delete f;
+}
+
 // Get reads ROOT's files too: a ROOT 6 and a ROOT 5.34 histogram, at the top and in a
 // subdirectory; a class without a facade class here is said, not guessed.
 TEST_F(TFileTest, GetReadsRootsFiles) {
@@ -185,20 +234,32 @@ TEST_F(TFileTest, GetReadsRootsFiles) {
       EXPECT_EQ(h->GetBinContent(bin), c.spec.cells[static_cast<std::size_t>(bin)]) << bin;
     }
   }
-  fixture::hist_spec d = root6;
-  d.cls = "TH1D";
-  fixture::file_spec f;
-  f.classes = fixture::th1_classes(d);
-  f.top.records.push_back(fixture::hist_record(d));
-  const std::string p = path("th1d.root");
-  fixture::build(f).write(p);
-  TFile file(p.c_str());
-  ::testing::internal::CaptureStderr();
-  EXPECT_EQ(file.Get("h"), nullptr);
-  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
-            "Error in <TKey::ReadObj>: " + p +
-                ": key h;1 holds a TH1D, which this library has no facade class to read into "
-                "(q7root print reads it)\n");
+  // a ROOT TH1D comes back as one; a TH1C, which has no facade class here, is said, not guessed
+  for (const char* cls : {"TH1D", "TH1C"}) {
+    SCOPED_TRACE(cls);
+    fixture::hist_spec d = root6;
+    d.cls = cls;
+    fixture::file_spec f;
+    f.classes = fixture::th1_classes(d);
+    f.top.records.push_back(fixture::hist_record(d));
+    const std::string p = path("other.root");
+    fixture::build(f).write(p);
+    TFile file(p.c_str());
+    ::testing::internal::CaptureStderr();
+    TObject* h = file.Get("h");
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    if (std::string(cls) == "TH1D") {
+      ASSERT_NE(h, nullptr);
+      EXPECT_STREQ(h->ClassName(), "TH1D");
+      EXPECT_EQ(static_cast<TH1D*>(h)->GetBinContent(2), 2.0);
+      EXPECT_EQ(err, "");
+    } else {
+      EXPECT_EQ(h, nullptr);
+      EXPECT_EQ(err, "Error in <TKey::ReadObj>: " + p +
+                         ": key h;1 holds a TH1C, which this library has no facade class to read "
+                         "into (q7root print reads it)\n");
+    }
+  }
 }
 
 // TObject::Write adds a cycle each time; kOverwrite replaces the highest one.

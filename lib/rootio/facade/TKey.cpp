@@ -1,7 +1,11 @@
 // TKey: the table of the classes a key can be read into, and the reading.
 #include "TKey.h"
 
+#include "TH1D.h"
 #include "TH1F.h"
+#include "TH1I.h"
+#include "TH2D.h"
+#include "TH2F.h"
 #include "TObject.h"
 #include "reader.h"
 
@@ -32,7 +36,8 @@ struct facade_class {
 
 // One line a class.
 const facade_class facade_classes[] = {
-    {"TH1F", read_as<TH1F>},
+    {"TH1F", read_as<TH1F>}, {"TH1D", read_as<TH1D>}, {"TH1I", read_as<TH1I>},
+    {"TH2F", read_as<TH2F>}, {"TH2D", read_as<TH2D>},
 };
 
 } // namespace
