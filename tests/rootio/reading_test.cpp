@@ -682,11 +682,15 @@ void set_objlen(bytes& b, const places& p, std::uint32_t v) {
   put32(b, p.record + 6, v);
 }
 
+/// Where a fault shows: the file is refused when opened, the histogram when it is read, or the
+/// file opens and the reader names the part it skipped (once, in skipped()).
+enum class stage { open, read, skipped };
+
 struct bad_case {
   const char* name;
   std::function<bytes()> make;
-  const char* want;    ///< part of the message
-  bool on_open = true; ///< refused when opened; else when the histogram is read
+  const char* want; ///< part of the message
+  stage when = stage::open;
 };
 
 bytes good(const std::string& compression = "", hist_spec s = demo()) {
@@ -738,23 +742,23 @@ TEST(RootReadErrors, BadInputEndsInOneMessageNamingTheFileAndThePlace) {
          return spoiled("", [](bytes& b, const places& p) { put32(b, p.dir_fields + 10, 40); });
        },
        "keys list at byte"},
+      // the one key is read, the rest of the count cannot be there
       {"TooManyKeys",
        [] {
          return spoiled("", [](bytes& b, const places& p) { put32(b, p.entry - 4, 0x7FFFFFFF); });
        },
-       "2147483647 keys cannot fit in the keys list"},
+       "keys list at byte 811: keys 2 to 2147483647 of 2147483647: the list ends after key 1",
+       stage::skipped},
       {"KeySeekPastEnd",
        [] {
          return spoiled("", [](bytes& b, const places& p) { put32(b, p.entry + 18, 0x7FFFFF00); });
        },
-       "outside the file of"},
-      {"KeyLengthLies",
-       [] {
-         return spoiled("", [](bytes& b, const places& p) {
-           b.at(p.entry + 15) = static_cast<std::uint8_t>(b.at(p.entry + 15) + 1);
-         });
-       },
-       "header says it is 39 bytes long but takes 38"},
+       "key 1 of 1 ('h'): its record is said to be at byte 2147483392, outside the file of",
+       stage::skipped},
+      {"KeySeekAtAnotherRecord",
+       [] { return spoiled("", [](bytes& b, const places& p) { put32(b, p.entry + 18, 100); }); },
+       "key 1 of 1 ('h'): the record at byte 100 holds 'fixture.root' (TFile), not this key (TH1F)",
+       stage::skipped},
       {"TwoKeysOneRecord",
        [] {
          fixture::file_spec f = one_histogram(demo());
@@ -768,14 +772,15 @@ TEST(RootReadErrors, BadInputEndsInOneMessageNamingTheFileAndThePlace) {
          put32(b, second + 18, get32(b, first + 18));
          return b;
        },
-       "key 2 of 2 ('h') uses the record at byte 811 of key 'h' as well"},
+       "key 2 of 2 ('h'): uses the record at byte 811 of key 'h' as well", stage::skipped},
       {"ClassNameOf10MB",
        [] {
          fixture::file_spec f = one_histogram(demo());
          f.top.records[0].cls = std::string(10 << 20, 'X');
          return fixture::build(f).flat();
        },
-       "string of 10485760 characters (more than 1024)"},
+       "key 1 of 1: cannot be parsed (string of 10485760 characters (more than 1024)",
+       stage::skipped},
       {"StreamerInfoOutside",
        [] { return spoiled("", [](bytes& b, const places&) { put32(b, 41, 0x7FFFFFF0); }); },
        "the StreamerInfo record"},
@@ -783,24 +788,26 @@ TEST(RootReadErrors, BadInputEndsInOneMessageNamingTheFileAndThePlace) {
        [] {
          return spoiled("ZL", [](bytes& b, const places& p) { set_objlen(b, p, 0x7FFFFFFF); });
        },
-       "more than the 268435456 read at most", false},
+       "the object states 2048 MiB (2147483647 bytes), more than the 256 MiB one object may "
+       "take; a larger read_limits::max_object reads it",
+       stage::read},
       {"ObjlenBelowStored",
        [] { return spoiled("", [](bytes& b, const places& p) { set_objlen(b, p, 100); }); },
-       "fObjlen 100 is smaller than the", false},
+       "fObjlen 100 is smaller than the", stage::read},
       {"ByteCountLies",
        [] {
          return spoiled("", [](bytes& b, const places& p) {
            put32(b, p.payload + 6, get32(b, p.payload + 6) - 4);
          });
        },
-       "TH1 version 8 ends 4 bytes after its byte count says", false},
+       "TH1 version 8 ends 4 bytes after its byte count says", stage::read},
       {"ByteCountPastItsContainer",
        [] {
          return spoiled("", [](bytes& b, const places& p) {
            put32(b, p.payload + 6, get32(b, p.payload + 6) + 400);
          });
        },
-       "TH1 byte count", false},
+       "TH1 byte count", stage::read},
       {"BlockLargerThanStated",
        [] {
          return spoiled("ZL", [](bytes& b, const places& p) {
@@ -809,17 +816,17 @@ TEST(RootReadErrors, BadInputEndsInOneMessageNamingTheFileAndThePlace) {
            b.at(p.payload + 6) = static_cast<std::uint8_t>(b.at(p.payload + 6) - 1);
          });
        },
-       "compression block 1 (\"ZL\", ", false},
+       "compression block 1 (\"ZL\", ", stage::read},
       {"BlockSizesDoNotAddUp",
        [] {
          return spoiled("ZS", [](bytes& b, const places& p) {
            b.at(p.payload + 6) = static_cast<std::uint8_t>(b.at(p.payload + 6) - 1);
          });
        },
-       "the compression blocks hold", false},
+       "the compression blocks hold", stage::read},
       {"BlockPastThePayload",
        [] { return spoiled("ZL", [](bytes& b, const places& p) { b.at(p.payload + 5) = 0x7F; }); },
-       "goes past its end", false},
+       "goes past its end", stage::read},
       {"UnknownAlgorithm",
        [] {
          return spoiled("ZL", [](bytes& b, const places& p) {
@@ -827,7 +834,7 @@ TEST(RootReadErrors, BadInputEndsInOneMessageNamingTheFileAndThePlace) {
            b.at(p.payload + 1) = '7';
          });
        },
-       "compression block 1 (\"Q7\", ", false},
+       "compression block 1 (\"Q7\", ", stage::read},
       {"XzDictionaryBeyondTheMemoryLimit",
        [] {
          return spoiled("XZ", [](bytes& b, const places& p) {
@@ -853,43 +860,47 @@ TEST(RootReadErrors, BadInputEndsInOneMessageNamingTheFileAndThePlace) {
            }
          });
        },
-       "needs more than 128 MiB to decompress", false},
+       "needs more than 128 MiB to decompress", stage::read},
       {"Lz4Checksum",
        [] { return spoiled("L4", [](bytes& b, const places& p) { b.at(p.payload + 9) ^= 1; }); },
-       "has a wrong checksum", false},
+       "has a wrong checksum", stage::read},
       {"ZlibDataSpoiled",
        [] {
          return spoiled("ZL", [](bytes& b, const places& p) { b.at(p.payload + 20) ^= 0xFF; });
        },
-       "compression block 1", false},
+       "compression block 1", stage::read},
       {"XzDataSpoiled",
        [] {
          return spoiled("XZ", [](bytes& b, const places& p) { b.at(p.payload + 40) ^= 0xFF; });
        },
-       "compression block 1", false},
+       "compression block 1", stage::read},
       {"CellsDoNotMatchTheBins",
        [] {
          hist_spec s = demo();
          s.cells = {1, 2, 3};
          return good("", s);
        },
-       "histogram h has 3 cells (fNcells 6) for 4 bins", false},
+       "histogram h has 3 cells (fNcells 6) for 4 bins", stage::read},
       {"EdgesDoNotIncrease",
        [] {
          hist_spec s = demo();
          s.edges = {0, 1, 1, 3, 4};
          return good("", s);
        },
-       "bin edges that do not increase", false},
+       "bin edges that do not increase", stage::read},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     auto r = open_bytes(c.make(), "bad.root");
     std::string error = r->error();
-    if (!c.on_open) {
+    if (c.when == stage::read) {
       ASSERT_TRUE(r->ok()) << r->error();
       rootio::histogram h;
       EXPECT_FALSE(r->read_histogram(r->top().keys[0], h, error));
+    } else if (c.when == stage::skipped) {
+      ASSERT_TRUE(r->ok()) << r->error();
+      ASSERT_EQ(r->skipped().size(), 1U);
+      error = r->skipped()[0];
     } else {
       EXPECT_FALSE(r->ok());
     }

@@ -2,6 +2,7 @@
 // quiet when they agree, as diff is.
 #include "commands.h"
 #include "format.h"
+#include "reading.h"
 
 #include <algorithm>
 #include <cmath>
@@ -145,7 +146,9 @@ int diff_command(const std::string& a, const std::string& b, double tolerance, s
       differ = true;
     }
   }
-  return trouble ? status_trouble : differ ? status_differ : status_ok;
+  // what either file skipped is named, and cannot be compared: the files may differ there
+  const bool skipped = report_skipped(*fa, err) + report_skipped(*fb, err) != 0;
+  return trouble ? status_trouble : differ || skipped ? status_differ : status_ok;
 }
 
 } // namespace q7root

@@ -2,6 +2,7 @@
 // (eighths of a row) or, where the terminal is not UTF-8, in ASCII.
 #include "commands.h"
 #include "format.h"
+#include "reading.h"
 
 #include <algorithm>
 #include <cmath>
@@ -160,10 +161,11 @@ int draw_command(const std::string& path, const std::string& name, bool utf8, st
   }
   rootio::histogram h;
   if (!read_named(*file, name, h, err)) {
+    report_skipped(*file, err);
     return status_trouble;
   }
   draw_histogram(h, utf8, out);
-  return status_ok;
+  return report_skipped(*file, err);
 }
 
 } // namespace q7root

@@ -2,6 +2,7 @@
 // rootls -l shows them: class, date, name;cycle, "title" and whether it is the current cycle.
 #include "commands.h"
 #include "format.h"
+#include "reading.h"
 
 #include <algorithm>
 #include <ostream>
@@ -57,7 +58,7 @@ int ls_command(const std::string& path, bool long_form, std::ostream& out, std::
   } else {
     short_list(file->top().keys, out);
   }
-  return status_ok;
+  return report_skipped(*file, err);
 }
 
 } // namespace q7root

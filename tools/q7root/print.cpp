@@ -4,6 +4,7 @@
 #include "commands.h"
 #include "format.h"
 #include "json.h"
+#include "reading.h"
 
 #include <algorithm>
 #include <cmath>
@@ -131,6 +132,9 @@ int print_command(const std::string& path, const std::vector<std::string>& names
     return status_trouble;
   }
   std::vector<std::string> wanted = names;
+  // a histogram of the file's listing that cannot be read is a part skipped; one asked for by
+  // name is trouble
+  const int unreadable = names.empty() ? status_skipped : status_trouble;
   if (wanted.empty()) {
     for (const histogram_key& k : histogram_keys(*file)) {
       wanted.push_back(k.path);
@@ -156,7 +160,7 @@ int print_command(const std::string& path, const std::vector<std::string>& names
   for (const std::string& name : wanted) {
     rootio::histogram h;
     if (!read_named(*file, name, h, err)) {
-      status = status_trouble;
+      status = std::max(status, unreadable);
       continue;
     }
     if (form == table_form::json) {
@@ -179,7 +183,7 @@ int print_command(const std::string& path, const std::vector<std::string>& names
     json.end_object();
     out << "\n";
   }
-  return status;
+  return std::max(status, report_skipped(*file, err));
 }
 
 } // namespace q7root
