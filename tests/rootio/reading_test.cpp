@@ -965,6 +965,171 @@ TEST(RootReadErrors, DirectoryLoopsAndDepthSpoilOnlyThatDirectory) {
   EXPECT_EQ(depth, 64);
   EXPECT_NE(at->error.find("directories nested deeper than 64 levels"), std::string::npos)
       << at->error;
+  // and the cut is named once, not passed over in silence
+  ASSERT_EQ(r->skipped().size(), 1U);
+  EXPECT_EQ(r->skipped()[0], at->error);
+}
+
+// Geant4's ROOT output (under ROOT 5.28) lists keys whose header length is not what their
+// strings take; ROOT and uproot read such keys from their records, and so does the reader.
+TEST(RootReadLeniency, AKeyIsReadFromItsRecordWhateverItsListedLengthSays) {
+  bytes b = good("ZL");
+  const places p = locate(b);
+  const std::uint32_t keylen = get32(b, p.entry + 12) & 0xFFFF; // fKeylen: bytes 14..15
+  b.at(p.entry + 15) = static_cast<std::uint8_t>(keylen - 4);   // says 4 bytes fewer
+  auto r = open_bytes(b);
+  ASSERT_TRUE(r->ok()) << r->error();
+  EXPECT_TRUE(r->skipped().empty()) << r->skipped().at(0);
+  ASSERT_EQ(r->top().entries.size(), 1U);
+  EXPECT_EQ(r->top().entries[0].keylen, static_cast<int>(keylen - 4));
+  EXPECT_EQ(r->top().keys[0].keylen, static_cast<int>(keylen));
+  expect_histogram(read_only_histogram(*r), demo());
+
+  // the structural check says so, as a warning (readers accept it), and finds nothing else
+  // beyond what it finds in the file unspoiled
+  const auto check = [](const bytes& file, const std::string& path) {
+    fixture::image img;
+    img.pieces[0] = file;
+    img.size = static_cast<std::int64_t>(file.size());
+    img.write(path);
+    return rootio::check_file(path);
+  };
+  const std::string dir = work_dir();
+  const rootio::check_report sound = check(good("ZL"), dir + "/sound.root");
+  const rootio::check_report rep = check(b, dir + "/listed_length.root");
+  EXPECT_EQ(rep.problems, sound.problems);
+  const std::string want = "KeysList entry 0 ('h'): fKeylen=" + std::to_string(keylen - 4) +
+                           " but its fields take " + std::to_string(keylen) + " bytes";
+  ASSERT_GT(rep.warnings.size(), sound.warnings.size());
+  EXPECT_TRUE(std::any_of(rep.warnings.begin(), rep.warnings.end(), [&](const std::string& w) {
+    return w.rfind(want, 0) == 0;
+  })) << want;
+}
+
+// A subdirectory that cannot be listed leaves its siblings listed and is named once.
+TEST(RootReadErrors, ABadSubdirectoryIsNamedOnceAndItsSiblingsStay) {
+  fixture::file_spec f = one_histogram(demo());
+  f.top.subdirs.push_back({"sub", "", {fixture::hist_record(demo())}, {}});
+  bytes b = fixture::build(f).flat();
+  {
+    // the subdirectory's key in the top keys list points at its parent's record
+    rootio::reader r("x", b);
+    ASSERT_TRUE(r.ok());
+    const std::size_t second = locate(b).entry + static_cast<std::size_t>(r.top().keys[0].keylen);
+    put32(b, second + 18, 100);
+  }
+  auto r = open_bytes(b, "parent.root");
+  ASSERT_TRUE(r->ok()) << r->error();
+  ASSERT_EQ(r->top().keys.size(), 1U);
+  EXPECT_EQ(r->top().keys[0].name, "h");
+  EXPECT_TRUE(r->top().subdirs.empty());
+  ASSERT_EQ(r->skipped().size(), 1U);
+  EXPECT_NE(r->skipped()[0].find("parent.root: keys list at byte "), std::string::npos);
+  EXPECT_NE(r->skipped()[0].find(": key 2 of 2 ('sub'): the record at byte 100 holds "
+                                 "'fixture.root' (TFile), not this key (TDirectory)"),
+            std::string::npos)
+      << r->skipped()[0];
+}
+
+// Names from the file reach messages with what is not UTF-8 escaped, whole characters kept.
+TEST(RootReadErrors, NamesInMessagesAreValidUtf8) {
+  struct shown_case {
+    const char* name;
+    std::string in;
+    std::size_t max;
+    std::string want;
+  };
+  const shown_case cases[] = {
+      {"Ascii", "h_px", 80, "h_px"},
+      {"Utf8Kept", "p\xc3\xa9t\xe2\x82\xac\xf0\x9f\x98\x80", 80,
+       "p\xc3\xa9t\xe2\x82\xac\xf0\x9f\x98\x80"},
+      {"Latin1", "caf\xe9", 80, "caf\\xe9"},
+      {"StrayContinuation", "\x80x", 80, "\\x80x"},
+      {"CutSequence", "a\xe2\x82", 80, "a\\xe2\\x82"},
+      {"Overlong", "\xc0\xaf", 80, "\\xc0\\xaf"},
+      {"Surrogate", "\xed\xa0\x80", 80, "\\xed\\xa0\\x80"},
+      {"PastU10FFFF", "\xf4\x90\x80\x80", 80, "\\xf4\\x90\\x80\\x80"},
+      {"ControlAndDelete", "a\tb\x7f", 80, "a\\x09b\\x7f"},
+      {"NeverCutInsideACharacter", "ab\xc3\xa9z", 3, "ab\xc3\xa9..."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(rootio::shown(c.in, c.max), c.want);
+  }
+  // a key named in Latin-1 and a file name that is not UTF-8, in the reader's messages
+  fixture::file_spec f = one_histogram(with([](hist_spec& s) { s.name = "m\xfc"; }));
+  bytes b = fixture::build(f).flat();
+  put32(b, locate(b).entry + 18, 0x7FFFFF00);
+  auto r = open_bytes(b, "r\xe9sultats.root");
+  ASSERT_EQ(r->skipped().size(), 1U);
+  EXPECT_EQ(r->skipped()[0].rfind("r\\xe9sultats.root: keys list at byte ", 0), 0U)
+      << r->skipped()[0];
+  EXPECT_NE(r->skipped()[0].find("('m\\xfc')"), std::string::npos) << r->skipped()[0];
+}
+
+// Not a regular file: refused with one line, before anything waits on it.
+TEST(RootReadErrors, FifosDevicesAndFoldersAreRefusedUnopened) {
+  const std::string dir = work_dir();
+  const std::string fifo = dir + "/pipe.root";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const struct {
+    std::string path;
+    const char* want;
+  } cases[] = {{fifo, "pipe.root: is a FIFO (a named pipe), not a file"},
+               {"/dev/null", "/dev/null: is a device, not a file"},
+               {dir, "is a folder, not a file"},
+               {dir + "/none.root", "none.root: cannot open (No such file or directory)"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    const rootio::reader r(c.path);
+    EXPECT_FALSE(r.ok());
+    EXPECT_NE(r.error().find(c.want), std::string::npos) << r.error();
+    const rootio::check_report rep = rootio::check_file(c.path);
+    EXPECT_FALSE(rep.readable);
+  }
+}
+
+// Sizes a file states are checked before anything is allocated: the object cap, and blocks
+// that claim more than their algorithm can give.
+TEST(RootReadErrors, StatedSizesAreCheckedBeforeTheyAreAllocated) {
+  // one zlib block said to inflate to 2000 times its size (deflate gives 1032 at most)
+  bytes b = good("ZL");
+  const places p = locate(b);
+  const std::uint32_t c =
+      b.at(p.payload + 3) | b.at(p.payload + 4) << 8 | b.at(p.payload + 5) << 16;
+  const std::uint32_t claimed = c * 2000;
+  for (int i = 0; i < 3; ++i) {
+    b.at(p.payload + 6 + static_cast<std::size_t>(i)) =
+        static_cast<std::uint8_t>(claimed >> (8 * i));
+  }
+  set_objlen(b, p, claimed);
+  auto r = open_bytes(b, "lies.root");
+  ASSERT_TRUE(r->ok()) << r->error();
+  rootio::object_data data;
+  std::string error;
+  EXPECT_FALSE(r->read_object(r->top().keys[0], data, error));
+  EXPECT_NE(error.find("compression block 1 (\"ZL\") of " + std::to_string(c) +
+                       " bytes says it holds " + std::to_string(claimed) +
+                       ", more than its algorithm can give (1032 to 1 at most)"),
+            std::string::npos)
+      << error;
+  EXPECT_EQ(data.buffer.capacity(), 0U);
+
+  // a cap of the caller's, and its way to raise it, in the message
+  rootio::read_limits small;
+  small.max_object = 100;
+  small.raise_object_cap = "raise it with --cap";
+  auto capped = std::make_unique<rootio::reader>("cap.root", good("ZL"), small);
+  EXPECT_FALSE(capped->read_object(capped->top().keys[0], data, error));
+  EXPECT_NE(error.find("the object states"), std::string::npos) << error;
+  EXPECT_NE(error.find("more than the 0 MiB one object may take; raise it with --cap"),
+            std::string::npos)
+      << error;
+  // a decompressed object takes exactly its size
+  ASSERT_TRUE(r->ok());
+  auto fine = open_bytes(good("ZL"));
+  ASSERT_TRUE(fine->read_object(fine->top().keys[0], data, error)) << error;
+  EXPECT_EQ(data.buffer.capacity(), data.buffer.size());
 }
 
 TEST(RootReadErrors, ObjectsNestedWithoutEndStopAtTheDepthLimit) {
@@ -1013,6 +1178,49 @@ TEST(Rbuffer, ReadsAreBigEndianAndTheFirstFailureSticks) {
   frames.u8();
   EXPECT_NE(frames.error().find("file ends inside a byte"), std::string::npos);
   frames.restore_limit(previous);
+}
+
+// A byte count may take its object to the end of its container and no further: one that runs
+// 1 to 4 bytes past it (the bytes of its own count) is refused where it is read, in a framed
+// member and in an object written through a pointer alike.
+TEST(Rbuffer, AByteCountRunsNoFurtherThanItsContainer) {
+  for (const bool pointer : {false, true}) {
+    for (std::uint32_t over = 0; over <= 4; ++over) {
+      SCOPED_TRACE(std::string(pointer ? "pointer" : "frame") + ", " + std::to_string(over) +
+                   " bytes past");
+      fixture::out o;
+      const std::size_t outer = o.open(3);
+      const std::size_t inner = o.b.size();
+      if (pointer) {
+        o.open_count();
+        o.class_tag("TInner");
+      } else {
+        o.open(2);
+      }
+      for (int i = 0; i < 8; ++i) {
+        o.u8(0x55);
+      }
+      o.close(inner);
+      o.close(outer);
+      const std::uint32_t n = get32(o.b, inner) & 0x3FFFFFFF;
+      put32(o.b, inner, 0x40000000U | (n + over));
+      rootio::rbuffer in(o.b);
+      const rootio::rframe f = rootio::read_frame(in, "TOuter");
+      ASSERT_TRUE(in.ok()) << in.error();
+      in.limit(f.end);
+      const std::size_t end =
+          pointer ? rootio::read_pointer(in).end : rootio::read_frame(in, "TInner").end;
+      if (over == 0) {
+        EXPECT_TRUE(in.ok()) << in.error();
+        EXPECT_EQ(end, f.end);
+        continue;
+      }
+      const std::string want =
+          (pointer ? "object" : "TInner") + std::string(" byte count ") + std::to_string(n + over) +
+          " goes past the end of its container at byte " + std::to_string(inner);
+      EXPECT_EQ(in.error(), want);
+    }
+  }
 }
 
 } // namespace
