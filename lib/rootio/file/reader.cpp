@@ -331,8 +331,9 @@ struct directory_walk {
 
   // A part of directory d that is not listed.
   void skip(const directory_listing& d, const std::string& what) {
-    owner._skipped.push_back(shown(r.path(), std::string::npos) + ": " +
-                             (d.path.empty() ? "" : "directory '" + shown(d.path) + "': ") + what);
+    owner._skipped.push_back(
+        shown(r.path(), std::string::npos) + ": " +
+        (d.path.empty() ? "" : "directory '" + shown(d.path, std::string::npos) + "': ") + what);
   }
 
   // The key of a keys list entry, its header read from its own record: the entry gives where
@@ -403,8 +404,8 @@ struct directory_walk {
         }
       }
       if (!sub.error.empty()) {
-        sub.error = shown(r.path(), std::string::npos) + ": directory '" + shown(sub.path) +
-                    "': " + sub.error;
+        sub.error = shown(r.path(), std::string::npos) + ": directory '" +
+                    shown(sub.path, std::string::npos) + "': " + sub.error;
         owner._skipped.push_back(sub.error);
       }
       d.subdirs.push_back(std::move(sub));
