@@ -791,6 +791,16 @@ TEST(RootReadErrors, BadInputEndsInOneMessageNamingTheFileAndThePlace) {
        "the object states 2048 MiB (2147483647 bytes), more than the 256 MiB one object may "
        "take; a larger read_limits::max_object reads it",
        stage::read},
+      // blocks of zeros, sound as compression, are no histogram: found on the first block
+      {"BlocksOfZeros",
+       [] {
+         fixture::file_spec f = one_histogram(demo());
+         f.top.records[0] = {"TH1F", "h", "", 1, [](std::size_t) { return bytes(100000, 0); },
+                             "ZL"};
+         return fixture::build(f).flat();
+       },
+       "the object does not start with a byte count of its stated size (fObjlen 100000)",
+       stage::read},
       {"ObjlenBelowStored",
        [] { return spoiled("", [](bytes& b, const places& p) { set_objlen(b, p, 100); }); },
        "fObjlen 100 is smaller than the", stage::read},

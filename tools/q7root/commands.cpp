@@ -38,7 +38,7 @@ const char* const usage =
     "check: problems found; 2 trouble: a wrong command line, a file that cannot be read.\n";
 
 int usage_error(std::ostream& err, const std::string& what) {
-  err << "q7root: " << what << " (q7root --help shows the usage)\n";
+  err << "q7root: " << shown_name(what) << " (q7root --help shows the usage)\n";
   return status_trouble;
 }
 
@@ -122,8 +122,9 @@ int check_command(const std::string& path, std::ostream& out, std::ostream& err)
   const auto count = [](std::size_t n, const char* what) {
     return std::to_string(n) + " " + what + (n == 1 ? "" : "s");
   };
-  out << path << ": " << (r.problems.empty() ? "consistent" : count(r.problems.size(), "problem"))
-      << ", " << count(r.warnings.size(), "warning") << "\n";
+  out << shown_name(path) << ": "
+      << (r.problems.empty() ? "consistent" : count(r.problems.size(), "problem")) << ", "
+      << count(r.warnings.size(), "warning") << "\n";
   return r.problems.empty() ? status_ok : status_differ;
 }
 

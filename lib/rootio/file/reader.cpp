@@ -601,9 +601,26 @@ std::uint64_t max_ratio(const std::string& tag) {
   return 0;
 }
 
+// The payload at keylen starts with a byte count that takes it to its end, as every object a key
+// holds does; the count's flag bit set, the class-reference bit clear.
+bool counts_object(const std::vector<std::uint8_t>& b, std::size_t keylen, std::size_t objlen) {
+  if (b.size() < keylen + 4 || objlen < 6) {
+    return false;
+  }
+  const std::uint32_t w = std::uint32_t{b[keylen]} << 24 | std::uint32_t{b[keylen + 1]} << 16 |
+                          std::uint32_t{b[keylen + 2]} << 8 | b[keylen + 3];
+  return (w & 0xC0000000U) == byte_count_mask && (w & ~byte_count_mask) == objlen - 4;
+}
+
+std::string uncounted(std::size_t objlen) {
+  return "the object does not start with a byte count of its stated size (fObjlen " +
+         std::to_string(objlen) + "): its size is false, or the record is damaged";
+}
+
 } // namespace
 
-bool reader::read_object(const key_info& k, object_data& out, std::string& error) const {
+bool reader::read_object(const key_info& k, object_data& out, std::string& error,
+                         bool framed) const {
   out = {};
   const std::string bad = check_key(k, _header.begin, _size);
   if (!bad.empty()) {
@@ -656,11 +673,29 @@ bool reader::read_object(const key_info& k, object_data& out, std::string& error
     }
     out.buffer.reserve(keylen + objlen);
     out.buffer.assign(rec.begin(), rec.begin() + static_cast<std::ptrdiff_t>(keylen));
-    if (!decompress_payload(rec.data() + keylen, stored, objlen, out.buffer, why, &out.blocks)) {
+    // the first block alone, then the rest: a framed object's count is checked in between
+    const std::uint8_t* payload = rec.data() + keylen;
+    const std::size_t first = block_header_size + blocks[0].compressed;
+    bool good = decompress_payload(payload, first, blocks[0].plain, out.buffer, why);
+    if (good && framed && !counts_object(out.buffer, keylen, objlen)) {
+      error = where(k) + ": " + uncounted(objlen);
+      out.buffer = {};
+      return false;
+    }
+    good =
+        good && (first == stored || decompress_payload(payload + first, stored - first,
+                                                       objlen - blocks[0].plain, out.buffer, why));
+    if (!good) {
       error = where(k) + ": " + why;
       out.buffer = {};
       return false;
     }
+    out.blocks = std::move(blocks);
+  }
+  if (framed && objlen == stored && !counts_object(out.buffer, keylen, objlen)) {
+    error = where(k) + ": " + uncounted(objlen);
+    out.buffer = {};
+    return false;
   }
   out.payload_begin = keylen;
   rbuffer in(out.buffer);
@@ -733,7 +768,7 @@ bool reader::read_histogram(const key_info& k, histogram& out, std::string& erro
     return false;
   }
   object_data data;
-  if (!read_object(k, data, error)) {
+  if (!read_object(k, data, error, true)) {
     return false;
   }
   // The file's class descriptions are needed only for class versions without a hand-written

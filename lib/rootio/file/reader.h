@@ -142,7 +142,10 @@ public:
 
   /// The record of a key: its header at fSeekKey and the payload, decompressed. Errors name the
   /// file, the key and the place.
-  bool read_object(const key_info& k, object_data& out, std::string& error) const;
+  /// framed: the payload is one object that starts with its byte count (a histogram's is), so
+  /// that count must say fObjlen: checked on the first block, before the others are decompressed.
+  bool read_object(const key_info& k, object_data& out, std::string& error,
+                   bool framed = false) const;
   /// The record's bytes as stored (header and payload, compressed or not).
   bool read_record(const key_info& k, std::vector<std::uint8_t>& out, std::string& error) const;
   /// A TH1C/S/I/F/D key decoded into the histogram model.
