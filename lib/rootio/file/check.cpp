@@ -162,7 +162,9 @@ private:
   // The record of k, its payload decompressed; false (and a problem) when that fails.
   bool payload(const key_info& k, object_data& obj) {
     std::string error;
-    if (!_file.read_object(k, obj, error)) {
+    // a histogram's payload starts with its byte count: checked before all of it is inflated
+    const class_model* model = find_model(k.class_name);
+    if (!_file.read_object(k, obj, error, model != nullptr && model->read != nullptr)) {
       problem(own(error));
       return false;
     }
