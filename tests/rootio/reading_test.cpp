@@ -783,7 +783,7 @@ TEST(RootReadErrors, BadInputEndsInOneMessageNamingTheFileAndThePlace) {
        stage::skipped},
       {"StreamerInfoOutside",
        [] { return spoiled("", [](bytes& b, const places&) { put32(b, 41, 0x7FFFFFF0); }); },
-       "the StreamerInfo record"},
+       "bad.root: header: the StreamerInfo record (", stage::skipped},
       {"ObjlenHuge",
        [] {
          return spoiled("ZL", [](bytes& b, const places& p) { set_objlen(b, p, 0x7FFFFFFF); });

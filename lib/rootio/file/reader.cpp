@@ -512,11 +512,12 @@ void reader::open() {
     return;
   }
   walk.subdirs(_top, 1);
+  // Histograms of the usual class versions are read without it: the file is still read.
   if (h.seek_info != 0 && (h.seek_info < h.begin || h.seek_info >= _size || h.nbytes_info <= 0 ||
                            h.nbytes_info > _size - h.seek_info)) {
-    fail("header: the StreamerInfo record (" + std::to_string(h.nbytes_info) + " bytes at byte " +
-         std::to_string(h.seek_info) + ") lies outside the file");
-    return;
+    _skipped.push_back(shown_path(_path) + ": header: the StreamerInfo record (" +
+                       std::to_string(h.nbytes_info) + " bytes at byte " +
+                       std::to_string(h.seek_info) + ") lies outside the file");
   }
 }
 
