@@ -879,6 +879,22 @@ TEST(RootReadErrors, BadInputEndsInOneMessageNamingTheFileAndThePlace) {
          return spoiled("ZL", [](bytes& b, const places& p) { b.at(p.payload + 20) ^= 0xFF; });
        },
        "compression block 1", stage::read},
+      // blocks after the first are named by their place in the whole payload
+      {"SecondBlockSpoiled",
+       [] {
+         hist_spec s = demo();
+         s.nbins = 300;
+         s.cells.assign(302, 1.0);
+         fixture::file_spec f = one_histogram(s, "ZL");
+         f.top.records[0].piece = 500;
+         bytes b = fixture::build(f).flat();
+         const places p = locate(b);
+         const std::size_t second =
+             p.payload + 9 + (b.at(p.payload + 3) | b.at(p.payload + 4) << 8);
+         b.at(second + 12) ^= 0xFF;
+         return b;
+       },
+       "compression block 2 (\"ZL\", ", stage::read},
       {"XzDataSpoiled",
        [] {
          return spoiled("XZ", [](bytes& b, const places& p) { b.at(p.payload + 40) ^= 0xFF; });

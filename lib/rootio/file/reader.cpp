@@ -613,6 +613,20 @@ bool counts_object(const std::vector<std::uint8_t>& b, std::size_t keylen, std::
   return (w & 0xC0000000U) == byte_count_mask && (w & ~byte_count_mask) == objlen - 4;
 }
 
+// A message about the blocks after the first few, numbered as in the whole payload.
+std::string renumbered(const std::string& why, std::size_t before) {
+  const std::string head = "compression block ";
+  std::size_t end = head.size();
+  while (end < why.size() && why[end] >= '0' && why[end] <= '9') {
+    ++end;
+  }
+  if (why.rfind(head, 0) != 0 || end == head.size() || end - head.size() > 9) {
+    return why;
+  }
+  return head + std::to_string(std::stoul(why.substr(head.size(), end - head.size())) + before) +
+         why.substr(end);
+}
+
 std::string uncounted(std::size_t objlen) {
   return "the object does not start with a byte count of its stated size (fObjlen " +
          std::to_string(objlen) + "): its size is false, or the record is damaged";
@@ -674,18 +688,21 @@ bool reader::read_object(const key_info& k, object_data& out, std::string& error
     }
     out.buffer.reserve(keylen + objlen);
     out.buffer.assign(rec.begin(), rec.begin() + static_cast<std::ptrdiff_t>(keylen));
-    // the first block alone, then the rest: a framed object's count is checked in between
+    // a framed object's first block alone, its count checked, then the rest
     const std::uint8_t* payload = rec.data() + keylen;
-    const std::size_t first = block_header_size + blocks[0].compressed;
-    bool good = decompress_payload(payload, first, blocks[0].plain, out.buffer, why);
+    const std::size_t first = framed ? block_header_size + blocks[0].compressed : stored;
+    bool good =
+        decompress_payload(payload, first, framed ? blocks[0].plain : objlen, out.buffer, why);
     if (good && framed && !counts_object(out.buffer, keylen, objlen)) {
       error = where(k) + ": " + uncounted(objlen);
       out.buffer = {};
       return false;
     }
-    good =
-        good && (first == stored || decompress_payload(payload + first, stored - first,
-                                                       objlen - blocks[0].plain, out.buffer, why));
+    if (good && first < stored) {
+      good = decompress_payload(payload + first, stored - first, objlen - blocks[0].plain,
+                                out.buffer, why);
+      why = renumbered(why, 1);
+    }
     if (!good) {
       error = where(k) + ": " + why;
       out.buffer = {};
