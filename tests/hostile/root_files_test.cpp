@@ -302,8 +302,8 @@ TEST(HostileRootFiles, StatedSizesAreCheckedFirst) {
     const rootio::reader r(dir / "lies.root");
     const rootio::key_info k = r.top().keys.at(0);
     const std::size_t block = static_cast<std::size_t>(k.seek_key + k.keylen);
-    const std::uint32_t c =
-        static_cast<unsigned char>(b[block + 3]) | static_cast<unsigned char>(b[block + 4]) << 8;
+    const std::uint32_t c = std::uint32_t{static_cast<unsigned char>(b[block + 3])} |
+                            std::uint32_t{static_cast<unsigned char>(b[block + 4])} << 8;
     const std::uint32_t claimed = c * 2000;
     for (std::size_t i = 0; i < 3; ++i) {
       b[block + 6 + i] = static_cast<char>(claimed >> (8 * i));

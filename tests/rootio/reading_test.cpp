@@ -890,7 +890,8 @@ TEST(RootReadErrors, BadInputEndsInOneMessageNamingTheFileAndThePlace) {
          bytes b = fixture::build(f).flat();
          const places p = locate(b);
          const std::size_t second =
-             p.payload + 9 + (b.at(p.payload + 3) | b.at(p.payload + 4) << 8);
+             p.payload + 9 +
+             (std::size_t{b.at(p.payload + 3)} | std::size_t{b.at(p.payload + 4)} << 8);
          b.at(second + 12) ^= 0xFF;
          return b;
        },
@@ -1121,8 +1122,9 @@ TEST(RootReadErrors, StatedSizesAreCheckedBeforeTheyAreAllocated) {
   // one zlib block said to inflate to 2000 times its size (deflate gives 1032 at most)
   bytes b = good("ZL");
   const places p = locate(b);
-  const std::uint32_t c =
-      b.at(p.payload + 3) | b.at(p.payload + 4) << 8 | b.at(p.payload + 5) << 16;
+  const std::uint32_t c = std::uint32_t{b.at(p.payload + 3)} |
+                          std::uint32_t{b.at(p.payload + 4)} << 8 |
+                          std::uint32_t{b.at(p.payload + 5)} << 16;
   const std::uint32_t claimed = c * 2000;
   for (int i = 0; i < 3; ++i) {
     b.at(p.payload + 6 + static_cast<std::size_t>(i)) =
