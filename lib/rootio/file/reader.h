@@ -1,7 +1,9 @@
 // A ROOT file opened for reading: the header, the directory tree with every key, the objects'
 // bytes (decompressed), the histograms and the StreamerInfo record. Any file written by ROOT 5.34
-// on, by uproot or by this library. A file that lies is refused with one message naming it and
-// the place; a bad object or subdirectory spoils only itself. The public header of reading: the
+// on, by uproot or by this library. Keys are read as ROOT and uproot read them, each header from
+// its own record. A file whose header or top directory lies is refused with one message naming
+// it and the place; a bad key, object or subdirectory spoils only itself, and what could not be
+// listed is named in skipped(). Only regular files are opened. The public header of reading: the
 // structural check and the histogram model come with it.
 #pragma once
 
