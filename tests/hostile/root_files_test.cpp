@@ -134,6 +134,7 @@ void run_case(const root_case& c) {
   }
   EXPECT_EQ(q7test::lines_of(r.err), c.err);
   EXPECT_TRUE(valid_utf8(r.err)) << r.err;
+  EXPECT_TRUE(valid_utf8(r.out)) << r.out.substr(0, 2000);
   if (c.histograms > 0) {
     std::size_t n = 0;
     for (std::size_t at = r.out.find(": TH1F \""); at != std::string::npos;
@@ -458,6 +459,18 @@ TEST(HostileRootFiles, NamesThatAreNotUtf8AreEscaped) {
        {"check", "notes\xe9.root"},
        1,
        {"PROBLEM: notes\\xe9.root: not a ROOT file\nnotes\\xe9.root: 1 problem, 0 warnings\n"},
+       {}},
+      {"LsListsThemEscaped",
+       latin1,
+       {"ls", "-l", "r\xe9sultats.root"},
+       0,
+       {"TH1F  ", "  m\\xfc;1  \"t\"  [current cycle]\n", "  \xc3\xa9t\xc3\xa9;1    \"t\""},
+       {}},
+      {"PrintHeadingEscaped",
+       latin1,
+       {"print", "r\xe9sultats.root", "m\xfc"},
+       0,
+       {"m\\xfc: TH1F \"t\", 4 bins"},
        {}},
       {"Utf8NameKept", latin1, {"print", "r\xe9sultats.root"}, 0, {"\xc3\xa9t\xc3\xa9: TH1F"}, {}},
       {"SkippedKeyNamed",

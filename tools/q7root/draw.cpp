@@ -91,7 +91,8 @@ void draw_histogram(const rootio::histogram& h, bool utf8, std::ostream& out) {
   const int rows_down = chart_rows - rows_up;
 
   const auto& ax = h.xaxis;
-  std::string head = h.name + ": " + h.class_name + " \"" + h.title + "\"";
+  std::string head =
+      shown_name(h.name) + ": " + shown_name(h.class_name) + " \"" + shown_name(h.title) + "\"";
   out << fit(head) << "\n";
   std::string about = std::to_string(h.nbins()) + (h.nbins() == 1 ? " bin" : " bins");
   if (per_column > 1) {

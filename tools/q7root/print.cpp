@@ -32,10 +32,10 @@ std::string edge_text(double v) {
 
 void print_stats(const std::string& path, const rootio::histogram& h, std::ostream& out) {
   const auto& ax = h.xaxis;
-  out << path << ": " << h.class_name << " \"" << h.title << "\", " << ax.nbins
-      << (ax.nbins == 1 ? " bin" : " bins") << (ax.variable() ? " of variable width" : "")
-      << " from " << edge_text(ax.low_edge(1)) << " to " << edge_text(ax.high_edge(ax.nbins))
-      << "\n";
+  out << shown_name(path) << ": " << shown_name(h.class_name) << " \"" << shown_name(h.title)
+      << "\", " << ax.nbins << (ax.nbins == 1 ? " bin" : " bins")
+      << (ax.variable() ? " of variable width" : "") << " from " << edge_text(ax.low_edge(1))
+      << " to " << edge_text(ax.high_edge(ax.nbins)) << "\n";
   const auto row = [&out](const char* label, const std::string& value) {
     out << "  " << pad(label, 11) << value << "\n";
   };
