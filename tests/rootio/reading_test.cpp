@@ -995,6 +995,20 @@ TEST(RootReadErrors, DirectoryLoopsAndDepthSpoilOnlyThatDirectory) {
   // and the cut is named once, not passed over in silence
   ASSERT_EQ(r->skipped().size(), 1U);
   EXPECT_EQ(r->skipped()[0], at->error);
+
+  // more directories than the reader lists: the cut is named once, at the first left out
+  fixture::file_spec wide = one_histogram(demo());
+  for (int i = 0; i < 6; ++i) {
+    wide.top.subdirs.push_back({"w" + std::to_string(i), "", {}, {}});
+  }
+  rootio::read_limits few;
+  few.max_directories = 3;
+  const rootio::reader cut("wide.root", fixture::build(wide).flat(), few);
+  ASSERT_TRUE(cut.ok()) << cut.error();
+  EXPECT_EQ(cut.top().subdirs.at(2).error, "");
+  EXPECT_EQ(cut.skipped(),
+            std::vector<std::string>{"wide.root: directory 'w3': more than 3 directories in the "
+                                     "file: neither it nor any later one is listed"});
 }
 
 // Geant4's ROOT output (under ROOT 5.28) lists keys whose header length is not what their

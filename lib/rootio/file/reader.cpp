@@ -230,6 +230,7 @@ struct directory_walk {
   std::map<std::int64_t, std::string> records; ///< record of each key listed so far
   std::int64_t keys_bytes = 0;                 ///< bytes of keys lists read so far
   int listed = 0;
+  bool said_too_many = false; ///< the cut at max_directories is named
 
   bool fields(std::int64_t at, directory_listing& d) {
     std::vector<std::uint8_t> b;
@@ -387,11 +388,13 @@ struct directory_walk {
       sub.key = k;
       sub.key_index = i;
       sub.path = d.path.empty() ? k.name : d.path + "/" + k.name;
+      bool too_many = false;
       if (depth >= r.limits().max_directory_depth) {
         sub.error = "directories nested deeper than " +
                     std::to_string(r.limits().max_directory_depth) + " levels";
-      } else if (++listed > r.limits().max_directories) {
-        sub.error = "more than " + std::to_string(r.limits().max_directories) + " directories";
+      } else if ((too_many = ++listed > r.limits().max_directories)) {
+        sub.error = "more than " + std::to_string(r.limits().max_directories) +
+                    " directories in the file: neither it nor any later one is listed";
       } else if (!visited.insert(k.seek_key).second) {
         sub.error =
             "directory record at byte " + std::to_string(k.seek_key) + " is listed twice (a loop)";
@@ -406,7 +409,11 @@ struct directory_walk {
       if (!sub.error.empty()) {
         sub.error = shown(r.path(), std::string::npos) + ": directory '" +
                     shown(sub.path, std::string::npos) + "': " + sub.error;
-        owner._skipped.push_back(sub.error);
+        // the cut at the most directories is named once, at the first one it leaves out
+        if (!too_many || !said_too_many) {
+          owner._skipped.push_back(sub.error);
+        }
+        said_too_many = said_too_many || too_many;
       }
       d.subdirs.push_back(std::move(sub));
     }
