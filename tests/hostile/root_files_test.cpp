@@ -235,7 +235,33 @@ TEST(HostileRootFiles, SkippedPartsAreNamedAndEndInStatusOne) {
     scratch_folder probe;
     loop(probe);
   }
+  // a file cut after its keys list (its StreamerInfo and free segments lost), and one cut
+  // through it
+  std::string cut_line;
+  const auto cut = [&cut_line](const scratch_folder& dir) {
+    write_histograms(dir / "whole.root", {"h", "g"});
+    const std::string whole = dir.read("whole.root");
+    const rootio::reader r(dir / "whole.root");
+    const auto keys_end = static_cast<std::size_t>(r.top().seek_keys + r.top().nbytes_keys);
+    dir.write("cut.root", whole.substr(0, keys_end));
+    dir.write("cut_keys.root", whole.substr(0, keys_end - 10));
+    cut_line = "q7root: cut.root: the file is cut: its header says it is " +
+               std::to_string(whole.size()) + " bytes long, it has " + std::to_string(keys_end) +
+               ": what lies past its end is not read (skipped)";
+  };
+  std::string cut_keys_line;
+  {
+    scratch_folder probe;
+    cut(probe);
+    cut_keys_line = cut_line;
+    const std::size_t has = cut_keys_line.find(" it has ") + 8;
+    const std::size_t n = std::stoul(cut_keys_line.substr(has));
+    cut_keys_line = cut_keys_line.substr(0, has) + std::to_string(n - 10);
+    cut_keys_line = "q7root: cut_keys.root:" + cut_keys_line.substr(cut_keys_line.find(':', 8) + 1);
+  }
   const root_case cases[] = {
+      {"CutAfterItsKeys", cut, {"print", "cut.root"}, 1, {"g: TH1F"}, {cut_line}, {}, 2},
+      {"CutThroughItsKeys", cut, {"ls", "cut_keys.root"}, 2, {}, {cut_keys_line}},
       {"PrintShowsTheSibling",
        at_parent,
        {"print", "parent.root"},

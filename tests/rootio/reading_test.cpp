@@ -719,6 +719,14 @@ TEST(RootReadErrors, BadInputEndsInOneMessageNamingTheFileAndThePlace) {
          b.resize(b.size() - 30);
          return b;
        },
+       "the file is cut: its header says it is", stage::skipped},
+      // cut through its keys list: nothing can be listed
+      {"CutThroughTheKeys",
+       [] {
+         bytes b = good();
+         b.resize(locate(b).keys + 10);
+         return b;
+       },
        "the file is cut: its header says it is"},
       {"BeginOutside", [] { return spoiled("", [](bytes& b, const places&) { put32(b, 8, 7); }); },
        "fBEGIN"},

@@ -471,19 +471,22 @@ void reader::open() {
          " (fEND), before its first record");
     return;
   }
+  // A cut file is read as far as it goes, as ROOT reads it; when that is not far enough for
+  // its keys, the cut is what the refusal names.
+  std::string cut;
   if (h.end > _size) {
-    fail("the file is cut: its header says it is " + std::to_string(h.end) +
-         " bytes long, it has " + std::to_string(_size));
-    return;
+    cut = "the file is cut: its header says it is " + std::to_string(h.end) +
+          " bytes long, it has " + std::to_string(_size);
   }
+  const auto refuse = [&](const std::string& what) { fail(cut.empty() ? what : cut); };
   if (h.end < _size) {
     _warnings.push_back(std::to_string(_size - h.end) +
                         " bytes after the end the header states (fEND " + std::to_string(h.end) +
                         "), written after the last save");
   }
   if (h.nbytes_name < 10 || h.nbytes_name > 10000) {
-    fail("header: fNbytesName " + std::to_string(h.nbytes_name) +
-         " is outside 10..10000, so the directory cannot be found");
+    refuse("header: fNbytesName " + std::to_string(h.nbytes_name) +
+           " is outside 10..10000, so the directory cannot be found");
     return;
   }
   if ((h.units == 8) != h.large) {
@@ -499,29 +502,35 @@ void reader::open() {
   rbuffer kin(kb, static_cast<std::size_t>(h.begin));
   read_key_header(kin, _top.key);
   if (!kin.ok()) {
-    fail("top directory record: " + kin.error());
+    refuse("top directory record: " + kin.error());
     return;
   }
   directory_walk walk(*this);
   if (!walk.fields(std::int64_t{h.begin} + h.nbytes_name, _top)) {
-    fail("top directory: " + _top.error);
+    refuse("top directory: " + _top.error);
     return;
   }
   if (_top.seek_keys == 0) {
-    fail("the file was not closed: it has no list of keys (the program writing it may have "
-         "stopped early)");
+    refuse("the file was not closed: it has no list of keys (the program writing it may have "
+           "stopped early)");
     return;
   }
   walk.visited.insert(h.begin);
   walk.visited_keys.insert(_top.seek_keys);
   if (!walk.keys(_top)) {
-    fail(_top.error);
+    refuse(_top.error);
     return;
+  }
+  if (!cut.empty()) {
+    _skipped.push_back(shown_path(_path) + ": " + cut + ": what lies past its end is not read");
   }
   walk.subdirs(_top, 1);
   // Histograms of the usual class versions are read without it: the file is still read.
-  if (h.seek_info != 0 && (h.seek_info < h.begin || h.seek_info >= _size || h.nbytes_info <= 0 ||
-                           h.nbytes_info > _size - h.seek_info)) {
+  // (past the end of a cut file, it is among what the cut leaves out)
+  const bool past_cut = !cut.empty() && h.seek_info + h.nbytes_info > _size;
+  if (h.seek_info != 0 && !past_cut &&
+      (h.seek_info < h.begin || h.seek_info >= _size || h.nbytes_info <= 0 ||
+       h.nbytes_info > _size - h.seek_info)) {
     _skipped.push_back(shown_path(_path) + ": header: the StreamerInfo record (" +
                        std::to_string(h.nbytes_info) + " bytes at byte " +
                        std::to_string(h.seek_info) + ") lies outside the file");
