@@ -1,4 +1,5 @@
-// q7root: looks inside histogram files from the terminal (ls, print, draw, diff, check).
+// q7root: looks inside histogram files from the terminal (ls, print, draw, diff, check) and sums
+// them (add).
 #include "commands.h"
 
 #include <clocale>

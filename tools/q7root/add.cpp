@@ -1,0 +1,330 @@
+// q7root add: the histograms of several files summed into one new file, as ROOT's hadd does.
+// Histograms are matched by path and name (the highest cycle of each); one found in only some of
+// the inputs is copied. Everything is read and checked before anything is written, so a refusal
+// leaves no file behind, and the output is written beside its name and renamed over it at the
+// end, as q7ana writes its file.
+#include "commands.h"
+#include "file.h"
+#include "format.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cmath>
+#include <cstring>
+#include <fcntl.h>
+#include <limits>
+#include <map>
+#include <ostream>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace q7root {
+
+namespace {
+
+/// A histogram of the output: the sum so far, and the input it was first found in.
+struct summed {
+  std::string path; ///< "name" or "dir/name"
+  rootio::histogram sum;
+  std::string first_input;
+};
+
+/// What one input holds: its histograms, read whole, in key order.
+struct input_contents {
+  std::vector<std::pair<std::string, rootio::histogram>> histograms;
+};
+
+/// Why an input cannot be added: unreadable (-k may skip it), or refused (never skipped).
+struct input_problem {
+  std::string message;
+  bool refused = false;
+};
+
+bool read_directory(const rootio::reader& file, const rootio::directory_listing& dir,
+                    const std::string& prefix, input_contents& out, input_problem& problem) {
+  if (!dir.error.empty()) {
+    problem.message = dir.error;
+    return false;
+  }
+  for (const rootio::key_info& k : dir.keys) {
+    if (dir.find(k.name) != &k) {
+      continue; // an older cycle: hadd, too, takes the highest
+    }
+    const std::string path = prefix + k.name;
+    if (k.is_directory()) {
+      // The writer makes only the top directory: a subdirectory would be lost.
+      problem = {file.path() + ": " + path + " is a directory; add sums files of top-level " +
+                     "histograms only, it does not write subdirectories",
+                 true};
+      return false;
+    }
+    if (k.class_name == "TTree" || k.class_name == "TNtuple" || k.class_name == "TNtupleD") {
+      problem = {file.path() + ": " + path + " is a " + k.class_name +
+                     ": trees are not added yet; add takes files of histograms only",
+                 true};
+      return false;
+    }
+    if (!rootio::is_th1_class(k.class_name)) {
+      problem = {file.path() + ": " + path + " is a " + k.class_name +
+                     ", which add cannot sum (it sums TH1C, TH1S, TH1I, TH1F, TH1D)",
+                 true};
+      return false;
+    }
+    rootio::histogram h;
+    std::string error;
+    if (!file.read_histogram(k, h, error)) {
+      problem.message = error;
+      return false;
+    }
+    if (h.xaxis.variable() || h.buffered_entries() > 0) {
+      problem = {file.path() + ": " + path +
+                     (h.xaxis.variable() ? " has bins of variable width"
+                                         : " has entries still in its fill buffer") +
+                     ", which add cannot write yet",
+                 true};
+      return false;
+    }
+    out.histograms.emplace_back(path, std::move(h));
+  }
+  return true;
+}
+
+bool read_input(const std::string& path, input_contents& out, input_problem& problem) {
+  const rootio::reader file(path);
+  if (!file.ok()) {
+    problem.message = file.error();
+    return false;
+  }
+  return read_directory(file, file.top(), "", out, problem);
+}
+
+std::string binning_text(const rootio::axis_model& a) {
+  return std::to_string(a.nbins) + " bins from " + number(a.xmin) + " to " + number(a.xmax);
+}
+
+/// TH1::IsEmpty: no sum of weights, no entries, every cell 0. Merge skips such inputs.
+bool is_empty(const rootio::histogram& h) {
+  return h.tsumw == 0 && h.entries == 0 &&
+         std::all_of(h.contents.begin(), h.contents.end(), [](double c) { return c == 0; });
+}
+
+/// w added to a cell of the class as its AddBinContent adds it: a TH1F in float, integer cells
+/// by the whole part of w, held at their largest magnitude rather than wrapped round.
+double add_to_cell(const std::string& class_name, double cell, double w) {
+  if (class_name == "TH1F") {
+    return static_cast<double>(static_cast<float>(cell) + static_cast<float>(w));
+  }
+  if (class_name == "TH1D") {
+    return cell + w;
+  }
+  const double limit = class_name == "TH1C"   ? 127.0
+                       : class_name == "TH1S" ? 32767.0
+                                              : static_cast<double>(INT_MAX);
+  return std::clamp(cell + std::trunc(w), -limit, limit);
+}
+
+/// Adds h to the sum as TH1::Merge does for equal axes: the four sums of GetStats and the entries
+/// added, every cell added, and the squared errors added when the sum tracks them (the sum starts
+/// tracking them, from |content|, once an input has them, as TH1::Add does).
+void merge_into(rootio::histogram& sum, const rootio::histogram& h) {
+  if (is_empty(h)) {
+    return;
+  }
+  if (sum.sumw2.empty() && !h.sumw2.empty()) {
+    sum.sumw2.resize(sum.contents.size());
+    for (std::size_t i = 0; i < sum.contents.size(); ++i) {
+      sum.sumw2[i] = std::fabs(sum.contents[i]);
+    }
+  }
+  double s[4];
+  double t[4];
+  sum.stats(s);
+  h.stats(t);
+  sum.tsumw = s[0] + t[0];
+  sum.tsumw2 = s[1] + t[1];
+  sum.tsumwx = s[2] + t[2];
+  sum.tsumwx2 = s[3] + t[3];
+  sum.entries += h.entries;
+  for (std::size_t i = 0; i < sum.contents.size(); ++i) {
+    const double c = i < h.contents.size() ? h.contents[i] : 0.0;
+    sum.contents[i] = add_to_cell(sum.class_name, sum.contents[i], c);
+    if (!sum.sumw2.empty()) {
+      const auto bin = static_cast<std::int32_t>(i);
+      sum.sumw2[i] += h.sumw2.empty() ? std::fabs(c) : h.error(bin) * h.error(bin);
+    }
+  }
+}
+
+template <typename Cell> std::vector<Cell> cells_of(const std::vector<double>& contents) {
+  std::vector<Cell> out;
+  out.reserve(contents.size());
+  for (const double c : contents) {
+    out.push_back(static_cast<Cell>(c));
+  }
+  return out;
+}
+
+rootio::axis_layout axis_of(const rootio::axis_model& a) {
+  rootio::axis_layout out;
+  out.name = a.name;
+  out.title = a.title;
+  out.nbins = a.nbins;
+  out.xmin = a.xmin;
+  out.xmax = a.xmax;
+  out.bits = a.bits;
+  return out;
+}
+
+/// The histogram as the writer stores it: what the reader gave, axes with ROOT's default
+/// attributes (the reader does not keep them), no fit functions.
+rootio::keyed_object stored(const rootio::histogram& h) {
+  rootio::th1_layout l;
+  static_cast<rootio::th1_stats&>(l) = h;
+  l.name = h.name;
+  l.title = h.title;
+  constexpr std::uint32_t referenced = 1U << 4; // kIsReferenced: its process id is not written
+  l.bits = h.bits & ~referenced;
+  l.line = {h.line_color, h.line_style, h.line_width};
+  l.fill = {h.fill_color, h.fill_style};
+  l.marker = {h.marker_color, h.marker_style, h.marker_size};
+  l.xaxis = axis_of(h.xaxis);
+  l.yaxis = axis_of(h.yaxis);
+  l.zaxis = axis_of(h.zaxis);
+  l.bar_offset = h.bar_offset;
+  l.bar_width = h.bar_width;
+  if (h.class_name == "TH1C") {
+    l.contents = cells_of<std::int8_t>(h.contents);
+  } else if (h.class_name == "TH1S") {
+    l.contents = cells_of<std::int16_t>(h.contents);
+  } else if (h.class_name == "TH1I") {
+    l.contents = cells_of<std::int32_t>(h.contents);
+  } else if (h.class_name == "TH1F") {
+    l.contents = cells_of<float>(h.contents);
+  } else {
+    l.contents = cells_of<double>(h.contents);
+  }
+  return rootio::th1x_object(std::move(l));
+}
+
+/// The device and inode of a path, following links; false when there is nothing there.
+bool identity(const std::string& path, struct stat& st) { return ::stat(path.c_str(), &st) == 0; }
+
+/// An existing output that -f may replace: a regular file that starts as a ROOT file does.
+bool is_root_file(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    return false;
+  }
+  char magic[4] = {};
+  const bool root = ::read(fd, magic, sizeof magic) == 4 && std::memcmp(magic, "root", 4) == 0;
+  ::close(fd);
+  return root;
+}
+
+int refuse(std::ostream& err, const std::string& what) {
+  err << "q7root: " << what << "; nothing written\n";
+  return status_trouble;
+}
+
+} // namespace
+
+int add_command(const std::string& output, const std::vector<std::string>& inputs,
+                const add_options& opt, std::ostream& out, std::ostream& err) {
+  // The output: never one of the inputs, however named; replaced only with -f, and then only
+  // when it is a ROOT file.
+  struct stat out_st {};
+  if (identity(output, out_st)) {
+    for (const std::string& in : inputs) {
+      struct stat in_st {};
+      if (identity(in, in_st) && in_st.st_dev == out_st.st_dev && in_st.st_ino == out_st.st_ino) {
+        return refuse(err, output + " is the input " + in +
+                               " (the same file): name a new file for the sum");
+      }
+    }
+    if (S_ISDIR(out_st.st_mode)) {
+      return refuse(err, output + " is a folder: name a file for the sum");
+    }
+    if (!opt.force) {
+      return refuse(err, output + " exists: add -f to replace it, or name a new file");
+    }
+    if (!S_ISREG(out_st.st_mode) || !is_root_file(output)) {
+      return refuse(err, output + " exists and is not a ROOT file: -f replaces only a ROOT " +
+                             "file; name a new file");
+    }
+  }
+
+  // Every input read and matched before anything is written.
+  std::vector<summed> sums;
+  std::map<std::string, std::size_t> index;
+  std::size_t skipped = 0;
+  std::size_t used = 0;
+  for (const std::string& in : inputs) {
+    input_contents contents;
+    input_problem problem;
+    if (!read_input(in, contents, problem)) {
+      if (problem.refused) {
+        return refuse(err, problem.message);
+      }
+      if (opt.keep_going) {
+        err << "q7root: warning: " << problem.message << "; skipped (-k)\n";
+        ++skipped;
+        continue;
+      }
+      return refuse(err, problem.message + " (-k skips inputs that cannot be read)");
+    }
+    ++used;
+    for (auto& [path, h] : contents.histograms) {
+      const auto found = index.find(path);
+      if (found == index.end()) {
+        index.emplace(path, sums.size());
+        sums.push_back({path, std::move(h), in});
+        continue;
+      }
+      summed& s = sums[found->second];
+      if (s.sum.class_name != h.class_name) {
+        return refuse(err, path + " is a " + s.sum.class_name + " in " + s.first_input + " but a " +
+                               h.class_name + " in " + in + ": add sums histograms of one class");
+      }
+      const bool same_axis = s.sum.xaxis.nbins == h.xaxis.nbins &&
+                             s.sum.xaxis.xmin == h.xaxis.xmin && s.sum.xaxis.xmax == h.xaxis.xmax;
+      if (!same_axis) {
+        return refuse(err, path + " has " + binning_text(s.sum.xaxis) + " in " + s.first_input +
+                               " but " + binning_text(h.xaxis) + " in " + in +
+                               ": add sums histograms of the same binning");
+      }
+      merge_into(s.sum, h);
+    }
+  }
+  if (used == 0) {
+    return refuse(err, "none of the inputs could be read");
+  }
+
+  rootio::file_options fo = rootio::default_file_options();
+  fo.beside = true; // the old file, if any, stays until the new one is complete
+  rootio::file f(output, "", 1, fo);
+  std::vector<rootio::keyed_object> objects;
+  objects.reserve(sums.size());
+  for (const summed& s : sums) {
+    objects.push_back(stored(s.sum));
+  }
+  if (!f.zombie()) {
+    f.write(objects); // also with no histogram: the output is then an empty ROOT file
+  }
+  f.close();
+  if (!f.error().empty() || f.zombie() || f.write_error()) {
+    f.discard();
+    err << "q7root: " << (f.error().empty() ? output + ": cannot be written" : f.error())
+        << "; nothing written\n";
+    return status_trouble;
+  }
+  out << output << ": " << sums.size() << (sums.size() == 1 ? " histogram" : " histograms")
+      << " from " << used << (used == 1 ? " file" : " files");
+  if (skipped > 0) {
+    out << ", " << skipped << " skipped";
+  }
+  out << "\n";
+  return skipped > 0 ? status_differ : status_ok;
+}
+
+} // namespace q7root
