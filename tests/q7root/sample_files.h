@@ -1,6 +1,7 @@
 // The files the q7root tests look at, made once per test process in a scratch folder of its own:
 // the bundled sample analysed by the pinned q7ana (sample.root, and again.root the same run
-// again), its first 600 events (half.root), a text file, a cut copy and a folder.
+// again), its first 600 events (half.root) and the events after them (second.root, from
+// second.dat), a text file, a cut copy and a folder.
 #pragma once
 
 #include "program_runner.h"
@@ -8,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <system_error>
 
@@ -19,6 +21,24 @@ inline std::string slurp(const std::string& path) { return q7test::read_file(pat
 
 inline void spit(const std::string& path, const std::string& bytes) {
   EXPECT_TRUE(q7test::write_file(path, bytes)) << "cannot write " << path;
+}
+
+/// The events of a data file after the first skip: an event is a line with its particle count,
+/// then a line per particle.
+inline std::string events_after(const std::string& data, int skip) {
+  std::istringstream in(data);
+  std::string rest;
+  std::string line;
+  int event = 0;
+  while (std::getline(in, line)) {
+    const int particles = std::stoi(line);
+    std::string lines = line + "\n";
+    for (int i = 0; i < particles && std::getline(in, line); ++i) {
+      lines += line + "\n";
+    }
+    rest += event++ >= skip ? lines : "";
+  }
+  return rest;
 }
 
 inline const q7test::scratch_folder& sample_files() {
@@ -33,9 +53,10 @@ inline const std::string& sample_folder() {
     std::error_code ec;
     std::filesystem::create_symlink(std::string(Q7_SOURCE_DIR) + "/data/sample.dat",
                                     folder / "sample.dat", ec);
-    bool ok = !folder.path().empty() && !ec;
+    bool ok = !folder.path().empty() && !ec &&
+              folder.write("second.dat", events_after(folder.read("sample.dat"), 600));
     for (const char* answers : {"sample.dat sample.root 3000\n", "sample.dat again.root 3000\n",
-                                "sample.dat half.root 600\n"}) {
+                                "sample.dat half.root 600\n", "second.dat second.root 3000\n"}) {
       q7test::run_options o;
       o.program = Q7ANA_PINNED;
       o.input = answers;
