@@ -247,6 +247,8 @@ TEST(Add, RefusalsWriteNothing) {
     t.top.records.push_back(
         {"TTree", "events", "", 1, [](std::size_t) { return fixture::bytes(40, 0); }, ""});
     fixture::build(t).write(folder() + "/tree.root");
+    t.top.records.front().cls = "TGraph";
+    fixture::build(t).write(folder() + "/graph.root");
   }
   std::filesystem::copy_file(folder() + "/half.root", folder() + "/old.root",
                              std::filesystem::copy_options::overwrite_existing);
@@ -292,6 +294,10 @@ TEST(Add, RefusalsWriteNothing) {
       {"Tree", "add -k new.root sample.root tree.root",
        "q7root: tree.root: events is a TTree: trees are not added yet; add takes files of "
        "histograms only" +
+           none},
+      {"ClassNotSummed", "add new.root graph.root",
+       "q7root: graph.root: events is a TGraph, which add cannot sum (it sums TH1C, TH1S, TH1I, "
+       "TH1F, TH1D)" +
            none},
       {"VariableBins", "add new.root variable.root",
        "q7root: variable.root: h has bins of variable width, which add cannot write yet" + none},

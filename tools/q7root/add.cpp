@@ -17,6 +17,7 @@
 #include <map>
 #include <ostream>
 #include <sys/stat.h>
+#include <type_traits>
 #include <unistd.h>
 
 namespace q7root {
@@ -40,6 +41,135 @@ struct input_problem {
   std::string message;
   bool refused = false;
 };
+
+std::string binning_text(const rootio::axis_model& a) {
+  return std::to_string(a.nbins) + " bins from " + number(a.xmin) + " to " + number(a.xmax);
+}
+
+/// TH1::IsEmpty: no sum of weights, no entries, every cell 0. Merge skips such inputs.
+bool is_empty(const rootio::histogram& h) {
+  return h.tsumw == 0 && h.entries == 0 &&
+         std::all_of(h.contents.begin(), h.contents.end(), [](double c) { return c == 0; });
+}
+
+/// w added to a cell as AddBinContent adds it: a float cell in float, integer cells by the whole
+/// part of w, held at their largest magnitude rather than wrapped round.
+template <typename Cell> double add_to_cell(double cell, double w) {
+  if constexpr (std::is_same_v<Cell, float>) {
+    return static_cast<double>(static_cast<float>(cell) + static_cast<float>(w));
+  } else if constexpr (std::is_floating_point_v<Cell>) {
+    return cell + w;
+  } else {
+    const auto limit = static_cast<double>(std::numeric_limits<Cell>::max());
+    return std::clamp(cell + std::trunc(w), -limit, limit);
+  }
+}
+
+/// Adds h to the sum as TH1::Merge does for equal axes: the four sums of GetStats and the entries
+/// added, every cell added, and the squared errors added when the sum tracks them (the sum starts
+/// tracking them, from |content|, once an input has them, as TH1::Add does).
+template <typename Cell> void merge_1d(rootio::histogram& sum, const rootio::histogram& h) {
+  if (is_empty(h)) {
+    return;
+  }
+  if (sum.sumw2.empty() && !h.sumw2.empty()) {
+    sum.sumw2.resize(sum.contents.size());
+    for (std::size_t i = 0; i < sum.contents.size(); ++i) {
+      sum.sumw2[i] = std::fabs(sum.contents[i]);
+    }
+  }
+  double s[4];
+  double t[4];
+  sum.stats(s);
+  h.stats(t);
+  sum.tsumw = s[0] + t[0];
+  sum.tsumw2 = s[1] + t[1];
+  sum.tsumwx = s[2] + t[2];
+  sum.tsumwx2 = s[3] + t[3];
+  sum.entries += h.entries;
+  for (std::size_t i = 0; i < sum.contents.size(); ++i) {
+    const double c = i < h.contents.size() ? h.contents[i] : 0.0;
+    sum.contents[i] = add_to_cell<Cell>(sum.contents[i], c);
+    if (!sum.sumw2.empty()) {
+      const auto bin = static_cast<std::int32_t>(i);
+      sum.sumw2[i] += h.sumw2.empty() ? std::fabs(c) : h.error(bin) * h.error(bin);
+    }
+  }
+}
+
+rootio::axis_layout axis_of(const rootio::axis_model& a) {
+  rootio::axis_layout out;
+  out.name = a.name;
+  out.title = a.title;
+  out.nbins = a.nbins;
+  out.xmin = a.xmin;
+  out.xmax = a.xmax;
+  out.bits = a.bits;
+  return out;
+}
+
+/// The TH1 part as the writer stores it: what the reader gave, axes with ROOT's default
+/// attributes (the reader does not keep them), no fit functions.
+rootio::th1_layout th1_part(const rootio::histogram& h) {
+  rootio::th1_layout l;
+  static_cast<rootio::th1_stats&>(l) = h;
+  l.name = h.name;
+  l.title = h.title;
+  constexpr std::uint32_t referenced = 1U << 4; // kIsReferenced: its process id is not written
+  l.bits = h.bits & ~referenced;
+  l.line = {h.line_color, h.line_style, h.line_width};
+  l.fill = {h.fill_color, h.fill_style};
+  l.marker = {h.marker_color, h.marker_style, h.marker_size};
+  l.xaxis = axis_of(h.xaxis);
+  l.yaxis = axis_of(h.yaxis);
+  l.zaxis = axis_of(h.zaxis);
+  l.bar_offset = h.bar_offset;
+  l.bar_width = h.bar_width;
+  return l;
+}
+
+template <typename Cell> rootio::keyed_object store_1d(const rootio::histogram& h) {
+  rootio::th1_layout l = th1_part(h);
+  std::vector<Cell> cells;
+  cells.reserve(h.contents.size());
+  for (const double c : h.contents) {
+    cells.push_back(static_cast<Cell>(c));
+  }
+  l.contents = std::move(cells);
+  return rootio::th1x_object(std::move(l));
+}
+
+/// How add sums and stores the histograms of one class.
+struct class_rules {
+  const char* name;
+  void (*merge)(rootio::histogram& sum, const rootio::histogram& h);
+  rootio::keyed_object (*store)(const rootio::histogram& h);
+};
+
+const class_rules rules[] = {
+    {"TH1C", merge_1d<std::int8_t>, store_1d<std::int8_t>},
+    {"TH1S", merge_1d<std::int16_t>, store_1d<std::int16_t>},
+    {"TH1I", merge_1d<std::int32_t>, store_1d<std::int32_t>},
+    {"TH1F", merge_1d<float>, store_1d<float>},
+    {"TH1D", merge_1d<double>, store_1d<double>},
+};
+
+const class_rules* rules_of(const std::string& class_name) {
+  for (const class_rules& r : rules) {
+    if (class_name == r.name) {
+      return &r;
+    }
+  }
+  return nullptr;
+}
+
+std::string summed_classes() {
+  std::string list;
+  for (const class_rules& r : rules) {
+    list += (list.empty() ? "" : ", ") + std::string(r.name);
+  }
+  return list;
+}
 
 bool read_directory(const rootio::reader& file, const rootio::directory_listing& dir,
                     const std::string& prefix, input_contents& out, input_problem& problem) {
@@ -65,9 +195,9 @@ bool read_directory(const rootio::reader& file, const rootio::directory_listing&
                  true};
       return false;
     }
-    if (!rootio::is_th1_class(k.class_name)) {
+    if (rules_of(k.class_name) == nullptr) {
       problem = {file.path() + ": " + path + " is a " + k.class_name +
-                     ", which add cannot sum (it sums TH1C, TH1S, TH1I, TH1F, TH1D)",
+                     ", which add cannot sum (it sums " + summed_classes() + ")",
                  true};
       return false;
     }
@@ -97,114 +227,6 @@ bool read_input(const std::string& path, input_contents& out, input_problem& pro
     return false;
   }
   return read_directory(file, file.top(), "", out, problem);
-}
-
-std::string binning_text(const rootio::axis_model& a) {
-  return std::to_string(a.nbins) + " bins from " + number(a.xmin) + " to " + number(a.xmax);
-}
-
-/// TH1::IsEmpty: no sum of weights, no entries, every cell 0. Merge skips such inputs.
-bool is_empty(const rootio::histogram& h) {
-  return h.tsumw == 0 && h.entries == 0 &&
-         std::all_of(h.contents.begin(), h.contents.end(), [](double c) { return c == 0; });
-}
-
-/// w added to a cell of the class as its AddBinContent adds it: a TH1F in float, integer cells
-/// by the whole part of w, held at their largest magnitude rather than wrapped round.
-double add_to_cell(const std::string& class_name, double cell, double w) {
-  if (class_name == "TH1F") {
-    return static_cast<double>(static_cast<float>(cell) + static_cast<float>(w));
-  }
-  if (class_name == "TH1D") {
-    return cell + w;
-  }
-  const double limit = class_name == "TH1C"   ? 127.0
-                       : class_name == "TH1S" ? 32767.0
-                                              : static_cast<double>(INT_MAX);
-  return std::clamp(cell + std::trunc(w), -limit, limit);
-}
-
-/// Adds h to the sum as TH1::Merge does for equal axes: the four sums of GetStats and the entries
-/// added, every cell added, and the squared errors added when the sum tracks them (the sum starts
-/// tracking them, from |content|, once an input has them, as TH1::Add does).
-void merge_into(rootio::histogram& sum, const rootio::histogram& h) {
-  if (is_empty(h)) {
-    return;
-  }
-  if (sum.sumw2.empty() && !h.sumw2.empty()) {
-    sum.sumw2.resize(sum.contents.size());
-    for (std::size_t i = 0; i < sum.contents.size(); ++i) {
-      sum.sumw2[i] = std::fabs(sum.contents[i]);
-    }
-  }
-  double s[4];
-  double t[4];
-  sum.stats(s);
-  h.stats(t);
-  sum.tsumw = s[0] + t[0];
-  sum.tsumw2 = s[1] + t[1];
-  sum.tsumwx = s[2] + t[2];
-  sum.tsumwx2 = s[3] + t[3];
-  sum.entries += h.entries;
-  for (std::size_t i = 0; i < sum.contents.size(); ++i) {
-    const double c = i < h.contents.size() ? h.contents[i] : 0.0;
-    sum.contents[i] = add_to_cell(sum.class_name, sum.contents[i], c);
-    if (!sum.sumw2.empty()) {
-      const auto bin = static_cast<std::int32_t>(i);
-      sum.sumw2[i] += h.sumw2.empty() ? std::fabs(c) : h.error(bin) * h.error(bin);
-    }
-  }
-}
-
-template <typename Cell> std::vector<Cell> cells_of(const std::vector<double>& contents) {
-  std::vector<Cell> out;
-  out.reserve(contents.size());
-  for (const double c : contents) {
-    out.push_back(static_cast<Cell>(c));
-  }
-  return out;
-}
-
-rootio::axis_layout axis_of(const rootio::axis_model& a) {
-  rootio::axis_layout out;
-  out.name = a.name;
-  out.title = a.title;
-  out.nbins = a.nbins;
-  out.xmin = a.xmin;
-  out.xmax = a.xmax;
-  out.bits = a.bits;
-  return out;
-}
-
-/// The histogram as the writer stores it: what the reader gave, axes with ROOT's default
-/// attributes (the reader does not keep them), no fit functions.
-rootio::keyed_object stored(const rootio::histogram& h) {
-  rootio::th1_layout l;
-  static_cast<rootio::th1_stats&>(l) = h;
-  l.name = h.name;
-  l.title = h.title;
-  constexpr std::uint32_t referenced = 1U << 4; // kIsReferenced: its process id is not written
-  l.bits = h.bits & ~referenced;
-  l.line = {h.line_color, h.line_style, h.line_width};
-  l.fill = {h.fill_color, h.fill_style};
-  l.marker = {h.marker_color, h.marker_style, h.marker_size};
-  l.xaxis = axis_of(h.xaxis);
-  l.yaxis = axis_of(h.yaxis);
-  l.zaxis = axis_of(h.zaxis);
-  l.bar_offset = h.bar_offset;
-  l.bar_width = h.bar_width;
-  if (h.class_name == "TH1C") {
-    l.contents = cells_of<std::int8_t>(h.contents);
-  } else if (h.class_name == "TH1S") {
-    l.contents = cells_of<std::int16_t>(h.contents);
-  } else if (h.class_name == "TH1I") {
-    l.contents = cells_of<std::int32_t>(h.contents);
-  } else if (h.class_name == "TH1F") {
-    l.contents = cells_of<float>(h.contents);
-  } else {
-    l.contents = cells_of<double>(h.contents);
-  }
-  return rootio::th1x_object(std::move(l));
 }
 
 /// The device and inode of a path, following links; false when there is nothing there.
@@ -293,7 +315,7 @@ int add_command(const std::string& output, const std::vector<std::string>& input
                                " but " + binning_text(h.xaxis) + " in " + in +
                                ": add sums histograms of the same binning");
       }
-      merge_into(s.sum, h);
+      rules_of(h.class_name)->merge(s.sum, h);
     }
   }
   if (used == 0) {
@@ -306,7 +328,7 @@ int add_command(const std::string& output, const std::vector<std::string>& input
   std::vector<rootio::keyed_object> objects;
   objects.reserve(sums.size());
   for (const summed& s : sums) {
-    objects.push_back(stored(s.sum));
+    objects.push_back(rules_of(s.sum.class_name)->store(s.sum));
   }
   if (!f.zombie()) {
     f.write(objects); // also with no histogram: the output is then an empty ROOT file

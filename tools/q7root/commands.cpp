@@ -2,6 +2,7 @@
 #include "commands.h"
 
 #include "q7_version.h"
+#include "registry.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -48,7 +49,7 @@ bool parse_tolerance(const std::string& s, double& out) {
 void collect(const rootio::directory_listing& dir, const std::string& prefix,
              std::vector<histogram_key>& out) {
   for (const rootio::key_info& k : dir.keys) {
-    if (rootio::is_th1_class(k.class_name) && dir.find(k.name) == &k) {
+    if (is_histogram_class(k.class_name) && dir.find(k.name) == &k) {
       out.push_back({prefix + k.name, &k});
     }
   }
@@ -60,6 +61,21 @@ void collect(const rootio::directory_listing& dir, const std::string& prefix,
 }
 
 } // namespace
+
+bool is_histogram_class(const std::string& class_name) {
+  const rootio::class_model* m = rootio::find_model(class_name);
+  return m != nullptr && m->read != nullptr;
+}
+
+std::string histogram_classes() {
+  std::string list;
+  for (const rootio::class_model& m : rootio::class_models()) {
+    if (m.read != nullptr) {
+      list += (list.empty() ? "" : ", ") + std::string(m.cls.name);
+    }
+  }
+  return list;
+}
 
 std::unique_ptr<rootio::reader> open_file(const std::string& path, std::ostream& err) {
   auto file = std::make_unique<rootio::reader>(path);
@@ -83,9 +99,9 @@ bool read_named(const rootio::reader& file, const std::string& name, rootio::his
     err << "q7root: " << file.path() << ": no key " << name << "\n";
     return false;
   }
-  if (!rootio::is_th1_class(k->class_name)) {
+  if (!is_histogram_class(k->class_name)) {
     err << "q7root: " << file.path() << ": " << name << " is a " << k->class_name
-        << ", not a 1-D histogram (TH1C, TH1S, TH1I, TH1F, TH1D)\n";
+        << ", not a histogram (" << histogram_classes() << ")\n";
     return false;
   }
   std::string error;
