@@ -86,7 +86,7 @@ void visit(const rootio::reader& r, const rootio::directory_listing& d, summary&
       (void)h.error(b);
       (void)h.xaxis.center(b);
     }
-    s.cells.push_back(h.contents);
+    s.cells.push_back(h.contents.to_doubles());
   }
   for (const auto& sub : d.subdirs) {
     check(sub.key_index < d.keys.size() && d.keys[sub.key_index].is_directory(),
