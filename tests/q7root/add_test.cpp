@@ -297,10 +297,12 @@ TEST(Add, RefusalsWriteNothing) {
            none},
       {"ClassNotSummed", "add new.root graph.root",
        "q7root: graph.root: events is a TGraph, which add cannot sum (it sums TH1C, TH1S, TH1I, "
-       "TH1F, TH1D)" +
+       "TH1F, TH1D, TH2F, TH2D, TProfile)" +
            none},
-      {"VariableBins", "add new.root variable.root",
-       "q7root: variable.root: h has bins of variable width, which add cannot write yet" + none},
+      {"OtherEdges", "add new.root variable.root four.root",
+       "q7root: h has 4 bins with edges 0 1 2 3 5 in variable.root but 4 bins from 0 to 4 in "
+       "four.root: add sums histograms of the same binning" +
+           none},
       {"InputNotRoot", "add new.root sample.root notes.txt",
        "q7root: notes.txt: not a ROOT file (-k skips inputs that cannot be read)" + none},
       {"InputMissing", "add new.root nosuch.root sample.root",

@@ -1,4 +1,5 @@
-// q7root add: the histograms of several files summed into one new file, as ROOT's hadd does.
+// q7root add: the histograms of several files summed into one new file, as ROOT's hadd does:
+// TH1C/S/I/F/D, TH2F/TH2D and TProfile.
 // Histograms are matched by path and name (the highest cycle of each); one found in only some of
 // the inputs is copied. Everything is read and checked before anything is written, so a refusal
 // leaves no file behind, and the output is written beside its name and renamed over it at the
@@ -6,6 +7,8 @@
 #include "commands.h"
 #include "file.h"
 #include "format.h"
+#include "th2.h"
+#include "tprofile.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -42,8 +45,27 @@ struct input_problem {
   bool refused = false;
 };
 
-std::string binning_text(const rootio::axis_model& a) {
-  return std::to_string(a.nbins) + " bins from " + number(a.xmin) + " to " + number(a.xmax);
+std::string binning_text(const rootio::histogram& h) {
+  std::string s;
+  for (const rootio::axis_model* a : {&h.xaxis, &h.yaxis}) {
+    if (a == &h.yaxis && h.dimension() < 2) {
+      break;
+    }
+    s += (s.empty() ? "" : " by ") + std::to_string(a->nbins) + " bins";
+    if (a->variable()) {
+      s += " with edges";
+      for (const double e : a->edges) {
+        s += " " + number(e);
+      }
+    } else {
+      s += " from " + number(a->xmin) + " to " + number(a->xmax);
+    }
+  }
+  return s;
+}
+
+bool same_axis(const rootio::axis_model& a, const rootio::axis_model& b) {
+  return a.nbins == b.nbins && a.xmin == b.xmin && a.xmax == b.xmax && a.edges == b.edges;
 }
 
 /// TH1::IsEmpty: no sum of weights, no entries, every cell 0. Merge skips such inputs.
@@ -65,18 +87,31 @@ template <typename Cell> double add_to_cell(double cell, double w) {
   }
 }
 
-/// Adds h to the sum as TH1::Merge does for equal axes: the four sums of GetStats and the entries
-/// added, every cell added, and the squared errors added when the sum tracks them (the sum starts
+/// The cells of h added to the sum's, and the squared errors when the sum tracks them (it starts
 /// tracking them, from |content|, once an input has them, as TH1::Add does).
-template <typename Cell> void merge_1d(rootio::histogram& sum, const rootio::histogram& h) {
-  if (is_empty(h)) {
-    return;
-  }
+template <typename Cell> void merge_cells(rootio::histogram& sum, const rootio::histogram& h) {
   if (sum.sumw2.empty() && !h.sumw2.empty()) {
     sum.sumw2.resize(sum.contents.size());
     for (std::size_t i = 0; i < sum.contents.size(); ++i) {
       sum.sumw2[i] = std::fabs(sum.contents[i]);
     }
+  }
+  for (std::size_t i = 0; i < sum.contents.size(); ++i) {
+    const double c = i < h.contents.size() ? h.contents[i] : 0.0;
+    sum.contents[i] = add_to_cell<Cell>(sum.contents[i], c);
+    if (!sum.sumw2.empty()) {
+      const auto bin = static_cast<std::int32_t>(i);
+      sum.sumw2[i] += h.sumw2.empty() ? std::fabs(c) : h.error(bin) * h.error(bin);
+    }
+  }
+  sum.entries += h.entries;
+}
+
+/// Adds h to the sum as TH1::Merge does for equal axes (an empty h is skipped): the four sums of
+/// GetStats and the entries added, every cell added.
+template <typename Cell> void merge_1d(rootio::histogram& sum, const rootio::histogram& h) {
+  if (is_empty(h)) {
+    return;
   }
   double s[4];
   double t[4];
@@ -86,15 +121,7 @@ template <typename Cell> void merge_1d(rootio::histogram& sum, const rootio::his
   sum.tsumw2 = s[1] + t[1];
   sum.tsumwx = s[2] + t[2];
   sum.tsumwx2 = s[3] + t[3];
-  sum.entries += h.entries;
-  for (std::size_t i = 0; i < sum.contents.size(); ++i) {
-    const double c = i < h.contents.size() ? h.contents[i] : 0.0;
-    sum.contents[i] = add_to_cell<Cell>(sum.contents[i], c);
-    if (!sum.sumw2.empty()) {
-      const auto bin = static_cast<std::int32_t>(i);
-      sum.sumw2[i] += h.sumw2.empty() ? std::fabs(c) : h.error(bin) * h.error(bin);
-    }
-  }
+  merge_cells<Cell>(sum, h);
 }
 
 rootio::axis_layout axis_of(const rootio::axis_model& a) {
@@ -105,6 +132,7 @@ rootio::axis_layout axis_of(const rootio::axis_model& a) {
   out.xmin = a.xmin;
   out.xmax = a.xmax;
   out.bits = a.bits;
+  out.edges = a.edges;
   return out;
 }
 
@@ -128,15 +156,93 @@ rootio::th1_layout th1_part(const rootio::histogram& h) {
   return l;
 }
 
-template <typename Cell> rootio::keyed_object store_1d(const rootio::histogram& h) {
-  rootio::th1_layout l = th1_part(h);
+template <typename Cell> std::vector<Cell> cells_of(const rootio::histogram& h) {
   std::vector<Cell> cells;
   cells.reserve(h.contents.size());
   for (const double c : h.contents) {
     cells.push_back(static_cast<Cell>(c));
   }
-  l.contents = std::move(cells);
+  return cells;
+}
+
+template <typename Cell> rootio::keyed_object store_1d(const rootio::histogram& h) {
+  rootio::th1_layout l = th1_part(h);
+  l.contents = cells_of<Cell>(h);
   return rootio::th1x_object(std::move(l));
+}
+
+/// Cells and squared errors added as for 1-D; the seven sums of TH2::GetStats and the entries
+/// added as they are kept.
+template <typename Cell> void merge_2d(rootio::histogram& sum, const rootio::histogram& h) {
+  if (is_empty(h)) {
+    return;
+  }
+  sum.tsumw += h.tsumw;
+  sum.tsumw2 += h.tsumw2;
+  sum.tsumwx += h.tsumwx;
+  sum.tsumwx2 += h.tsumwx2;
+  sum.tsumwy += h.tsumwy;
+  sum.tsumwy2 += h.tsumwy2;
+  sum.tsumwxy += h.tsumwxy;
+  merge_cells<Cell>(sum, h);
+}
+
+template <typename Cell> rootio::keyed_object store_2d(const rootio::histogram& h) {
+  rootio::th2_layout l;
+  static_cast<rootio::th1_layout&>(l) = th1_part(h);
+  l.contents = cells_of<Cell>(h);
+  l.scalefactor = h.scalefactor;
+  l.tsumwy = h.tsumwy;
+  l.tsumwy2 = h.tsumwy2;
+  l.tsumwxy = h.tsumwxy;
+  return rootio::th2x_object(std::move(l));
+}
+
+/// TProfile::Merge for equal axes: the sums of w*y (the cells), of w*y*y (fSumw2), of w per bin
+/// (fBinEntries) and of w*w per bin (fBinSumw2; an input without them filled with weight 1, so
+/// its fBinEntries stand for them), the six sums of GetStats and the entries, all added.
+void merge_profile(rootio::histogram& sum, const rootio::histogram& h) {
+  if (is_empty(h)) {
+    return;
+  }
+  const auto add = [](std::vector<double>& to, const std::vector<double>& from) {
+    to.resize(std::max(to.size(), from.size()));
+    for (std::size_t i = 0; i < from.size(); ++i) {
+      to[i] += from[i];
+    }
+  };
+  if (sum.bin_sumw2.empty() && !h.bin_sumw2.empty()) {
+    sum.bin_sumw2 = sum.bin_entries;
+  }
+  if (!sum.bin_sumw2.empty()) {
+    add(sum.bin_sumw2, h.bin_sumw2.empty() ? h.bin_entries : h.bin_sumw2);
+  }
+  add(sum.bin_entries, h.bin_entries);
+  add(sum.sumw2, h.sumw2);
+  for (std::size_t i = 0; i < sum.contents.size() && i < h.contents.size(); ++i) {
+    sum.contents[i] = sum.contents[i] + h.contents[i];
+  }
+  sum.entries += h.entries;
+  sum.tsumw += h.tsumw;
+  sum.tsumw2 += h.tsumw2;
+  sum.tsumwx += h.tsumwx;
+  sum.tsumwx2 += h.tsumwx2;
+  sum.tsumwy += h.tsumwy;
+  sum.tsumwy2 += h.tsumwy2;
+}
+
+rootio::keyed_object store_profile(const rootio::histogram& h) {
+  rootio::tprofile_layout l;
+  static_cast<rootio::th1_layout&>(l) = th1_part(h);
+  l.contents = cells_of<double>(h);
+  l.bin_entries = h.bin_entries;
+  l.error_mode = h.error_mode;
+  l.ymin = h.ymin;
+  l.ymax = h.ymax;
+  l.tsumwy = h.tsumwy;
+  l.tsumwy2 = h.tsumwy2;
+  l.bin_sumw2 = h.bin_sumw2;
+  return rootio::tprofile_object(std::move(l));
 }
 
 /// How add sums and stores the histograms of one class.
@@ -152,6 +258,9 @@ const class_rules rules[] = {
     {"TH1I", merge_1d<std::int32_t>, store_1d<std::int32_t>},
     {"TH1F", merge_1d<float>, store_1d<float>},
     {"TH1D", merge_1d<double>, store_1d<double>},
+    {"TH2F", merge_2d<float>, store_2d<float>},
+    {"TH2D", merge_2d<double>, store_2d<double>},
+    {"TProfile", merge_profile, store_profile},
 };
 
 const class_rules* rules_of(const std::string& class_name) {
@@ -207,11 +316,9 @@ bool read_directory(const rootio::reader& file, const rootio::directory_listing&
       problem.message = error;
       return false;
     }
-    if (h.xaxis.variable() || h.buffered_entries() > 0) {
+    if (h.buffered_entries() > 0) {
       problem = {file.path() + ": " + path +
-                     (h.xaxis.variable() ? " has bins of variable width"
-                                         : " has entries still in its fill buffer") +
-                     ", which add cannot write yet",
+                     " has entries still in its fill buffer, which add cannot write yet",
                  true};
       return false;
     }
@@ -308,11 +415,10 @@ int add_command(const std::string& output, const std::vector<std::string>& input
         return refuse(err, path + " is a " + s.sum.class_name + " in " + s.first_input + " but a " +
                                h.class_name + " in " + in + ": add sums histograms of one class");
       }
-      const bool same_axis = s.sum.xaxis.nbins == h.xaxis.nbins &&
-                             s.sum.xaxis.xmin == h.xaxis.xmin && s.sum.xaxis.xmax == h.xaxis.xmax;
-      if (!same_axis) {
-        return refuse(err, path + " has " + binning_text(s.sum.xaxis) + " in " + s.first_input +
-                               " but " + binning_text(h.xaxis) + " in " + in +
+      if (!same_axis(s.sum.xaxis, h.xaxis) ||
+          (h.dimension() == 2 && !same_axis(s.sum.yaxis, h.yaxis))) {
+        return refuse(err, path + " has " + binning_text(s.sum) + " in " + s.first_input + " but " +
+                               binning_text(h) + " in " + in +
                                ": add sums histograms of the same binning");
       }
       rules_of(h.class_name)->merge(s.sum, h);
