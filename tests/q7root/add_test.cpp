@@ -108,6 +108,33 @@ TEST(Add, TwoHalvesGiveTheWholeRun) {
   EXPECT_EQ(diff.status, 0) << diff.out;
 }
 
+// The 2-D histograms (one weighted, so with fSumw2) and the profile of two parts added: exactly
+// the file of all events, as their sums are exact in any order; the y sums and the profile's
+// entries per bin included.
+TEST(Add, MapsAndProfilesOfTwoPartsGiveTheWhole) {
+  const run_result r = q7root_test::q7root("add maps_sum.root maps_a.root maps_b.root");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "maps_sum.root: 3 histograms from 2 files\n");
+  const run_result diff = q7root_test::q7root("diff maps_sum.root maps.root");
+  EXPECT_EQ(diff.status, 0) << diff.out;
+  EXPECT_EQ(diff.out, "");
+  EXPECT_EQ(q7root_test::q7root("check maps_sum.root").out,
+            "maps_sum.root: consistent, 0 warnings\n");
+  const rootio::histogram wmap = read("maps_sum.root", "wmap");
+  EXPECT_EQ(wmap.class_name, "TH2D");
+  EXPECT_EQ(wmap.sumw2, read("maps.root", "wmap").sumw2);
+  EXPECT_FALSE(wmap.sumw2.empty());
+  EXPECT_NE(wmap.tsumwxy, 0.0);
+  const rootio::histogram prof = read("maps_sum.root", "prof");
+  EXPECT_EQ(prof.bin_entries, read("maps.root", "prof").bin_entries);
+  EXPECT_EQ(prof.tsumwy2, read("maps.root", "prof").tsumwy2);
+  // with a file of other names: those copied beside the sums
+  const run_result more =
+      q7root_test::q7root("add maps_more.root maps_a.root sample.root maps_b.root");
+  EXPECT_EQ(more.out, "maps_more.root: 5 histograms from 3 files\n") << more.err;
+  EXPECT_EQ(q7root_test::q7root("ls maps_more.root").out, "map    wmap   prof   N_cls  mu_px\n");
+}
+
 // One input written again under the same name: the same bytes as q7ana wrote (both pinned to
 // one clock and UUID), so nothing of the histograms is lost or changed on the way.
 TEST(Add, OneInputIsWrittenAsItWas) {
@@ -250,6 +277,12 @@ TEST(Add, RefusalsWriteNothing) {
     t.top.records.front().cls = "TGraph";
     fixture::build(t).write(folder() + "/graph.root");
   }
+  {
+    rootio::th2f other_y("map", "hit map", 8, -1.0, 7.0, 5, 0.0, 6.0);
+    rootio::file f(folder() + "/other_y.root", "", 1);
+    f.write({rootio::th2x_object(other_y.layout())});
+    f.close();
+  }
   std::filesystem::copy_file(folder() + "/half.root", folder() + "/old.root",
                              std::filesystem::copy_options::overwrite_existing);
   std::error_code ec;
@@ -282,6 +315,10 @@ TEST(Add, RefusalsWriteNothing) {
       {"OtherBinning", "add new.root four.root five.root",
        "q7root: h has 4 bins from 0 to 4 in four.root but 5 bins from 0 to 5 in five.root: add "
        "sums histograms of the same binning" +
+           none},
+      {"OtherYBinning", "add new.root maps.root other_y.root",
+       "q7root: map has 8 bins from -1 to 7 by 6 bins from 0 to 6 in maps.root but 8 bins from -1 "
+       "to 7 by 5 bins from 0 to 6 in other_y.root: add sums histograms of the same binning" +
            none},
       {"OtherClass", "add new.root four.root double.root",
        "q7root: h is a TH1F in four.root but a TH1D in double.root: add sums histograms of one "

@@ -1,10 +1,14 @@
 // The files the q7root tests look at, made once per test process in a scratch folder of its own:
 // the bundled sample analysed by the pinned q7ana (sample.root, and again.root the same run
 // again), its first 600 events (half.root) and the events after them (second.root, from
-// second.dat), a text file, a cut copy and a folder.
+// second.dat), a text file, a cut copy and a folder; and files of the other classes written by
+// the library's models (maps.root, and its two parts maps_a.root and maps_b.root).
 #pragma once
 
+#include "file.h"
 #include "program_runner.h"
+#include "th2.h"
+#include "tprofile.h"
 
 #include <gtest/gtest.h>
 
@@ -41,6 +45,31 @@ inline std::string events_after(const std::string& data, int skip) {
   return rest;
 }
 
+/// Events first..last-1 of a fixed sequence filled into a TH2F "map" (8 x 6 bins, some entries
+/// in the flows), a TH2D "wmap" of the same bins with weights 0.5 and 2 (so it keeps fSumw2) and
+/// a TProfile "prof" of y against x; written with a pinned clock and UUID. x and y are quarters,
+/// so every sum is exact whatever the order: a file of all events equals the sum of two parts.
+inline bool write_maps(const std::string& path, int first, int last) {
+  rootio::th2f map("map", "hit map;x [cm];y [cm]", 8, -1.0, 7.0, 6, 0.0, 6.0);
+  rootio::th2d wmap("wmap", "weighted hit map;x [cm];y [cm]", 8, -1.0, 7.0, 6, 0.0, 6.0);
+  rootio::tprofile prof("prof", "mean y per x;x [cm];y [cm]", 10, -2.0, 8.0);
+  for (int i = first; i < last; ++i) {
+    const double x = (i * 7 % 40) * 0.25 - 2.0;
+    const double y = (i * 11 % 30) * 0.25 - 1.0 + (x > 3 ? x * 0.5 : 0.0);
+    map.fill(x, y);
+    wmap.fill(x, y, i % 3 == 0 ? 2.0 : 0.5);
+    prof.fill(x, y);
+  }
+  rootio::file_options o;
+  o.clock = [] { return (12U << 26) | (2U << 22) | (1U << 17) | (12U << 12); };
+  o.make_uuid = [] { return rootio::uuid{}; };
+  rootio::file f(path, "", 1, o);
+  f.write({rootio::th2x_object(map.layout()), rootio::th2x_object(wmap.layout()),
+           rootio::tprofile_object(prof.layout())});
+  f.close();
+  return f.error().empty();
+}
+
 inline const q7test::scratch_folder& sample_files() {
   static const q7test::scratch_folder folder("q7root-test");
   return folder;
@@ -66,7 +95,9 @@ inline const std::string& sample_folder() {
       return std::string();
     }
     const std::string whole = folder.read("sample.root");
-    ok = folder.write("cut.root", whole.substr(0, whole.size() / 2)) &&
+    ok = write_maps(folder / "maps.root", 0, 200) && write_maps(folder / "maps_a.root", 0, 120) &&
+         write_maps(folder / "maps_b.root", 120, 200) &&
+         folder.write("cut.root", whole.substr(0, whole.size() / 2)) &&
          folder.write("notes.txt", "These are not histograms.\n") &&
          std::filesystem::create_directory(folder / "folder.root", ec);
     return ok ? folder.path() : std::string();

@@ -2,6 +2,7 @@
 // (eighths of a row) or, where the terminal is not UTF-8, in ASCII.
 #include "commands.h"
 #include "format.h"
+#include "shapes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -162,7 +163,7 @@ int draw_command(const std::string& path, const std::string& name, bool utf8, st
   if (!read_named(*file, name, h, err)) {
     return status_trouble;
   }
-  draw_histogram(h, utf8, out);
+  shape_of(h).draw(h, utf8, out);
   return status_ok;
 }
 
