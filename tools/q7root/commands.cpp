@@ -228,10 +228,15 @@ const std::vector<command>& commands() {
        "bin table (low edge, high edge, content, error), --csv\n"
        "gives only that table, as CSV; --json gives everything\n"
        "(axes, cells, errors, sums) as one JSON document for\n"
-       "scripts, its names fixed (docs/json.md)",
+       "scripts, its names fixed (docs/json.md). A 2-D histogram\n"
+       "shows its statistics per axis and its cells (x and y\n"
+       "edges), a profile its bin entries, means and errors",
        "--bins --csv --json", 1, any, "a FILE, then histogram names", run_print},
-      {"draw", "FILE NAME", "the histogram as a bar chart for the terminal", "", 2, 2,
-       "a FILE and one histogram NAME", run_draw},
+      {"draw", "FILE NAME",
+       "the histogram as a bar chart for the terminal; a 2-D\n"
+       "histogram as a shaded map, a profile as its bin means\n"
+       "with error bars",
+       "", 2, 2, "a FILE and one histogram NAME", run_draw},
       {"diff", "A B [--tolerance X]",
        "compares the histograms of two files bin by bin, and\n"
        "their entries and sums; X: relative tolerance (default 0)",
