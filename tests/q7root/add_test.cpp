@@ -262,6 +262,9 @@ TEST(Add, RefusalsWriteNothing) {
   fixture::hist_spec variable = hist("h", {});
   variable.edges = {0, 1, 2, 3, 5};
   write_hists("variable.root", {variable});
+  fixture::hist_spec labelled = hist("h", {});
+  labelled.labels = {"a", "b", "c", "d"};
+  write_hists("labels.root", {labelled});
   {
     fixture::file_spec f;
     fixture::dir_spec sub;
@@ -340,6 +343,8 @@ TEST(Add, RefusalsWriteNothing) {
        "q7root: h has 4 bins with edges 0 1 2 3 5 in variable.root but 4 bins from 0 to 4 in "
        "four.root: add sums histograms of the same binning" +
            none},
+      {"Labels", "add new.root labels.root",
+       "q7root: labels.root: h has bin labels, which add cannot write yet" + none},
       {"InputNotRoot", "add new.root sample.root notes.txt",
        "q7root: notes.txt: not a ROOT file (-k skips inputs that cannot be read)" + none},
       {"InputMissing", "add new.root nosuch.root sample.root",

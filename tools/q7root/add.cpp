@@ -316,9 +316,11 @@ bool read_directory(const rootio::reader& file, const rootio::directory_listing&
       problem.message = error;
       return false;
     }
-    if (h.buffered_entries() > 0) {
-      problem = {file.path() + ": " + path +
-                     " has entries still in its fill buffer, which add cannot write yet",
+    const char* unwritten = h.buffered_entries() > 0 ? "entries still in its fill buffer"
+                            : h.xaxis.nlabels + h.yaxis.nlabels > 0 ? "bin labels"
+                                                                    : nullptr;
+    if (unwritten != nullptr) {
+      problem = {file.path() + ": " + path + " has " + unwritten + ", which add cannot write yet",
                  true};
       return false;
     }
