@@ -31,7 +31,9 @@ struct invocation {
   const std::string* value(const std::string& option) const;
 };
 
-/// One command of q7root: --help and the dispatcher are both made from the table of them.
+/// One command of q7root: --help and the dispatcher are both made from the table of them. A
+/// further form of a command (another synopsis and help) is a row of the same name without run
+/// or options, after the command's own row: --help shows it, the command's row dispatches.
 struct command {
   const char* name;
   const char* synopsis; ///< what follows the name in --help: operands and options
