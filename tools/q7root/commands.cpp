@@ -295,8 +295,8 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     return status_ok;
   }
   const auto& table = commands();
-  const auto c =
-      std::find_if(table.begin(), table.end(), [&](const command& k) { return name == k.name; });
+  const auto c = std::find_if(table.begin(), table.end(),
+                              [&](const command& k) { return name == k.name && k.run != nullptr; });
   if (c == table.end()) {
     return usage_error(err, "unknown command '" + name + "'");
   }
