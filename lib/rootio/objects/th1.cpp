@@ -156,7 +156,7 @@ int hist_core::find_bin(double x, double y) const {
   return _dimension == 2 ? bin(_x.find_bin(x), _y.find_bin(y)) : _x.find_bin(x);
 }
 
-void hist_core::sumw2(bool on) {
+void hist_core::set_sumw2(bool on) {
   if (!on) {
     _sumw2.clear();
     return;
@@ -208,7 +208,7 @@ void hist_core::set_bin_error(int g, double e) {
     return;
   }
   if (_sumw2.empty()) {
-    sumw2();
+    set_sumw2();
   }
   _sumw2[static_cast<std::size_t>(g)] = e * e;
 }
@@ -320,59 +320,72 @@ void clamp_range(int& first, int& last, int n) {
 
 } // namespace
 
-double hist_core::integral(int first, int last) const {
+double hist_core::integral(int first, int last, bool width) const {
   if (_dimension == 2) {
-    return integral(first, last, 1, _y.nbins);
+    return integral(first, last, 1, _y.nbins, width);
   }
   clamp_range(first, last, _x.nbins);
   double sum = 0.0;
   for (int ix = first; ix <= last; ++ix) {
-    sum += bin_content(ix);
+    sum += width ? bin_content(ix) * _x.width(ix) : bin_content(ix);
   }
   return sum;
 }
 
-double hist_core::integral(int x1, int x2, int y1, int y2) const {
+double hist_core::integral(int x1, int x2, int y1, int y2, bool width) const {
   if (_dimension < 2) {
-    return integral(x1, x2);
+    return integral(x1, x2, width);
   }
   clamp_range(x1, x2, _x.nbins);
   clamp_range(y1, y2, _y.nbins);
   double sum = 0.0;
   for (int iy = y1; iy <= y2; ++iy) {
     for (int ix = x1; ix <= x2; ++ix) {
-      sum += bin_content(bin(ix, iy));
+      const double v = bin_content(bin(ix, iy));
+      sum += width ? v * _x.width(ix) * _y.width(iy) : v;
     }
   }
   return sum;
 }
 
-namespace {
-
-constexpr double float_max = static_cast<double>(std::numeric_limits<float>::max());
-
-} // namespace
-
-double hist_core::maximum() const {
+double hist_core::maximum(double maxval) const {
   if (_maximum != -1111.0) {
     return _maximum;
   }
-  const int g = maximum_bin();
-  return g < 0 ? -float_max : bin_content(g);
+  const int ny = _dimension == 2 ? _y.nbins : 0;
+  double best = -std::numeric_limits<float>::max();
+  for (int iy = (ny > 0 ? 1 : 0); iy <= ny; ++iy) {
+    for (int ix = 1; ix <= _x.nbins; ++ix) {
+      const double v = bin_content(bin(ix, iy));
+      if (v > best && v < maxval) {
+        best = v;
+      }
+    }
+  }
+  return best;
 }
 
-double hist_core::minimum() const {
+double hist_core::minimum(double minval) const {
   if (_minimum != -1111.0) {
     return _minimum;
   }
-  const int g = minimum_bin();
-  return g < 0 ? float_max : bin_content(g);
+  const int ny = _dimension == 2 ? _y.nbins : 0;
+  double best = std::numeric_limits<float>::max();
+  for (int iy = (ny > 0 ? 1 : 0); iy <= ny; ++iy) {
+    for (int ix = 1; ix <= _x.nbins; ++ix) {
+      const double v = bin_content(bin(ix, iy));
+      if (v < best && v > minval) {
+        best = v;
+      }
+    }
+  }
+  return best;
 }
 
 int hist_core::maximum_bin() const {
   const int ny = _dimension == 2 ? _y.nbins : 0;
-  double best = -float_max;
-  int where = -1;
+  double best = -std::numeric_limits<float>::max();
+  int where = bin(1, ny > 0 ? 1 : 0);
   for (int iy = (ny > 0 ? 1 : 0); iy <= ny; ++iy) {
     for (int ix = 1; ix <= _x.nbins; ++ix) {
       const double v = bin_content(bin(ix, iy));
@@ -382,13 +395,13 @@ int hist_core::maximum_bin() const {
       }
     }
   }
-  return where < 0 ? 0 : where;
+  return where;
 }
 
 int hist_core::minimum_bin() const {
   const int ny = _dimension == 2 ? _y.nbins : 0;
-  double best = float_max;
-  int where = -1;
+  double best = std::numeric_limits<float>::max();
+  int where = bin(1, ny > 0 ? 1 : 0);
   for (int iy = (ny > 0 ? 1 : 0); iy <= ny; ++iy) {
     for (int ix = 1; ix <= _x.nbins; ++ix) {
       const double v = bin_content(bin(ix, iy));
@@ -398,12 +411,12 @@ int hist_core::minimum_bin() const {
       }
     }
   }
-  return where < 0 ? 0 : where;
+  return where;
 }
 
 void hist_core::scale(double c) {
   if (_sumw2.empty()) {
-    sumw2(); // scaling always keeps errors, as in ROOT
+    set_sumw2(); // scaling always keeps errors, as in ROOT
   }
   double s[13];
   stats(s);
@@ -428,7 +441,7 @@ bool hist_core::add(const hist_core& h, double c) {
     return false;
   }
   if (!h._sumw2.empty() && _sumw2.empty()) {
-    sumw2();
+    set_sumw2();
   }
   const double entries = std::fabs(_entries + c * h._entries);
   const bool reset = c < 0.0; // a subtraction could make the variances negative

@@ -186,7 +186,7 @@ struct histogram : th1_stats {
 
   /// 2 for the TH2 classes, else 1.
   int dimension() const { return th2_version != 0 ? 2 : 1; }
-  bool is_profile() const { return class_name == "TProfile"; }
+  bool is_profile() const { return class_name.size() == 8 && class_name == "TProfile"; }
   std::int32_t nbins() const { return xaxis.nbins; }
   /// The global bin of (ix, iy), ix + (nx + 2) * iy.
   std::int32_t bin(std::int32_t ix, std::int32_t iy) const { return ix + (nbins() + 2) * iy; }
@@ -283,7 +283,7 @@ public:
   const std::vector<double>& sumw2() const { return _sumw2; }
   /// Starts keeping the squared weights per cell (|content| of each cell when there are entries
   /// already), or stops when on is false.
-  virtual void sumw2(bool on = true);
+  virtual void set_sumw2(bool on = true);
 
   /// The cell as stored, as a double.
   virtual double cell(std::size_t g) const = 0;
@@ -309,14 +309,18 @@ public:
   double effective_entries() const;
   double sum_of_weights() const;
   /// Sum of bin contents over bins first..last (clamped to 0..nbins+1; last < first: to the end).
-  double integral(int first, int last) const;
-  double integral(int x1, int x2, int y1, int y2) const;
-  /// Largest and smallest bin content over the inner bins, and the (global) bin of the first
-  /// largest and smallest.
-  double maximum() const;
-  double minimum() const;
+  /// With width, each content times its bin's width (and height).
+  double integral(int first, int last, bool width = false) const;
+  double integral(int x1, int x2, int y1, int y2, bool width = false) const;
+  /// Largest bin content below maxval over the inner bins (the value set, when one is), the
+  /// smallest above minval, and the (global) bin of the first largest and smallest.
+  double maximum(double maxval = std::numeric_limits<float>::max()) const;
+  double minimum(double minval = -std::numeric_limits<float>::max()) const;
   int maximum_bin() const;
   int minimum_bin() const;
+  /// fMaximum, fMinimum: -1111 for none.
+  void set_maximum(double v) { _maximum = v; }
+  void set_minimum(double v) { _minimum = v; }
 
   /// Contents times c, squared weights times c*c (kept from then on), the sums likewise; the
   /// entries stay.
@@ -439,7 +443,7 @@ template <typename Cell> inline int th1<Cell>::fill(double x, double w) {
   const int bin = this->_x.find_bin(x);
   const auto g = static_cast<std::size_t>(bin);
   if (this->_sumw2.empty() && w != 1.0) {
-    this->sumw2(); // before the cell changes: it copies the cells as they were
+    this->set_sumw2(); // before the cell changes: it copies the cells as they were
   }
   if (!this->_sumw2.empty()) {
     this->_sumw2[g] += w * w;

@@ -89,7 +89,7 @@ template <typename Cell> int th2<Cell>::fill(double x, double y, double w) {
   const int g = ix + (this->_x.nbins + 2) * iy;
   const auto c = static_cast<std::size_t>(g);
   if (this->_sumw2.empty() && w != 1.0) {
-    this->sumw2(); // before the cell changes: it copies the cells as they were
+    this->set_sumw2(); // before the cell changes: it copies the cells as they were
   }
   if (!this->_sumw2.empty()) {
     this->_sumw2[c] += w * w;

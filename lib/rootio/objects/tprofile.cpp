@@ -86,7 +86,7 @@ int tprofile::fill(double x, double y, double w) {
   _contents[g] += w * y;
   _sumw2[g] += w * y * y;
   if (_bin_sumw2.empty() && w != 1.0) {
-    sumw2();
+    set_sumw2();
   }
   if (!_bin_sumw2.empty()) {
     _bin_sumw2[g] += w * w;
@@ -111,7 +111,7 @@ double tprofile::bin_entries(int g) const {
   return _bin_entries[static_cast<std::size_t>(g)];
 }
 
-void tprofile::sumw2(bool on) {
+void tprofile::set_sumw2(bool on) {
   if (!on) {
     _bin_sumw2.clear();
     return;
@@ -186,7 +186,7 @@ bool tprofile::add(const hist_core& other, double c) {
   }
   const double ac = std::fabs(c);
   if (_bin_sumw2.empty() && !h->_bin_sumw2.empty()) {
-    sumw2();
+    set_sumw2();
   }
   double s1[13];
   double s2[13];

@@ -56,7 +56,7 @@ public:
   double ymin() const { return _ymin; }
   double ymax() const { return _ymax; }
 
-  void sumw2(bool on = true) override;
+  void set_sumw2(bool on = true) override;
   double bin_content(int g) const override;
   double bin_error(int g) const override;
   void stats(double s[13]) const override;
