@@ -2,13 +2,15 @@
 // the bundled sample analysed by the pinned q7ana (sample.root, and again.root the same run
 // again), its first 600 events (half.root) and the events after them (second.root, from
 // second.dat), a text file, a cut copy and a folder; and files of the other classes written by
-// the library's models (maps.root, and its two parts maps_a.root and maps_b.root).
+// the library's facade (maps.root, and its two parts maps_a.root and maps_b.root).
 #pragma once
 
+#include "TFile.h"
+#include "TH2D.h"
+#include "TH2F.h"
+#include "TProfile.h"
 #include "file.h"
 #include "program_runner.h"
-#include "th2.h"
-#include "tprofile.h"
 
 #include <gtest/gtest.h>
 
@@ -47,27 +49,29 @@ inline std::string events_after(const std::string& data, int skip) {
 
 /// Events first..last-1 of a fixed sequence filled into a TH2F "map" (8 x 6 bins, some entries
 /// in the flows), a TH2D "wmap" of the same bins with weights 0.5 and 2 (so it keeps fSumw2) and
-/// a TProfile "prof" of y against x; written with a pinned clock and UUID. x and y are quarters,
-/// so every sum is exact whatever the order: a file of all events equals the sum of two parts.
+/// a TProfile "prof" of y against x; written through the facade with a pinned clock and UUID. x
+/// and y are quarters, so every sum is exact whatever the order: a file of all events equals the
+/// sum of two parts.
 inline bool write_maps(const std::string& path, int first, int last) {
-  rootio::th2f map("map", "hit map;x [cm];y [cm]", 8, -1.0, 7.0, 6, 0.0, 6.0);
-  rootio::th2d wmap("wmap", "weighted hit map;x [cm];y [cm]", 8, -1.0, 7.0, 6, 0.0, 6.0);
-  rootio::tprofile prof("prof", "mean y per x;x [cm];y [cm]", 10, -2.0, 8.0);
+  rootio::file_options& o = rootio::default_file_options();
+  const rootio::file_options saved = o;
+  o.clock = [] { return (12U << 26) | (2U << 22) | (1U << 17) | (12U << 12); };
+  o.make_uuid = [] { return rootio::uuid{}; };
+  TFile f(path.c_str(), "RECREATE", "", 1);
+  auto* map = new TH2F("map", "hit map;x [cm];y [cm]", 8, -1.0, 7.0, 6, 0.0, 6.0);
+  auto* wmap = new TH2D("wmap", "weighted hit map;x [cm];y [cm]", 8, -1.0, 7.0, 6, 0.0, 6.0);
+  auto* prof = new TProfile("prof", "mean y per x;x [cm];y [cm]", 10, -2.0, 8.0);
   for (int i = first; i < last; ++i) {
     const double x = (i * 7 % 40) * 0.25 - 2.0;
     const double y = (i * 11 % 30) * 0.25 - 1.0 + (x > 3 ? x * 0.5 : 0.0);
-    map.fill(x, y);
-    wmap.fill(x, y, i % 3 == 0 ? 2.0 : 0.5);
-    prof.fill(x, y);
+    map->Fill(x, y);
+    wmap->Fill(x, y, i % 3 == 0 ? 2.0 : 0.5);
+    prof->Fill(x, y);
   }
-  rootio::file_options o;
-  o.clock = [] { return (12U << 26) | (2U << 22) | (1U << 17) | (12U << 12); };
-  o.make_uuid = [] { return rootio::uuid{}; };
-  rootio::file f(path, "", 1, o);
-  f.write({rootio::th2x_object(map.layout()), rootio::th2x_object(wmap.layout()),
-           rootio::tprofile_object(prof.layout())});
-  f.close();
-  return f.error().empty();
+  const bool written = f.Write() > 0 && !f.IsZombie() && !f.TestBit(TFile::kWriteError);
+  f.Close();
+  o = saved;
+  return written;
 }
 
 inline const q7test::scratch_folder& sample_files() {
