@@ -100,8 +100,8 @@ template <typename Cell> void merge_cells(rootio::histogram& sum, const rootio::
     const double c = i < h.contents.size() ? h.contents[i] : 0.0;
     sum.contents[i] = add_to_cell<Cell>(sum.contents[i], c);
     if (!sum.sumw2.empty()) {
-      const auto bin = static_cast<std::int32_t>(i);
-      sum.sumw2[i] += h.sumw2.empty() ? std::fabs(c) : h.error(bin) * h.error(bin);
+      // the squared error as kept, not squared back from the error: that would round
+      sum.sumw2[i] += i < h.sumw2.size() ? h.sumw2[i] : std::fabs(c);
     }
   }
   sum.entries += h.entries;
