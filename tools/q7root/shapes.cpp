@@ -77,6 +77,15 @@ std::string x_scale(std::size_t indent, std::size_t span, double low, double hig
   return rstrip(scale);
 }
 
+/// "x: <title>, y: <title>" under a chart, "" when neither axis has a title.
+std::string axis_titles(const rootio::histogram& h) {
+  if (h.xaxis.title.empty() && h.yaxis.title.empty()) {
+    return "";
+  }
+  return "x: " + (h.xaxis.title.empty() ? "-" : h.xaxis.title) +
+         ", y: " + (h.yaxis.title.empty() ? "-" : h.yaxis.title);
+}
+
 } // namespace
 
 void stats_2d(const rootio::histogram& h, double s[7]) {
@@ -234,6 +243,9 @@ void draw_map(const rootio::histogram& h, bool /*utf8*/, std::ostream& out) {
   out << std::string(label_width + 1, ' ') << '+' << frame_line << "+\n";
   out << x_scale(label_width + 2, frame_line.size(), h.xaxis.low_edge(1), h.xaxis.high_edge(nx))
       << "\n";
+  if (!axis_titles(h).empty()) {
+    out << fit(axis_titles(h)) << "\n";
+  }
   out << "entries " << number(h.entries) << ", outside the bins " << number(outside(h)) << "\n";
 }
 
@@ -379,6 +391,9 @@ void draw_profile(const rootio::histogram& h, bool utf8, std::ostream& out) {
   out << x_scale(label_width + 2, static_cast<std::size_t>(columns * column_width),
                  h.xaxis.low_edge(1), h.xaxis.high_edge(n))
       << "\n";
+  if (!axis_titles(h).empty()) {
+    out << fit(axis_titles(h)) << "\n";
+  }
   out << "entries " << number(h.entries) << "\n";
 }
 
