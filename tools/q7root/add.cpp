@@ -27,16 +27,19 @@ namespace q7root {
 
 namespace {
 
-/// A histogram of the output: the sum so far, and the input it was first found in.
-struct summed {
-  std::string path; ///< "name" or "dir/name"
+/// What the output holds under one path ("name", "dir/name"), in the order first met: a
+/// directory, or a histogram with its sum so far.
+struct entry {
+  std::string path;
+  bool is_dir = false;
+  std::string title; ///< a directory's
   rootio::histogram sum;
   std::string first_input;
 };
 
-/// What one input holds: its histograms, read whole, in key order.
+/// What one input holds: its directories and histograms, read whole, in key order.
 struct input_contents {
-  std::vector<std::pair<std::string, rootio::histogram>> histograms;
+  std::vector<entry> entries;
 };
 
 /// Why an input cannot be added: unreadable (-k may skip it), or refused (never skipped).
@@ -292,11 +295,21 @@ bool read_directory(const rootio::reader& file, const rootio::directory_listing&
     }
     const std::string path = prefix + k.name;
     if (k.is_directory()) {
-      // The writer makes only the top directory: a subdirectory would be lost.
-      problem = {file.path() + ": " + path + " is a directory; add sums files of top-level " +
-                     "histograms only, it does not write subdirectories",
-                 true};
-      return false;
+      const auto sub = std::find_if(dir.subdirs.begin(), dir.subdirs.end(),
+                                    [&](const auto& d) { return &dir.keys[d.key_index] == &k; });
+      if (sub == dir.subdirs.end()) {
+        problem.message = file.path() + ": directory " + path + " is not listed";
+        return false;
+      }
+      entry d;
+      d.path = path;
+      d.is_dir = true;
+      d.title = k.title;
+      out.entries.push_back(std::move(d));
+      if (!read_directory(file, *sub, path + "/", out, problem)) {
+        return false;
+      }
+      continue;
     }
     if (k.class_name == "TTree" || k.class_name == "TNtuple" || k.class_name == "TNtupleD") {
       problem = {file.path() + ": " + path + " is a " + k.class_name +
@@ -324,7 +337,10 @@ bool read_directory(const rootio::reader& file, const rootio::directory_listing&
                  true};
       return false;
     }
-    out.histograms.emplace_back(path, std::move(h));
+    entry e;
+    e.path = path;
+    e.sum = std::move(h);
+    out.entries.push_back(std::move(e));
   }
   return true;
 }
@@ -386,7 +402,7 @@ int add_command(const std::string& output, const std::vector<std::string>& input
   }
 
   // Every input read and matched before anything is written.
-  std::vector<summed> sums;
+  std::vector<entry> sums;
   std::map<std::string, std::size_t> index;
   std::size_t skipped = 0;
   std::size_t used = 0;
@@ -405,22 +421,32 @@ int add_command(const std::string& output, const std::vector<std::string>& input
       return refuse(err, problem.message + " (-k skips inputs that cannot be read)");
     }
     ++used;
-    for (auto& [path, h] : contents.histograms) {
-      const auto found = index.find(path);
+    for (entry& e : contents.entries) {
+      const auto found = index.find(e.path);
       if (found == index.end()) {
-        index.emplace(path, sums.size());
-        sums.push_back({path, std::move(h), in});
+        index.emplace(e.path, sums.size());
+        e.first_input = in;
+        sums.push_back(std::move(e));
         continue;
       }
-      summed& s = sums[found->second];
-      if (s.sum.class_name != h.class_name) {
-        return refuse(err, path + " is a " + s.sum.class_name + " in " + s.first_input + " but a " +
-                               h.class_name + " in " + in + ": add sums histograms of one class");
+      entry& s = sums[found->second];
+      const rootio::histogram& h = e.sum;
+      const auto kind = [](const entry& x) {
+        return x.is_dir ? std::string("directory") : x.sum.class_name;
+      };
+      if (s.is_dir || e.is_dir || s.sum.class_name != h.class_name) {
+        if (s.is_dir && e.is_dir) {
+          continue; // the same directory: its contents are matched by their paths
+        }
+        return refuse(err, e.path + " is a " + kind(s) + " in " + s.first_input + " but a " +
+                               kind(e) + " in " + in +
+                               (s.is_dir || e.is_dir ? ": a name must hold the same in every input"
+                                                     : ": add sums histograms of one class"));
       }
       if (!same_axis(s.sum.xaxis, h.xaxis) ||
           (h.dimension() == 2 && !same_axis(s.sum.yaxis, h.yaxis))) {
-        return refuse(err, path + " has " + binning_text(s.sum) + " in " + s.first_input + " but " +
-                               binning_text(h) + " in " + in +
+        return refuse(err, e.path + " has " + binning_text(s.sum) + " in " + s.first_input +
+                               " but " + binning_text(h) + " in " + in +
                                ": add sums histograms of the same binning");
       }
       rules_of(h.class_name)->merge(s.sum, h);
@@ -430,13 +456,23 @@ int add_command(const std::string& output, const std::vector<std::string>& input
     return refuse(err, "none of the inputs could be read");
   }
 
+  std::size_t histograms = 0;
+  for (const entry& e : sums) {
+    if (e.is_dir) {
+      // The writer makes only the top directory: a subdirectory would be lost.
+      return refuse(err, e.first_input + ": " + e.path + " is a directory; add sums files of " +
+                             "top-level histograms only, it does not write subdirectories");
+    }
+    ++histograms;
+  }
+
   rootio::file_options fo = rootio::default_file_options();
   fo.beside = true; // the old file, if any, stays until the new one is complete
   rootio::file f(output, "", 1, fo);
   std::vector<rootio::keyed_object> objects;
   objects.reserve(sums.size());
-  for (const summed& s : sums) {
-    objects.push_back(rules_of(s.sum.class_name)->store(s.sum));
+  for (const entry& e : sums) {
+    objects.push_back(rules_of(e.sum.class_name)->store(e.sum));
   }
   if (!f.zombie()) {
     f.write(objects); // also with no histogram: the output is then an empty ROOT file
@@ -448,7 +484,7 @@ int add_command(const std::string& output, const std::vector<std::string>& input
         << "; nothing written\n";
     return status_trouble;
   }
-  out << output << ": " << sums.size() << (sums.size() == 1 ? " histogram" : " histograms")
+  out << output << ": " << histograms << (histograms == 1 ? " histogram" : " histograms")
       << " from " << used << (used == 1 ? " file" : " files");
   if (skipped > 0) {
     out << ", " << skipped << " skipped";
