@@ -175,9 +175,7 @@ int print_command(const std::string& path, const std::vector<std::string>& names
   int status = status_ok;
   bool first = true;
   const char* csv_head = nullptr; // the CSV header written last: one before each change of shape
-  if (form == table_form::csv && wanted.empty()) {
-    out << shape_of(rootio::histogram{}).csv_head << "\n";
-  }
+
   // {"file": path, "histograms": [...]}: what could not be read is left out (and said on err)
   json_writer json(out);
   if (form == table_form::json) {
@@ -212,6 +210,9 @@ int print_command(const std::string& path, const std::vector<std::string>& names
     if (form == table_form::text) {
       shape.table(h, out);
     }
+  }
+  if (form == table_form::csv && csv_head == nullptr) {
+    out << shape_of(rootio::histogram{}).csv_head << "\n"; // a table of no rows: its header
   }
   if (form == table_form::json) {
     json.end_array();
