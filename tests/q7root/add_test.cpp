@@ -71,9 +71,9 @@ fixture::hist_spec hist(const std::string& name, std::vector<double> cells) {
 
 } // namespace
 
-// The sample's first 600 events and the rest, each analysed by q7ana, added: every count and
-// cell as one run over all events gives; the float sums are the two files' sums added (as hadd
-// adds them), which differ from the one run's only by the rounding of a sum taken in another
+// The sample's first 600 events and the rest, each written as a run over them, added: every
+// count and cell as one run over all events gives; the float sums are the two files' sums added (as
+// hadd adds them), which differ from the one run's only by the rounding of a sum taken in another
 // order: at most n * eps * (sum of |terms|), with sum |x| <= sqrt(n * sum x^2).
 TEST(Add, TwoHalvesGiveTheWholeRun) {
   const run_result r = q7root_test::q7root("add sum.root half.root second.root");
@@ -135,14 +135,20 @@ TEST(Add, MapsAndProfilesOfTwoPartsGiveTheWhole) {
   EXPECT_EQ(q7root_test::q7root("ls maps_more.root").out, "map    wmap   prof   N_cls  mu_px\n");
 }
 
-// One input written again under the same name: the same bytes as q7ana wrote (both pinned to
-// one clock and UUID), so nothing of the histograms is lost or changed on the way.
+// One input written again under the same name: the same bytes as the facade wrote (both pinned
+// to one clock and UUID), so nothing of the histograms is lost or changed on the way. The file's
+// name is stored in it, so both are made as "run.root" from folders side by side.
 TEST(Add, OneInputIsWrittenAsItWas) {
+  std::filesystem::create_directories(folder() + "/made");
   std::filesystem::create_directories(folder() + "/copy");
-  const run_result r = add_here({"add", "sample.root", "../sample.root"}, "copy");
+  const std::filesystem::path cwd = std::filesystem::current_path();
+  std::filesystem::current_path(folder() + "/made");
+  ASSERT_TRUE(q7root_test::write_sample("run.root", 1200));
+  std::filesystem::current_path(cwd);
+  const run_result r = add_here({"add", "run.root", "../made/run.root"}, "copy");
   ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_TRUE(q7root_test::slurp(folder() + "/copy/sample.root") ==
-              q7root_test::slurp(folder() + "/sample.root"));
+  EXPECT_TRUE(q7root_test::slurp(folder() + "/copy/run.root") ==
+              q7root_test::slurp(folder() + "/made/run.root"));
 }
 
 // TH1::Merge's rules: cells added in the cell type (a TH1F in float, integer cells held at

@@ -1,11 +1,13 @@
-// The files the q7root tests look at, made once per test process in a scratch folder of its own:
-// the bundled sample analysed by the pinned q7ana (sample.root, and again.root the same run
-// again), its first 600 events (half.root) and the events after them (second.root, from
-// second.dat), a text file, a cut copy and a folder; and files of the other classes written by
-// the library's facade (maps.root, and its two parts maps_a.root and maps_b.root).
+// The files the q7root tests look at, made once per test process in a scratch folder of its own
+// by the tests' own writer, not by q7ana, so that they stay as they are whatever the program
+// fills: sample.root (two histograms shaped like a run's, N_cls and mu_px, with the clock and UUID
+// pinned), again.root (the same fills again), half.root (the first 600 of its 1200 events),
+// second.root (the other 600), a text file, a cut copy and a folder; and files of the other
+// classes (maps.root, and its two parts maps_a.root and maps_b.root).
 #pragma once
 
 #include "TFile.h"
+#include "TH1F.h"
 #include "TH2D.h"
 #include "TH2F.h"
 #include "TProfile.h"
@@ -14,8 +16,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
-#include <sstream>
+#include <random>
 #include <string>
 #include <system_error>
 
@@ -29,22 +32,49 @@ inline void spit(const std::string& path, const std::string& bytes) {
   EXPECT_TRUE(q7test::write_file(path, bytes)) << "cannot write " << path;
 }
 
-/// The events of a data file after the first skip: an event is a line with its particle count,
-/// then a line per particle.
-inline std::string events_after(const std::string& data, int skip) {
-  std::istringstream in(data);
-  std::string rest;
-  std::string line;
-  int event = 0;
-  while (std::getline(in, line)) {
-    const int particles = std::stoi(line);
-    std::string lines = line + "\n";
-    for (int i = 0; i < particles && std::getline(in, line); ++i) {
-      lines += line + "\n";
+/// Writes a file of N_cls and mu_px filled from `events` pseudo-random events (a fixed seed:
+/// the same numbers on every machine), dated 2007-02-01 12:00 with a zero UUID; from the event
+/// `from` on only, when given (the events before it are drawn and left out). False when the
+/// file could not be written.
+inline bool write_sample(const std::string& path, int events, int from = 0) {
+  rootio::file_options& o = rootio::default_file_options();
+  const rootio::file_options saved = o;
+  o.clock = [] { return (12U << 26) | (2U << 22) | (1U << 17) | (12U << 12); };
+  o.make_uuid = [] { return rootio::uuid{}; };
+  std::mt19937 bits(7); // its sequence is fixed by the standard, unlike the distributions'
+  const auto uniform = [&bits] { return static_cast<double>(bits() >> 8) / 16777216.0; };
+  bool ok = false;
+  {
+    TFile f(path.c_str(), "RECREATE", "", 1);
+    TH1F n_cls("N_cls", "Anzahl Teilchen im Calo", 100, 0., 100.);
+    TH1F mu_px("mu_px", "x-Komponente des Muon-Impulses", 100, -50., 50.);
+    for (int e = 0; e < events; ++e) {
+      const bool kept = e >= from;
+      if (uniform() < 0.1) { // a pair of leptons flying apart, muons in half of them
+        if (kept) {
+          n_cls.Fill(2.);
+        }
+        if (uniform() < 0.5) {
+          const double px = 45. * (2. * uniform() - 1.);
+          const double other = -px + (uniform() - 0.5);
+          if (kept) {
+            mu_px.Fill(px);
+            mu_px.Fill(other);
+          }
+        }
+      } else { // hadrons: a bell of counts around 40
+        const double n = static_cast<double>(
+            static_cast<int>(16. + 12. * (uniform() + uniform() + uniform() + uniform())));
+        if (kept) {
+          n_cls.Fill(n);
+        }
+      }
     }
-    rest += event++ >= skip ? lines : "";
+    ok = f.Write() > 0;
+    f.Close();
   }
-  return rest;
+  o = saved;
+  return ok;
 }
 
 /// Events first..last-1 of a fixed sequence filled into a TH2F "map" (8 x 6 bins, some entries
@@ -57,21 +87,24 @@ inline bool write_maps(const std::string& path, int first, int last) {
   const rootio::file_options saved = o;
   o.clock = [] { return (12U << 26) | (2U << 22) | (1U << 17) | (12U << 12); };
   o.make_uuid = [] { return rootio::uuid{}; };
-  TFile f(path.c_str(), "RECREATE", "", 1);
-  auto* map = new TH2F("map", "hit map;x [cm];y [cm]", 8, -1.0, 7.0, 6, 0.0, 6.0);
-  auto* wmap = new TH2D("wmap", "weighted hit map;x [cm];y [cm]", 8, -1.0, 7.0, 6, 0.0, 6.0);
-  auto* prof = new TProfile("prof", "mean y per x;x [cm];y [cm]", 10, -2.0, 8.0);
-  for (int i = first; i < last; ++i) {
-    const double x = (i * 7 % 40) * 0.25 - 2.0;
-    const double y = (i * 11 % 30) * 0.25 - 1.0 + (x > 3 ? x * 0.5 : 0.0);
-    map->Fill(x, y);
-    wmap->Fill(x, y, i % 3 == 0 ? 2.0 : 0.5);
-    prof->Fill(x, y);
+  bool ok = false;
+  {
+    TFile f(path.c_str(), "RECREATE", "", 1);
+    auto* map = new TH2F("map", "hit map;x [cm];y [cm]", 8, -1.0, 7.0, 6, 0.0, 6.0);
+    auto* wmap = new TH2D("wmap", "weighted hit map;x [cm];y [cm]", 8, -1.0, 7.0, 6, 0.0, 6.0);
+    auto* prof = new TProfile("prof", "mean y per x;x [cm];y [cm]", 10, -2.0, 8.0);
+    for (int i = first; i < last; ++i) {
+      const double x = (i * 7 % 40) * 0.25 - 2.0;
+      const double y = (i * 11 % 30) * 0.25 - 1.0 + (x > 3 ? x * 0.5 : 0.0);
+      map->Fill(x, y);
+      wmap->Fill(x, y, i % 3 == 0 ? 2.0 : 0.5);
+      prof->Fill(x, y);
+    }
+    ok = f.Write() > 0;
+    f.Close();
   }
-  const bool written = f.Write() > 0 && !f.IsZombie() && !f.TestBit(TFile::kWriteError);
-  f.Close();
   o = saved;
-  return written;
+  return ok;
 }
 
 inline const q7test::scratch_folder& sample_files() {
@@ -84,24 +117,17 @@ inline const std::string& sample_folder() {
   static const std::string made = [] {
     const q7test::scratch_folder& folder = sample_files();
     std::error_code ec;
-    std::filesystem::create_symlink(std::string(Q7_SOURCE_DIR) + "/data/sample.dat",
-                                    folder / "sample.dat", ec);
-    bool ok = !folder.path().empty() && !ec &&
-              folder.write("second.dat", events_after(folder.read("sample.dat"), 600));
-    for (const char* answers : {"sample.dat sample.root 3000\n", "sample.dat again.root 3000\n",
-                                "sample.dat half.root 600\n", "second.dat second.root 3000\n"}) {
-      q7test::run_options o;
-      o.program = Q7ANA_PINNED;
-      o.input = answers;
-      ok = ok && q7test::run_program(folder, o).status == 0;
-    }
+    bool ok =
+        !folder.path().empty() && write_sample(folder / "sample.root", 1200) &&
+        write_sample(folder / "again.root", 1200) && write_sample(folder / "half.root", 600) &&
+        write_sample(folder / "second.root", 1200, 600) &&
+        write_maps(folder / "maps.root", 0, 200) && write_maps(folder / "maps_a.root", 0, 120) &&
+        write_maps(folder / "maps_b.root", 120, 200);
     if (!ok) {
       return std::string();
     }
     const std::string whole = folder.read("sample.root");
-    ok = write_maps(folder / "maps.root", 0, 200) && write_maps(folder / "maps_a.root", 0, 120) &&
-         write_maps(folder / "maps_b.root", 120, 200) &&
-         folder.write("cut.root", whole.substr(0, whole.size() / 2)) &&
+    ok = folder.write("cut.root", whole.substr(0, whole.size() / 2)) &&
          folder.write("notes.txt", "These are not histograms.\n") &&
          std::filesystem::create_directory(folder / "folder.root", ec);
     return ok ? folder.path() : std::string();

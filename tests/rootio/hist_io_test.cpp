@@ -8,8 +8,10 @@
 #include "TH2.h"
 #include "TProfile.h"
 #include "check.h"
+#include "checksum.h"
 #include "program_runner.h"
 #include "reader.h"
+#include "registry.h"
 #include "th2.h"
 #include "tprofile.h"
 
@@ -221,6 +223,31 @@ TEST_F(HistIo, CellsReadInTheirOwnType) {
   EXPECT_TRUE(h.is_profile());
   EXPECT_EQ(h.content(1), 1.5); // the mean, not the sum
   EXPECT_EQ(h.bin_entries, (std::vector<double>{0, 1, 0}));
+}
+
+// The versions and checksums ROOT 6 records for these classes, and the size of each description.
+TEST(HistClasses, TableHoldsROOTsVersionsAndChecksums) {
+  struct class_case {
+    const char* name;
+    std::int16_t version;
+    std::uint32_t checksum;
+    std::size_t elements;
+  };
+  const class_case cases[] = {{"TH1D", 3, 0xF9B1569F, 2}, {"TH1I", 3, 0x627564F6, 2},
+                              {"TH2", 5, 0x0182347F, 5},  {"TH2F", 4, 0x689CC295, 2},
+                              {"TH2D", 4, 0x7FBA82F0, 2}, {"TProfile", 7, 0x4BEDEE54, 8}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const rootio::class_desc* d = rootio::find_class(c.name);
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->version, c.version);
+    EXPECT_EQ(d->checksum, c.checksum);
+    EXPECT_EQ(rootio::class_checksum(*d), c.checksum);
+    EXPECT_EQ(d->elements.size(), c.elements);
+    const rootio::class_model* m = rootio::find_model(c.name);
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->read == nullptr, std::string(c.name) == "TH2");
+  }
 }
 
 namespace {

@@ -125,6 +125,12 @@ TEST(HistStats, MeansErrorsAndExtremes) {
   EXPECT_EQ(d.Integral("width"), 3);
   EXPECT_EQ(d.GetSumOfWeights(), 3);
 
+  // contents set by hand with errors of 0: the effective entries are the sum of weights
+  TH1D z("z", "", 2, 0, 2);
+  z.SetBinContent(1, 4);
+  z.SetBinError(1, 0);
+  EXPECT_EQ(z.GetEffectiveEntries(), 4);
+
   TH1D empty("e", "", 3, 0, 3);
   EXPECT_EQ(empty.GetMean(), 0);
   EXPECT_EQ(empty.GetStdDev(), 0);
@@ -167,6 +173,11 @@ TEST(HistStats, ScaleAddAndReset) {
   a.Fill(1.5);
   a.Scale(2);
   expect_shows(a, {2, {4, 8, 4, 0.25 * 2 + 2.25 * 2}, {{1, 2, 2}, {2, 2, 2}}});
+  TH1D n("n", "", 2, 0, 2);
+  n.Fill(0.5);
+  n.Scale(4, "nosw2");
+  EXPECT_EQ(n.GetSumw2N(), 0);
+  EXPECT_EQ(n.GetBinError(1), 2); // sqrt of the content, without squared weights
 
   TH1D b("b", "", 2, 0, 2);
   b.Fill(0.5);

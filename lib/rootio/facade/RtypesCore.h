@@ -1,6 +1,7 @@
 // ROOT's basic type names, for the facade classes.
 #pragma once
 
+using Short_t = short;
 using Int_t = int;
 using UInt_t = unsigned int;
 using Bool_t = bool;

@@ -4,10 +4,12 @@
 #include "th1.h"
 
 #include <cstring>
+#include <string>
 
 namespace {
 
-bool has_width(Option_t* option) {
+// An option holds a word, in any case.
+bool has(Option_t* option, const char* word) {
   if (option == nullptr) {
     return false;
   }
@@ -15,8 +17,10 @@ bool has_width(Option_t* option) {
   for (const char* p = option; *p != '\0'; ++p) {
     o += static_cast<char>(*p >= 'A' && *p <= 'Z' ? *p - 'A' + 'a' : *p);
   }
-  return o.find("width") != std::string::npos;
+  return o.find(word) != std::string::npos;
 }
+
+bool has_width(Option_t* option) { return has(option, "width"); }
 
 } // namespace
 
@@ -88,7 +92,7 @@ Double_t TH1::Integral(Int_t binx1, Int_t binx2, Option_t* option) const {
   return _core->integral(binx1, binx2, has_width(option));
 }
 
-void TH1::Scale(Double_t c1, Option_t*) { _core->scale(c1); }
+void TH1::Scale(Double_t c1, Option_t* option) { _core->scale(c1, has(option, "nosw2")); }
 Bool_t TH1::Add(const TH1* h1, Double_t c1) { return h1 != nullptr && _core->add(*h1->_core, c1); }
 void TH1::Reset(Option_t*) { _core->reset(); }
 void TH1::ResetStats() { _core->reset_stats(); }

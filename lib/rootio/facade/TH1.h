@@ -92,7 +92,8 @@ public:
   /// Bins binx1..binx2 (0 the underflow, nbins + 1 the overflow).
   virtual Double_t Integral(Int_t binx1, Int_t binx2, Option_t* option = "") const;
 
-  /// Contents and errors times c1; the entries stay. Keeps the squared weights from then on.
+  /// Contents and errors times c1; the entries stay. Keeps the squared weights from then on,
+  /// unless the option holds "nosw2". (ROOT's option "width" is not supported: it scales alike.)
   virtual void Scale(Double_t c1 = 1, Option_t* option = "");
   /// Adds c1 times h1, which must have the same binning: false and no change otherwise.
   virtual Bool_t Add(const TH1* h1, Double_t c1 = 1);

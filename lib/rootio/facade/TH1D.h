@@ -16,8 +16,12 @@ public:
   TH1D(const char* name, const char* title, Int_t nbinsx, const Float_t* xbins);
   TH1D(const char* name, const char* title, Int_t nbinsx, const Double_t* xbins);
 
-  Int_t Fill(Double_t x) override { return _hist.fill(x); }
-  Int_t Fill(Double_t x, Double_t w) override { return _hist.fill(x, w); }
+  // final: called through a TH1D*, the fill is inlined into the event loop
+  Int_t Fill(Double_t x) final { return _hist.fill(x); }
+  Int_t Fill(Double_t x, Double_t w) final { return _hist.fill(x, w); }
+  /// The histogram read from a file, in no directory yet (TDirectory::Get puts it in the one it
+  /// was read from). Not in ROOT.
+  explicit TH1D(const rootio::histogram& read);
   const char* ClassName() const override { return "TH1D"; }
 
   /// The model. Not in ROOT.

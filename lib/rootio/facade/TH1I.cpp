@@ -24,3 +24,8 @@ TH1I::TH1I(const char* name, const char* title, Int_t nbinsx, const Double_t* xb
 }
 
 rootio::keyed_object TH1I::keyed() const { return rootio::th1x_object(_hist.layout()); }
+
+TH1I::TH1I(const rootio::histogram& read)
+    : TH1(&_hist), _hist(read.name, "", read.xaxis.nbins, read.xaxis.xmin, read.xaxis.xmax) {
+  _hist.load(read);
+}

@@ -38,3 +38,9 @@ TH2D::TH2D(const char* name, const char* title, Int_t nbinsx, const Float_t* xbi
 }
 
 rootio::keyed_object TH2D::keyed() const { return rootio::th2x_object(_hist.layout()); }
+
+TH2D::TH2D(const rootio::histogram& read)
+    : TH2(&_hist), _hist(read.name, "", read.xaxis.nbins, read.xaxis.xmin, read.xaxis.xmax,
+                         read.yaxis.nbins, read.yaxis.xmin, read.yaxis.xmax) {
+  _hist.load(read);
+}

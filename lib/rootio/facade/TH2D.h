@@ -25,8 +25,11 @@ public:
        const Float_t* ybins);
 
   using TH2::Fill;
-  Int_t Fill(Double_t x, Double_t y) override { return _hist.fill(x, y); }
-  Int_t Fill(Double_t x, Double_t y, Double_t w) override { return _hist.fill(x, y, w); }
+  Int_t Fill(Double_t x, Double_t y) final { return _hist.fill(x, y); }
+  Int_t Fill(Double_t x, Double_t y, Double_t w) final { return _hist.fill(x, y, w); }
+  /// The histogram read from a file, in no directory yet (TDirectory::Get puts it in the one it
+  /// was read from). Not in ROOT.
+  explicit TH2D(const rootio::histogram& read);
   const char* ClassName() const override { return "TH2D"; }
 
   /// The model. Not in ROOT.

@@ -38,3 +38,9 @@ TH2F::TH2F(const char* name, const char* title, Int_t nbinsx, const Float_t* xbi
 }
 
 rootio::keyed_object TH2F::keyed() const { return rootio::th2x_object(_hist.layout()); }
+
+TH2F::TH2F(const rootio::histogram& read)
+    : TH2(&_hist), _hist(read.name, "", read.xaxis.nbins, read.xaxis.xmin, read.xaxis.xmax,
+                         read.yaxis.nbins, read.yaxis.xmin, read.yaxis.xmax) {
+  _hist.load(read);
+}

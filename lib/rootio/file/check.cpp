@@ -549,7 +549,8 @@ private:
     }
     for (const directory_listing& sub : dir.subdirs) {
       const std::string sub_path = path.empty() ? sub.key.name : path + "/" + sub.key.name;
-      if (sub.error.empty() && sub.seek_parent != seek_dir) {
+      // ROOT writes the top directory's seek at every depth, uproot the mother's
+      if (sub.error.empty() && sub.seek_parent != seek_dir && sub.seek_parent != _hdr.begin) {
         problem("directory " + sub_path + ": fSeekParent=" + std::to_string(sub.seek_parent) +
                 ", expected " + std::to_string(seek_dir));
       }

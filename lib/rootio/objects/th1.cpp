@@ -293,7 +293,7 @@ double hist_core::std_dev_error(int axis) const { return std_dev(axis + 10); }
 double hist_core::effective_entries() const {
   double s[13];
   stats(s);
-  return s[1] != 0.0 ? s[0] * s[0] / s[1] : 0.0;
+  return s[1] != 0.0 ? s[0] * s[0] / s[1] : std::fabs(s[0]);
 }
 
 double hist_core::sum_of_weights() const {
@@ -414,8 +414,8 @@ int hist_core::minimum_bin() const {
   return where;
 }
 
-void hist_core::scale(double c) {
-  if (_sumw2.empty()) {
+void hist_core::scale(double c, bool nosw2) {
+  if (_sumw2.empty() && !nosw2) {
     set_sumw2(); // scaling always keeps errors, as in ROOT
   }
   double s[13];
@@ -477,6 +477,45 @@ void hist_core::reset() {
   std::fill(_sumw2.begin(), _sumw2.end(), 0.0);
   _entries = _tsumw = _tsumw2 = _tsumwx = _tsumwx2 = 0.0;
   _tsumwy = _tsumwy2 = _tsumwxy = 0.0;
+}
+
+void hist_core::load(const histogram& h) {
+  const auto axis_of = [](const axis_model& a) {
+    bin_axis b;
+    b.nbins = a.nbins;
+    b.xmin = a.xmin;
+    b.xmax = a.xmax;
+    b.edges = a.edges;
+    b.title = a.title;
+    return b;
+  };
+  _name = h.name;
+  _title = h.title;
+  _x = axis_of(h.xaxis);
+  if (_dimension == 2) {
+    _y = axis_of(h.yaxis);
+  } else {
+    _y.title = h.yaxis.title;
+  }
+  _z.title = h.zaxis.title;
+  const std::size_t n = std::min(ncells(), h.contents.size());
+  for (std::size_t g = 0; g < n; ++g) {
+    store_cell(g, h.contents[g]);
+  }
+  _sumw2.clear();
+  if (h.sumw2.size() == ncells()) {
+    _sumw2 = h.sumw2;
+  }
+  _entries = h.entries;
+  _tsumw = h.tsumw;
+  _tsumw2 = h.tsumw2;
+  _tsumwx = h.tsumwx;
+  _tsumwx2 = h.tsumwx2;
+  _tsumwy = h.tsumwy;
+  _tsumwy2 = h.tsumwy2;
+  _tsumwxy = h.tsumwxy;
+  _maximum = h.maximum;
+  _minimum = h.minimum;
 }
 
 void hist_core::reset_stats() {

@@ -305,7 +305,7 @@ public:
   double std_dev(int axis = 1) const;
   double mean_error(int axis = 1) const;
   double std_dev_error(int axis = 1) const;
-  /// s0 * s0 / s1, 0 when s1 is 0.
+  /// s0 * s0 / s1; |s0| when s1 is 0.
   double effective_entries() const;
   double sum_of_weights() const;
   /// Sum of bin contents over bins first..last (clamped to 0..nbins+1; last < first: to the end).
@@ -322,15 +322,19 @@ public:
   void set_maximum(double v) { _maximum = v; }
   void set_minimum(double v) { _minimum = v; }
 
-  /// Contents times c, squared weights times c*c (kept from then on), the sums likewise; the
-  /// entries stay.
-  virtual void scale(double c);
+  /// Contents times c, squared weights times c*c (kept from then on unless nosw2), the sums
+  /// likewise; the entries stay.
+  virtual void scale(double c, bool nosw2 = false);
   /// This plus c times h, of the same binning (false, nothing changed, otherwise).
   virtual bool add(const hist_core& h, double c);
   /// Cells, squared weights and sums back to 0.
   virtual void reset();
   /// The sums from the bins, and entries from them (as ROOT's ResetStats).
   void reset_stats();
+  /// Takes over what a histogram read from a file holds: names, axes (their bins too, which must
+  /// give as many cells as this one has), cells, squared weights, entries, sums, maximum and
+  /// minimum. Not in ROOT: the reading half of TDirectory::Get.
+  void load(const histogram& h);
 
 protected:
   /// A histogram of nx equal bins on [xlow, xup) (variable bins: nx + 1 edges); ny 0 for 1-D.

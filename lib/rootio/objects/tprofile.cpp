@@ -171,7 +171,7 @@ void tprofile::put_stats(const double s[13]) {
   _tsumwy2 = s[5];
 }
 
-void tprofile::scale(double c) {
+void tprofile::scale(double c, bool) {
   // the means scale by c, their errors by |c|; the entries per bin stay
   for (std::size_t g = 0; g < ncells(); ++g) {
     _contents[g] *= c;

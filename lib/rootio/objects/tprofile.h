@@ -21,8 +21,9 @@ void write_tprofile(wbuffer& out, const tprofile_layout& p);
 std::vector<std::string> tprofile_classes();
 keyed_object tprofile_object(tprofile_layout p);
 
-/// Decodes a TProfile at the buffer's position: v4 to v7 by hand (v4 and v5 lack fBinSumw2,
-/// v4 also fTsumwy and fTsumwy2), others through the file's StreamerInfo.
+/// Decodes a TProfile at the buffer's position: v6 and v7 by hand, v4 and v5 (which end before
+/// fBinSumw2) from the file's description when it has one and else by hand, others through the
+/// file's StreamerInfo.
 void read_tprofile_object(rbuffer& in, const std::string& class_name, const streamer_list* infos,
                           histogram& out);
 
@@ -60,7 +61,7 @@ public:
   double bin_content(int g) const override;
   double bin_error(int g) const override;
   void stats(double s[13]) const override;
-  void scale(double c) override;
+  void scale(double c, bool nosw2 = false) override;
   bool add(const hist_core& h, double c) override;
   void reset() override;
 
