@@ -259,6 +259,58 @@ TEST(Add, NamesInOnlySomeInputsAreCopied) {
   EXPECT_EQ(read("xyz.root", "y").entries, 10);
 }
 
+// Subdirectories: histograms matched by their whole path, at every level; a directory or a
+// histogram found in only some inputs is copied, in the order first met.
+TEST(Add, SubdirectoriesAreMatchedByPath) {
+  const auto dir = [](const char* name, std::vector<fixture::hist_spec> hists,
+                      std::vector<fixture::dir_spec> subdirs = {}) {
+    fixture::dir_spec d;
+    d.name = name;
+    d.title = std::string("the ") + name;
+    for (const fixture::hist_spec& h : hists) {
+      d.records.push_back(fixture::hist_record(h));
+    }
+    d.subdirs = std::move(subdirs);
+    return d;
+  };
+  const auto file = [&](const char* name, fixture::dir_spec top) {
+    fixture::file_spec f;
+    f.top = std::move(top);
+    f.classes = fixture::th1_classes(hist("h", {}));
+    fixture::build(f).write(folder() + "/" + name);
+  };
+  file("deep.root", dir("", {hist("h", {0, 1, 0, 0, 0, 0})},
+                        {dir("sub", {hist("h", {0, 0, 1, 0, 0, 0})},
+                             {dir("inner", {hist("h", {0, 0, 0, 1, 0, 0})})})}));
+  file("wide.root",
+       dir("", {},
+           {dir("sub", {hist("h", {0, 0, 2, 0, 0, 0}), hist("new", {1, 0, 0, 0, 0, 0})}),
+            dir("only", {hist("x", {0, 0, 0, 0, 1, 0})})}));
+  const run_result r = add_here({"add", "tree_of_dirs.root", "deep.root", "wide.root"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "tree_of_dirs.root: 5 histograms from 2 files\n");
+  EXPECT_EQ(q7root_test::q7root("check tree_of_dirs.root").out,
+            "tree_of_dirs.root: consistent, 0 warnings\n");
+  EXPECT_EQ(q7root_test::q7root("ls tree_of_dirs.root").out, "h     sub   only\n");
+  const run_result paths = q7root_test::q7root("print --csv tree_of_dirs.root");
+  std::string names;
+  std::istringstream rows(paths.out);
+  for (std::string row; std::getline(rows, row);) {
+    const std::string name = row.substr(0, row.find(','));
+    if (name != "histogram" && names.find(" " + name + " ") == std::string::npos) {
+      names += " " + name + " ";
+    }
+  }
+  EXPECT_EQ(names, " h  sub/h  sub/new  sub/inner/h  only/x "); // keys, then subdirectories
+  EXPECT_EQ(read("tree_of_dirs.root", "sub/h").contents, (std::vector<double>{0, 0, 3, 0, 0, 0}));
+  EXPECT_EQ(read("tree_of_dirs.root", "sub/h").entries, 10);
+  EXPECT_EQ(read("tree_of_dirs.root", "sub/inner/h").entries, 5);
+  const rootio::reader out(folder() + "/tree_of_dirs.root");
+  ASSERT_TRUE(out.ok()) << out.error();
+  ASSERT_NE(out.top().subdir("sub"), nullptr);
+  EXPECT_EQ(out.top().subdir("sub")->key.title, "the sub");
+}
+
 // Every refusal: status 2, one line saying what and what to do, and the folder as it was: no
 // output, an existing one unchanged, nothing left beside it.
 TEST(Add, RefusalsWriteNothing) {
@@ -284,6 +336,7 @@ TEST(Add, RefusalsWriteNothing) {
     f.top.subdirs.push_back(sub);
     f.classes = fixture::th1_classes(hist("h", {}));
     fixture::build(f).write(folder() + "/nested.root");
+    write_hists("subhist.root", {hist("sub", {})});
     fixture::file_spec t;
     t.top.records.push_back(
         {"TTree", "events", "", 1, [](std::size_t) { return fixture::bytes(40, 0); }, ""});
@@ -338,9 +391,9 @@ TEST(Add, RefusalsWriteNothing) {
        "q7root: h is a TH1F in four.root but a TH1D in double.root: add sums histograms of one "
        "class" +
            none},
-      {"Subdirectory", "add new.root sample.root nested.root",
-       "q7root: nested.root: sub is a directory; add sums files of top-level histograms only, it "
-       "does not write subdirectories" +
+      {"DirectoryAndHistogramOfOneName", "add new.root subhist.root nested.root",
+       "q7root: sub is a TH1F in subhist.root but a directory in nested.root: a name must hold "
+       "the same in every input" +
            none},
       {"Tree", "add -k new.root sample.root tree.root",
        "q7root: tree.root: events is a TTree: trees are not added yet; add takes files of "

@@ -1,7 +1,6 @@
 // q7root add: the histograms of several files summed into one new file, as ROOT's hadd does:
-// TH1C/S/I/F/D, TH2F/TH2D and TProfile.
-// Histograms are matched by path and name (the highest cycle of each); one found in only some of
-// the inputs is copied. Everything is read and checked before anything is written, so a refusal
+// TH1C/S/I/F/D, TH2F/TH2D and TProfile, matched by path and name through subdirectories (the
+// highest cycle of each); a histogram or directory found in only some of the inputs is copied. Everything is read and checked before anything is written, so a refusal
 // leaves no file behind, and the output is written beside its name and renamed over it at the
 // end, as q7ana writes its file.
 #include "commands.h"
@@ -456,26 +455,28 @@ int add_command(const std::string& output, const std::vector<std::string>& input
     return refuse(err, "none of the inputs could be read");
   }
 
-  std::size_t histograms = 0;
-  for (const entry& e : sums) {
-    if (e.is_dir) {
-      // The writer makes only the top directory: a subdirectory would be lost.
-      return refuse(err, e.first_input + ": " + e.path + " is a directory; add sums files of " +
-                             "top-level histograms only, it does not write subdirectories");
-    }
-    ++histograms;
-  }
-
   rootio::file_options fo = rootio::default_file_options();
   fo.beside = true; // the old file, if any, stays until the new one is complete
   rootio::file f(output, "", 1, fo);
-  std::vector<rootio::keyed_object> objects;
-  objects.reserve(sums.size());
+  // In the order first met, so that a directory is made before what it holds.
+  std::map<std::string, int> ids = {{"", 0}};
+  std::size_t histograms = 0;
   for (const entry& e : sums) {
-    objects.push_back(rules_of(e.sum.class_name)->store(e.sum));
+    if (f.zombie() || !f.error().empty()) {
+      break;
+    }
+    const std::size_t slash = e.path.rfind('/');
+    const std::string parent = slash == std::string::npos ? "" : e.path.substr(0, slash);
+    const int parent_id = ids.at(parent);
+    if (e.is_dir) {
+      ids[e.path] = f.mkdir(parent_id, e.path.substr(slash + 1), e.title);
+      continue;
+    }
+    ++histograms;
+    f.add(parent_id, {rules_of(e.sum.class_name)->store(e.sum)});
   }
-  if (!f.zombie()) {
-    f.write(objects); // also with no histogram: the output is then an empty ROOT file
+  if (!f.zombie() && f.error().empty()) {
+    f.finish(); // also with nothing in it: the output is then an empty ROOT file
   }
   f.close();
   if (!f.error().empty() || f.zombie() || f.write_error()) {
