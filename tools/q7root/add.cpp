@@ -1,8 +1,9 @@
 // q7root add: the histograms of several files summed into one new file, as ROOT's hadd does:
 // TH1C/S/I/F/D, TH2F/TH2D and TProfile, matched by path and name through subdirectories (the
-// highest cycle of each); a histogram or directory found in only some of the inputs is copied. Everything is read and checked before anything is written, so a refusal
-// leaves no file behind, and the output is written beside its name and renamed over it at the
-// end, as q7ana writes its file.
+// highest cycle of each); a histogram or directory found in only some of the inputs is copied.
+// Everything is read and checked before anything is written, so a refusal leaves no file
+// behind, and the output is written beside its name and renamed over it at the end, as q7ana
+// writes its file.
 #include "commands.h"
 #include "file.h"
 #include "format.h"
