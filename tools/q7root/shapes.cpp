@@ -259,7 +259,8 @@ void print_stats_profile(const std::string& path, const rootio::histogram& h, st
   row(out, "std dev x", short_number(std_dev_of(s, 1)));
   row(out, "mean y", short_number(mean_of(s, 2)));
   row(out, "std dev y", short_number(std_dev_of(s, 2)));
-  static const char* const modes[] = {"error of the mean", "spread (s)", "i", "g"};
+  static const char* const modes[] = {"error of the mean", "spread (s)", "for integer values (i)",
+                                      "from the weights (g)"};
   row(out, "errors", h.error_mode >= 0 && h.error_mode < 4 ? modes[h.error_mode] : "?");
 }
 
