@@ -7,6 +7,7 @@
 #include "commands.h"
 #include "file.h"
 #include "format.h"
+#include "reading.h"
 #include "th2.h"
 #include "tprofile.h"
 
@@ -346,9 +347,14 @@ bool read_directory(const rootio::reader& file, const rootio::directory_listing&
 }
 
 bool read_input(const std::string& path, input_contents& out, input_problem& problem) {
-  const rootio::reader file(path);
+  const rootio::reader file(path, read_limits());
   if (!file.ok()) {
     problem.message = file.error();
+    return false;
+  }
+  // A file read only in part would make a sum that lacks what was skipped.
+  if (!file.skipped().empty()) {
+    problem.message = file.skipped().front() + "; add takes only whole files";
     return false;
   }
   return read_directory(file, file.top(), "", out, problem);
@@ -370,7 +376,7 @@ bool is_root_file(const std::string& path) {
 }
 
 int refuse(std::ostream& err, const std::string& what) {
-  err << "q7root: " << what << "; nothing written\n";
+  err << "q7root: " << shown_name(what) << "; nothing written\n";
   return status_trouble;
 }
 
@@ -414,7 +420,7 @@ int add_command(const std::string& output, const std::vector<std::string>& input
         return refuse(err, problem.message);
       }
       if (opt.keep_going) {
-        err << "q7root: warning: " << problem.message << "; skipped (-k)\n";
+        err << "q7root: warning: " << shown_name(problem.message) << "; skipped (-k)\n";
         ++skipped;
         continue;
       }
@@ -486,8 +492,9 @@ int add_command(const std::string& output, const std::vector<std::string>& input
         << "; nothing written\n";
     return status_trouble;
   }
-  out << output << ": " << histograms << (histograms == 1 ? " histogram" : " histograms")
-      << " from " << used << (used == 1 ? " file" : " files");
+  out << shown_name(output) << ": " << histograms
+      << (histograms == 1 ? " histogram" : " histograms") << " from " << used
+      << (used == 1 ? " file" : " files");
   if (skipped > 0) {
     out << ", " << skipped << " skipped";
   }

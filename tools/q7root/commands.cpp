@@ -2,6 +2,7 @@
 #include "commands.h"
 
 #include "q7_version.h"
+#include "reading.h"
 #include "registry.h"
 
 #include <algorithm>
@@ -28,7 +29,7 @@ const char* const usage_tail =
 constexpr std::size_t help_column = 34; ///< where the commands' help text starts
 
 int usage_error(std::ostream& err, const std::string& what) {
-  err << "q7root: " << what << " (q7root --help shows the usage)\n";
+  err << "q7root: " << shown_name(what) << " (q7root --help shows the usage)\n";
   return status_trouble;
 }
 
@@ -78,7 +79,7 @@ std::string histogram_classes() {
 }
 
 std::unique_ptr<rootio::reader> open_file(const std::string& path, std::ostream& err) {
-  auto file = std::make_unique<rootio::reader>(path);
+  auto file = std::make_unique<rootio::reader>(path, read_limits());
   if (!file->ok()) {
     err << "q7root: " << file->error() << "\n";
     return nullptr;
@@ -96,12 +97,12 @@ bool read_named(const rootio::reader& file, const std::string& name, rootio::his
                 std::ostream& err) {
   const rootio::key_info* k = file.find(name);
   if (k == nullptr) {
-    err << "q7root: " << file.path() << ": no key " << name << "\n";
+    err << "q7root: " << shown_name(file.path()) << ": no key " << shown_name(name) << "\n";
     return false;
   }
   if (!is_histogram_class(k->class_name)) {
-    err << "q7root: " << file.path() << ": " << name << " is a " << k->class_name
-        << ", not a histogram (" << histogram_classes() << ")\n";
+    err << "q7root: " << shown_name(file.path()) << ": " << shown_name(name) << " is a "
+        << shown_name(k->class_name) << ", not a histogram (" << histogram_classes() << ")\n";
     return false;
   }
   std::string error;
@@ -113,7 +114,7 @@ bool read_named(const rootio::reader& file, const std::string& name, rootio::his
 }
 
 int check_command(const std::string& path, std::ostream& out, std::ostream& err) {
-  const rootio::check_report r = rootio::check_file(path);
+  const rootio::check_report r = rootio::check_file(path, read_limits());
   if (!r.readable) {
     err << "q7root: " << r.problems.front() << "\n";
     return status_trouble;
@@ -127,8 +128,9 @@ int check_command(const std::string& path, std::ostream& out, std::ostream& err)
   const auto count = [](std::size_t n, const char* what) {
     return std::to_string(n) + " " + what + (n == 1 ? "" : "s");
   };
-  out << path << ": " << (r.problems.empty() ? "consistent" : count(r.problems.size(), "problem"))
-      << ", " << count(r.warnings.size(), "warning") << "\n";
+  out << shown_name(path) << ": "
+      << (r.problems.empty() ? "consistent" : count(r.problems.size(), "problem")) << ", "
+      << count(r.warnings.size(), "warning") << "\n";
   return r.problems.empty() ? status_ok : status_differ;
 }
 

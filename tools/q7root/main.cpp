@@ -2,6 +2,7 @@
 // them (add).
 #include "TFile.h"
 #include "commands.h"
+#include "reading.h"
 
 #include <clocale>
 #include <csignal>
@@ -39,7 +40,10 @@ int main(int argc, char** argv) {
   std::setlocale(LC_CTYPE, "");
   remove_unfinished_files_on_signals();
   const bool utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
-  const std::vector<std::string> args(argv + 1, argv + argc);
+  std::vector<std::string> args(argv + 1, argv + argc);
+  if (!q7root::take_limit_options(args, std::cerr)) {
+    return q7root::status_trouble;
+  }
   const int status = q7root::run(args, std::cout, std::cerr, utf8);
   std::cout.flush();
   if (!std::cout) {

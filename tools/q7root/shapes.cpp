@@ -3,6 +3,7 @@
 // points with error bars, both at most 80 columns wide.
 #include "shapes.h"
 #include "format.h"
+#include "reading.h"
 
 #include <algorithm>
 #include <cmath>
@@ -129,8 +130,8 @@ double std_dev_of(const double* s, int axis) {
 // ---------------------------------------------------------------------------------- 2-D
 
 void print_stats_2d(const std::string& path, const rootio::histogram& h, std::ostream& out) {
-  out << path << ": " << h.class_name << " \"" << h.title << "\", x: " << range_text(h.xaxis)
-      << ", y: " << range_text(h.yaxis) << "\n";
+  out << shown_name(path) << ": " << shown_name(h.class_name) << " \"" << shown_name(h.title)
+      << "\", x: " << range_text(h.xaxis) << ", y: " << range_text(h.yaxis) << "\n";
   double s[7];
   stats_2d(h, s);
   row(out, "entries", number(h.entries));
@@ -224,7 +225,9 @@ void draw_map(const rootio::histogram& h, bool /*utf8*/, std::ostream& out) {
     return shades[std::clamp(step, 1, steps)];
   };
 
-  out << fit(h.name + ": " + h.class_name + " \"" + h.title + "\"") << "\n";
+  out << fit(shown_name(h.name) + ": " + shown_name(h.class_name) + " \"" + shown_name(h.title) +
+             "\"")
+      << "\n";
   std::string about = std::to_string(nx) + " x " + std::to_string(ny) + " bins";
   if (per_column > 1 || per_row > 1) {
     about += ", " + std::to_string(per_column) + " x " + std::to_string(per_row) + " per character";
@@ -244,7 +247,7 @@ void draw_map(const rootio::histogram& h, bool /*utf8*/, std::ostream& out) {
   out << x_scale(label_width + 2, frame_line.size(), h.xaxis.low_edge(1), h.xaxis.high_edge(nx))
       << "\n";
   if (!axis_titles(h).empty()) {
-    out << fit(axis_titles(h)) << "\n";
+    out << fit(shown_name(axis_titles(h))) << "\n";
   }
   out << "entries " << number(h.entries) << ", outside the bins " << number(outside(h)) << "\n";
 }
@@ -252,7 +255,8 @@ void draw_map(const rootio::histogram& h, bool /*utf8*/, std::ostream& out) {
 // ---------------------------------------------------------------------------------- profiles
 
 void print_stats_profile(const std::string& path, const rootio::histogram& h, std::ostream& out) {
-  out << path << ": " << h.class_name << " \"" << h.title << "\", " << range_text(h.xaxis) << "\n";
+  out << shown_name(path) << ": " << shown_name(h.class_name) << " \"" << shown_name(h.title)
+      << "\", " << range_text(h.xaxis) << "\n";
   const double s[6] = {h.tsumw, h.tsumw2, h.tsumwx, h.tsumwx2, h.tsumwy, h.tsumwy2};
   row(out, "entries", number(h.entries));
   row(out, "mean x", short_number(mean_of(s, 1)));
@@ -360,7 +364,9 @@ void draw_profile(const rootio::histogram& h, bool utf8, std::ostream& out) {
     bar_high[i] = row_of(m + e);
   }
 
-  out << fit(h.name + ": " + h.class_name + " \"" + h.title + "\"") << "\n";
+  out << fit(shown_name(h.name) + ": " + shown_name(h.class_name) + " \"" + shown_name(h.title) +
+             "\"")
+      << "\n";
   std::string about = std::to_string(h.nbins()) + (h.nbins() == 1 ? " bin" : " bins");
   if (per_column > 1) {
     about += ", the first of every " + std::to_string(per_column) + " shown";
@@ -393,7 +399,7 @@ void draw_profile(const rootio::histogram& h, bool utf8, std::ostream& out) {
                  h.xaxis.low_edge(1), h.xaxis.high_edge(n))
       << "\n";
   if (!axis_titles(h).empty()) {
-    out << fit(axis_titles(h)) << "\n";
+    out << fit(shown_name(axis_titles(h))) << "\n";
   }
   out << "entries " << number(h.entries) << "\n";
 }
