@@ -3,7 +3,7 @@
 # names to the keys of the file named before them.
 
 # The commands of q7root, as its --help lists them.
-_q7_root_commands="ls print draw diff check"
+_q7_root_commands="ls print draw diff check add"
 
 # _q7_files [PATTERN]: folders (with their slash, to go on into them) and the files matching
 # PATTERN (all files without one; none for PATTERN "/") that begin with the current word.
@@ -44,12 +44,14 @@ _q7root() {
       ls) COMPREPLY=($(compgen -W "-l" -- "$cur")) ;;
       print) COMPREPLY=($(compgen -W "--bins --csv --json" -- "$cur")) ;;
       diff) COMPREPLY=($(compgen -W "--tolerance" -- "$cur")) ;;
+      add) COMPREPLY=($(compgen -W "-f -k" -- "$cur")) ;;
     esac
     return 0
   fi
   case $cmd in
     ls | check) ((${#operands[@]} == 0)) && _q7_files '*.root' ;;
     diff) ((${#operands[@]} < 2)) && _q7_files '*.root' ;;
+    add) _q7_files '*.root' ;;
     print) if ((${#operands[@]} == 0)); then _q7_files '*.root'; else _q7_keys "${operands[0]}"; fi ;;
     draw)
       if ((${#operands[@]} == 0)); then

@@ -1,5 +1,7 @@
-// The chart of q7root draw and the comparison of q7root diff, on hand-made histograms.
+// The charts of q7root draw (bars, maps, profiles) and the comparison of q7root diff, on
+// hand-made histograms.
 #include "commands.h"
+#include "shapes.h"
 
 #include <gtest/gtest.h>
 
@@ -236,4 +238,79 @@ TEST(Stats, AsRootComputesThem) {
     EXPECT_NEAR(h.std_dev(), c.std_dev, 1e-12);
     EXPECT_EQ(h.integral(), c.integral); // without under- and overflow
   }
+}
+
+// Maps and profiles of many bins, empty ones and negative contents: every line fits 80 columns,
+// the map keeps at most 24 rows of cells, and a map of nothing is blank.
+TEST(Chart, MapsAndProfilesFitTheTerminal) {
+  const auto map = [](int nx, int ny, double fill) {
+    rootio::histogram h;
+    h.class_name = "TH2D";
+    h.name = "m";
+    h.title = "a map with a rather long title that goes on and on past the edge of the screen";
+    h.th2_version = 5;
+    h.xaxis.nbins = nx;
+    h.xaxis.xmin = -1000.5;
+    h.xaxis.xmax = 123456.75;
+    h.yaxis.nbins = ny;
+    h.yaxis.xmin = -0.000123;
+    h.yaxis.xmax = 98765.4321;
+    std::vector<double> cells(static_cast<std::size_t>((nx + 2) * (ny + 2)));
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+      cells[i] = fill * static_cast<double>(i % 7) - (i % 11 == 0 ? 3.0 : 0.0);
+    }
+    h.contents = std::move(cells);
+    return h;
+  };
+  const auto profile = [](int n, double spread) {
+    rootio::histogram h;
+    h.class_name = "TProfile";
+    h.name = "p";
+    h.title = "p";
+    h.xaxis.nbins = n;
+    h.xaxis.xmin = 0;
+    h.xaxis.xmax = n;
+    std::vector<double> cells(static_cast<std::size_t>(n + 2));
+    h.bin_entries.assign(cells.size(), 0.0);
+    h.sumw2.assign(cells.size(), 0.0);
+    for (std::size_t i = 1; i + 1 < cells.size(); i += 2) {
+      h.bin_entries[i] = 4;
+      cells[i] = 4 * std::sin(static_cast<double>(i)) * spread; // sum of w*y: mean sin * spread
+      h.sumw2[i] = 4 * spread * spread;
+    }
+    h.contents = std::move(cells);
+    return h;
+  };
+  struct chart_case {
+    const char* name;
+    rootio::histogram h;
+  };
+  const chart_case cases[] = {
+      {"OneCell", map(1, 1, 1)},
+      {"Wide", map(300, 3, 1)},
+      {"Tall", map(3, 500, 1)},
+      {"Empty", map(20, 10, 0)},
+      {"Negative", map(5, 5, -1)},
+      {"ProfileOfOne", profile(1, 1)},
+      {"ProfileOfMany", profile(500, 1e6)},
+      {"ProfileEmpty", profile(0, 1)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const bool utf8 : {true, false}) {
+      std::ostringstream out;
+      q7root::shape_of(c.h).draw(c.h, utf8, out);
+      const std::vector<std::string> lines = lines_of(out.str());
+      EXPECT_GE(lines.size(), 4U);
+      for (const std::string& line : lines) {
+        EXPECT_LE(columns(line), 80U) << line;
+      }
+      if (c.h.dimension() == 2) {
+        EXPECT_LE(lines.size(), 24U + 6U);
+      }
+    }
+  }
+  std::ostringstream blank;
+  q7root::draw_map(map(4, 4, 0), false, blank);
+  EXPECT_EQ(lines_of(blank.str())[3], "  98765.4 |                |");
 }

@@ -41,6 +41,19 @@ const golden_case goldens[] = {
     {"diff_same_run", "diff sample.root again.root", 0},
     {"diff_fewer_events", "diff sample.root half.root", 1},
     {"diff_tolerance", "diff --tolerance 0.6 sample.root half.root", 1},
+    // a TH2F, a weighted TH2D and a TProfile, written by the library's models
+    {"ls_maps", "ls -l maps.root", 0},
+    {"print_maps", "print maps.root", 0},
+    {"print_map_bins", "print --bins maps.root map", 0},
+    {"print_prof_bins", "print --bins maps.root prof", 0},
+    {"print_maps_csv", "print --csv maps.root", 0},
+    {"print_maps_json", "print --json maps.root", 0},
+    {"draw_map", "draw maps.root map", 0},
+    {"draw_wmap_ascii", "draw maps.root wmap", 0, "-u LC_ALL -u LC_CTYPE LANG=C"},
+    {"draw_prof", "draw maps.root prof", 0},
+    {"draw_prof_ascii", "draw maps.root prof", 0, "-u LC_ALL -u LC_CTYPE LANG=C"},
+    {"check_maps", "check maps.root", 0},
+    {"diff_maps", "diff maps.root maps_a.root", 1},
 };
 
 } // namespace
@@ -64,7 +77,8 @@ TEST(Q7root, GoldenOutputs) {
 // Every line of the charts and of the short listing fits 80 columns; the ASCII chart is plain
 // ASCII.
 TEST(Q7root, OutputFitsTheTerminal) {
-  for (const char* name : {"draw_N_cls", "draw_mu_px", "draw_N_cls_ascii", "ls"}) {
+  for (const char* name : {"draw_N_cls", "draw_mu_px", "draw_N_cls_ascii", "ls", "draw_map",
+                           "draw_wmap_ascii", "draw_prof", "draw_prof_ascii"}) {
     SCOPED_TRACE(name);
     std::istringstream in(q7root_test::slurp(golden_dir + name + ".out"));
     std::string line;
@@ -76,8 +90,10 @@ TEST(Q7root, OutputFitsTheTerminal) {
       EXPECT_LE(columns, 80U) << line;
     }
   }
-  for (const char ch : q7root_test::slurp(golden_dir + "draw_N_cls_ascii.out")) {
-    ASSERT_LT(static_cast<unsigned char>(ch), 0x80U);
+  for (const char* name : {"draw_N_cls_ascii", "draw_wmap_ascii", "draw_prof_ascii"}) {
+    for (const char ch : q7root_test::slurp(golden_dir + name + ".out")) {
+      ASSERT_LT(static_cast<unsigned char>(ch), 0x80U) << name;
+    }
   }
 }
 

@@ -1,12 +1,16 @@
 // The files the q7root tests look at, made once per test process in a scratch folder of its own
 // by the tests' own writer, not by q7ana, so that they stay as they are whatever the program
 // fills: sample.root (two histograms shaped like a run's, N_cls and mu_px, with the clock and UUID
-// pinned), again.root (the same fills again), half.root (the first 600 of its 1200 events), a
-// text file, a cut copy and a folder.
+// pinned), again.root (the same fills again), half.root (the first 600 of its 1200 events),
+// second.root (the other 600), a text file, a cut copy and a folder; and files of the other
+// classes (maps.root, and its two parts maps_a.root and maps_b.root).
 #pragma once
 
 #include "TFile.h"
 #include "TH1F.h"
+#include "TH2D.h"
+#include "TH2F.h"
+#include "TProfile.h"
 #include "file.h"
 #include "program_runner.h"
 
@@ -29,9 +33,10 @@ inline void spit(const std::string& path, const std::string& bytes) {
 }
 
 /// Writes a file of N_cls and mu_px filled from `events` pseudo-random events (a fixed seed:
-/// the same numbers on every machine), dated 2007-02-01 12:00 with a zero UUID. False when the
+/// the same numbers on every machine), dated 2007-02-01 12:00 with a zero UUID; from the event
+/// `from` on only, when given (the events before it are drawn and left out). False when the
 /// file could not be written.
-inline bool write_sample(const std::string& path, int events) {
+inline bool write_sample(const std::string& path, int events, int from = 0) {
   rootio::file_options& o = rootio::default_file_options();
   const rootio::file_options saved = o;
   o.clock = [] { return (12U << 26) | (2U << 22) | (1U << 17) | (12U << 12); };
@@ -44,17 +49,56 @@ inline bool write_sample(const std::string& path, int events) {
     TH1F n_cls("N_cls", "Anzahl Teilchen im Calo", 100, 0., 100.);
     TH1F mu_px("mu_px", "x-Komponente des Muon-Impulses", 100, -50., 50.);
     for (int e = 0; e < events; ++e) {
+      const bool kept = e >= from;
       if (uniform() < 0.1) { // a pair of leptons flying apart, muons in half of them
-        n_cls.Fill(2.);
+        if (kept) {
+          n_cls.Fill(2.);
+        }
         if (uniform() < 0.5) {
           const double px = 45. * (2. * uniform() - 1.);
-          mu_px.Fill(px);
-          mu_px.Fill(-px + (uniform() - 0.5));
+          const double other = -px + (uniform() - 0.5);
+          if (kept) {
+            mu_px.Fill(px);
+            mu_px.Fill(other);
+          }
         }
       } else { // hadrons: a bell of counts around 40
-        n_cls.Fill(static_cast<double>(
-            static_cast<int>(16. + 12. * (uniform() + uniform() + uniform() + uniform()))));
+        const double n = static_cast<double>(
+            static_cast<int>(16. + 12. * (uniform() + uniform() + uniform() + uniform())));
+        if (kept) {
+          n_cls.Fill(n);
+        }
       }
+    }
+    ok = f.Write() > 0;
+    f.Close();
+  }
+  o = saved;
+  return ok;
+}
+
+/// Events first..last-1 of a fixed sequence filled into a TH2F "map" (8 x 6 bins, some entries
+/// in the flows), a TH2D "wmap" of the same bins with weights 0.5 and 2 (so it keeps fSumw2) and
+/// a TProfile "prof" of y against x; written through the facade with a pinned clock and UUID. x
+/// and y are quarters, so every sum is exact whatever the order: a file of all events equals the
+/// sum of two parts.
+inline bool write_maps(const std::string& path, int first, int last) {
+  rootio::file_options& o = rootio::default_file_options();
+  const rootio::file_options saved = o;
+  o.clock = [] { return (12U << 26) | (2U << 22) | (1U << 17) | (12U << 12); };
+  o.make_uuid = [] { return rootio::uuid{}; };
+  bool ok = false;
+  {
+    TFile f(path.c_str(), "RECREATE", "", 1);
+    auto* map = new TH2F("map", "hit map;x [cm];y [cm]", 8, -1.0, 7.0, 6, 0.0, 6.0);
+    auto* wmap = new TH2D("wmap", "weighted hit map;x [cm];y [cm]", 8, -1.0, 7.0, 6, 0.0, 6.0);
+    auto* prof = new TProfile("prof", "mean y per x;x [cm];y [cm]", 10, -2.0, 8.0);
+    for (int i = first; i < last; ++i) {
+      const double x = (i * 7 % 40) * 0.25 - 2.0;
+      const double y = (i * 11 % 30) * 0.25 - 1.0 + (x > 3 ? x * 0.5 : 0.0);
+      map->Fill(x, y);
+      wmap->Fill(x, y, i % 3 == 0 ? 2.0 : 0.5);
+      prof->Fill(x, y);
     }
     ok = f.Write() > 0;
     f.Close();
@@ -73,8 +117,12 @@ inline const std::string& sample_folder() {
   static const std::string made = [] {
     const q7test::scratch_folder& folder = sample_files();
     std::error_code ec;
-    bool ok = !folder.path().empty() && write_sample(folder / "sample.root", 1200) &&
-              write_sample(folder / "again.root", 1200) && write_sample(folder / "half.root", 600);
+    bool ok =
+        !folder.path().empty() && write_sample(folder / "sample.root", 1200) &&
+        write_sample(folder / "again.root", 1200) && write_sample(folder / "half.root", 600) &&
+        write_sample(folder / "second.root", 1200, 600) &&
+        write_maps(folder / "maps.root", 0, 200) && write_maps(folder / "maps_a.root", 0, 120) &&
+        write_maps(folder / "maps_b.root", 120, 200);
     if (!ok) {
       return std::string();
     }

@@ -3,7 +3,9 @@
 
 #include "q7_version.h"
 #include "reading.h"
+#include "registry.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -14,28 +16,17 @@ namespace q7root {
 
 namespace {
 
-const char* const usage =
-    "Usage: q7root COMMAND FILE... [OPTIONS]\n"
-    "Looks inside ROOT files of histograms, such as q7ana writes.\n"
-    "\n"
-    "  q7root ls FILE [-l]             the keys of the file; -l: class, date, name;cycle, title\n"
-    "  q7root print FILE [NAME...] [--bins | --csv | --json]\n"
-    "                                  entries, mean, std dev, integral, underflow, overflow of\n"
-    "                                  each histogram (all of them without NAME); --bins adds the\n"
-    "                                  bin table (low edge, high edge, content, error), --csv\n"
-    "                                  gives only that table, as CSV; --json gives everything\n"
-    "                                  (axes, cells, errors, sums) as one JSON document for\n"
-    "                                  scripts, its names fixed (docs/json.md)\n"
-    "  q7root draw FILE NAME           the histogram as a bar chart for the terminal\n"
-    "  q7root diff A B [--tolerance X] compares the histograms of two files bin by bin, and\n"
-    "                                  their entries and sums; X: relative tolerance (default 0)\n"
-    "  q7root check FILE               checks the file's structure: header, keys, seeks, byte\n"
-    "                                  counts, compression, StreamerInfo\n"
+const char* const usage_head = "Usage: q7root COMMAND FILE... [OPTIONS]\n"
+                               "Looks inside ROOT files of histograms, such as q7ana writes.\n"
+                               "\n";
+const char* const usage_tail =
     "  q7root --help | --version\n"
     "\n"
     "NAME is a key name, dir/name inside a subdirectory, or name;cycle for one cycle (else the\n"
     "highest). Exit status: 0 done (diff: equal, check: consistent); 1 diff: the files differ,\n"
-    "check: problems found; 2 trouble: a wrong command line, a file that cannot be read.\n";
+    "check: problems found, add -k: inputs were skipped; 2 trouble: a wrong command line, a file\n"
+    "that cannot be read.\n";
+constexpr std::size_t help_column = 34; ///< where the commands' help text starts
 
 int usage_error(std::ostream& err, const std::string& what) {
   err << "q7root: " << shown_name(what) << " (q7root --help shows the usage)\n";
@@ -59,7 +50,7 @@ bool parse_tolerance(const std::string& s, double& out) {
 void collect(const rootio::directory_listing& dir, const std::string& prefix,
              std::vector<histogram_key>& out) {
   for (const rootio::key_info& k : dir.keys) {
-    if (rootio::is_th1_class(k.class_name) && dir.find(k.name) == &k) {
+    if (is_histogram_class(k.class_name) && dir.find(k.name) == &k) {
       out.push_back({prefix + k.name, &k});
     }
   }
@@ -71,6 +62,21 @@ void collect(const rootio::directory_listing& dir, const std::string& prefix,
 }
 
 } // namespace
+
+bool is_histogram_class(const std::string& class_name) {
+  const rootio::class_model* m = rootio::find_model(class_name);
+  return m != nullptr && m->read != nullptr;
+}
+
+std::string histogram_classes() {
+  std::string list;
+  for (const rootio::class_model& m : rootio::class_models()) {
+    if (m.read != nullptr) {
+      list += (list.empty() ? "" : ", ") + std::string(m.cls.name);
+    }
+  }
+  return list;
+}
 
 std::unique_ptr<rootio::reader> open_file(const std::string& path, std::ostream& err) {
   auto file = std::make_unique<rootio::reader>(path, read_limits());
@@ -94,9 +100,9 @@ bool read_named(const rootio::reader& file, const std::string& name, rootio::his
     err << "q7root: " << shown_name(file.path()) << ": no key " << shown_name(name) << "\n";
     return false;
   }
-  if (!rootio::is_th1_class(k->class_name)) {
+  if (!is_histogram_class(k->class_name)) {
     err << "q7root: " << shown_name(file.path()) << ": " << shown_name(name) << " is a "
-        << shown_name(k->class_name) << ", not a 1-D histogram (TH1C, TH1S, TH1I, TH1F, TH1D)\n";
+        << shown_name(k->class_name) << ", not a histogram (" << histogram_classes() << ")\n";
     return false;
   }
   std::string error;
@@ -128,99 +134,212 @@ int check_command(const std::string& path, std::ostream& out, std::ostream& err)
   return r.problems.empty() ? status_ok : status_differ;
 }
 
+bool invocation::has(const std::string& flag) const {
+  return std::find(flags.begin(), flags.end(), flag) != flags.end();
+}
+
+const std::string* invocation::value(const std::string& option) const {
+  const std::string* found = nullptr;
+  for (const auto& v : values) {
+    found = v.first == option ? &v.second : found;
+  }
+  return found;
+}
+
+namespace {
+
+int run_ls(const invocation& in, std::ostream& out, std::ostream& err) {
+  return ls_command(in.operands[0], in.has("-l"), out, err);
+}
+
+int run_print(const invocation& in, std::ostream& out, std::ostream& err) {
+  table_form form = table_form::none;
+  for (const std::string& a : in.flags) {
+    const table_form f = a == "--bins"  ? table_form::text
+                         : a == "--csv" ? table_form::csv
+                                        : table_form::json;
+    if (form != table_form::none && form != f) {
+      return usage_error(err, form == table_form::json || f == table_form::json
+                                  ? "print --json takes neither --bins nor --csv"
+                                  : "print takes --bins or --csv, not both");
+    }
+    form = f;
+  }
+  return print_command(in.operands[0], {in.operands.begin() + 1, in.operands.end()}, form, out,
+                       err);
+}
+
+int run_draw(const invocation& in, std::ostream& out, std::ostream& err) {
+  return draw_command(in.operands[0], in.operands[1], in.utf8, out, err);
+}
+
+int run_diff(const invocation& in, std::ostream& out, std::ostream& err) {
+  double tolerance = 0.0;
+  if (const std::string* value = in.value("--tolerance")) {
+    if (!parse_tolerance(*value, tolerance)) {
+      return usage_error(err, "--tolerance '" + *value +
+                                  "' is not a number >= 0 (a relative tolerance, e.g. 1e-6)");
+    }
+  }
+  return diff_command(in.operands[0], in.operands[1], tolerance, out, err);
+}
+
+int run_check(const invocation& in, std::ostream& out, std::ostream& err) {
+  return check_command(in.operands[0], out, err);
+}
+
+int run_add(const invocation& in, std::ostream& out, std::ostream& err) {
+  add_options opt;
+  opt.force = in.has("-f");
+  opt.keep_going = in.has("-k");
+  return add_command(in.operands[0], {in.operands.begin() + 1, in.operands.end()}, opt, out, err);
+}
+
+constexpr std::size_t any = std::numeric_limits<std::size_t>::max();
+
+/// The option of a command's list that a word names: "-l", "--tolerance" for "--tolerance=";
+/// "" when it has none of that name. value tells whether it takes one.
+std::string find_option(const command& c, const std::string& word, bool& value) {
+  const std::string list = c.options;
+  std::size_t at = 0;
+  while (at < list.size()) {
+    std::size_t stop = list.find(' ', at);
+    stop = stop == std::string::npos ? list.size() : stop;
+    std::string name = list.substr(at, stop - at);
+    value = !name.empty() && name.back() == '=';
+    if (value) {
+      name.pop_back();
+    }
+    if (name == word) {
+      return name;
+    }
+    at = stop + 1;
+  }
+  return "";
+}
+
+} // namespace
+
+const std::vector<command>& commands() {
+  static const std::vector<command> table = {
+      {"ls", "FILE [-l]", "the keys of the file; -l: class, date, name;cycle, title", "-l", 1, 1,
+       "one FILE", run_ls},
+      {"print", "FILE [NAME...] [--bins | --csv | --json]",
+       "entries, mean, std dev, integral, underflow, overflow of\n"
+       "each histogram (all of them without NAME); --bins adds the\n"
+       "bin table (low edge, high edge, content, error), --csv\n"
+       "gives only that table, as CSV; --json gives everything\n"
+       "(axes, cells, errors, sums) as one JSON document for\n"
+       "scripts, its names fixed (docs/json.md). A 2-D histogram\n"
+       "shows its statistics per axis and its cells (x and y\n"
+       "edges), a profile its bin entries, means and errors",
+       "--bins --csv --json", 1, any, "a FILE, then histogram names", run_print},
+      {"draw", "FILE NAME",
+       "the histogram as a bar chart for the terminal; a 2-D\n"
+       "histogram as a shaded map, a profile as its bin means\n"
+       "with error bars",
+       "", 2, 2, "a FILE and one histogram NAME", run_draw},
+      {"diff", "A B [--tolerance X]",
+       "compares the histograms of two files bin by bin, and\n"
+       "their entries and sums; X: relative tolerance (default 0)",
+       "--tolerance=", 2, 2, "two files, A and B", run_diff},
+      {"check", "FILE",
+       "checks the file's structure: header, keys, seeks, byte\n"
+       "counts, compression, StreamerInfo",
+       "", 1, 1, "one FILE", run_check},
+      {"add", "OUT IN... [-f] [-k]",
+       "sums the histograms of the files IN into a new file OUT,\n"
+       "as hadd does: matched by path and name, contents, errors,\n"
+       "entries and sums added, histograms found in only some IN\n"
+       "copied; refused, with nothing written, for different\n"
+       "binning or class under one name, an OUT that is one of the\n"
+       "IN, or an existing OUT without -f (-f replaces a ROOT file\n"
+       "only); -k skips an IN that cannot be read, with a warning,\n"
+       "and exits with 1",
+       "-f -k", 2, any, "an output file OUT, then the input files IN", run_add},
+  };
+  return table;
+}
+
+std::string usage_text() {
+  std::string s = usage_head;
+  for (const command& c : commands()) {
+    std::string line = std::string("  q7root ") + c.name + " " + c.synopsis;
+    const std::string help = c.help;
+    std::size_t at = 0;
+    if (line.size() >= help_column) {
+      s += line + "\n";
+      line.clear();
+    }
+    while (at <= help.size()) {
+      std::size_t stop = help.find('\n', at);
+      stop = stop == std::string::npos ? help.size() : stop;
+      line.resize(help_column, ' ');
+      s += line + help.substr(at, stop - at) + "\n";
+      line.clear();
+      at = stop + 1;
+    }
+  }
+  return s + usage_tail;
+}
+
 int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, bool utf8) {
   if (args.empty()) {
     return usage_error(err, "no command given");
   }
-  const std::string& command = args[0];
-  if (command == "--help" || command == "-h" || command == "help") {
-    out << usage;
+  const std::string& name = args[0];
+  if (name == "--help" || name == "-h" || name == "help") {
+    out << usage_text();
     return status_ok;
   }
-  if (command == "--version") {
+  if (name == "--version") {
     out << "q7root " << Q7_VERSION << "\n";
     return status_ok;
   }
-  const bool known = command == "ls" || command == "print" || command == "draw" ||
-                     command == "diff" || command == "check";
-  if (!known) {
-    return usage_error(err, "unknown command '" + command + "'");
+  const auto& table = commands();
+  const auto c = std::find_if(table.begin(), table.end(),
+                              [&](const command& k) { return name == k.name && k.run != nullptr; });
+  if (c == table.end()) {
+    return usage_error(err, "unknown command '" + name + "'");
   }
 
-  std::vector<std::string> operands;
-  bool long_form = false;
-  table_form form = table_form::none;
-  double tolerance = 0.0;
+  invocation in;
+  in.utf8 = utf8;
   bool options_end = false;
   for (std::size_t i = 1; i < args.size(); ++i) {
     const std::string& a = args[i];
     if (options_end || a.size() < 2 || a[0] != '-') {
-      operands.push_back(a);
-    } else if (a == "--") {
+      in.operands.push_back(a);
+      continue;
+    }
+    if (a == "--") {
       options_end = true;
-    } else if (a == "--help" || a == "-h") {
-      out << usage;
+      continue;
+    }
+    if (a == "--help" || a == "-h") {
+      out << usage_text();
       return status_ok;
-    } else if (command == "ls" && a == "-l") {
-      long_form = true;
-    } else if (command == "print" && (a == "--bins" || a == "--csv" || a == "--json")) {
-      const table_form f = a == "--bins"  ? table_form::text
-                           : a == "--csv" ? table_form::csv
-                                          : table_form::json;
-      if (form != table_form::none && form != f) {
-        return usage_error(err, form == table_form::json || f == table_form::json
-                                    ? "print --json takes neither --bins nor --csv"
-                                    : "print takes --bins or --csv, not both");
-      }
-      form = f;
-    } else if (command == "diff" && (a == "--tolerance" || a.rfind("--tolerance=", 0) == 0)) {
-      std::string value;
-      if (a == "--tolerance") {
-        if (i + 1 == args.size()) {
-          return usage_error(err, "--tolerance needs a value");
-        }
-        value = args[++i];
-      } else {
-        value = a.substr(12);
-      }
-      if (!parse_tolerance(value, tolerance)) {
-        return usage_error(err, "--tolerance '" + value +
-                                    "' is not a number >= 0 (a relative tolerance, e.g. 1e-6)");
-      }
+    }
+    const std::size_t eq = a.rfind("--", 0) == 0 ? a.find('=') : std::string::npos;
+    bool takes_value = false;
+    const std::string option = find_option(*c, a.substr(0, eq), takes_value);
+    if (option.empty() || (eq != std::string::npos && !takes_value)) {
+      return usage_error(err, "unknown option '" + a + "' for " + name);
+    }
+    if (!takes_value) {
+      in.flags.push_back(option);
+    } else if (eq != std::string::npos) {
+      in.values.emplace_back(option, a.substr(eq + 1));
+    } else if (i + 1 == args.size()) {
+      return usage_error(err, option + " needs a value");
     } else {
-      return usage_error(err, "unknown option '" + a + "' for " + command);
+      in.values.emplace_back(option, args[++i]);
     }
   }
-
-  const auto operand_count = [&](std::size_t least, std::size_t most, const char* what) {
-    if (operands.size() < least || operands.size() > most) {
-      usage_error(err, command + " takes " + what);
-      return false;
-    }
-    return true;
-  };
-  if (command == "ls") {
-    return operand_count(1, 1, "one FILE") ? ls_command(operands[0], long_form, out, err)
-                                           : status_trouble;
+  if (in.operands.size() < c->least || in.operands.size() > c->most) {
+    return usage_error(err, name + " takes " + c->operands);
   }
-  if (command == "print") {
-    if (!operand_count(1, std::numeric_limits<std::size_t>::max(),
-                       "a FILE, then histogram names")) {
-      return status_trouble;
-    }
-    return print_command(operands[0], {operands.begin() + 1, operands.end()}, form, out, err);
-  }
-  if (command == "draw") {
-    return operand_count(2, 2, "a FILE and one histogram NAME")
-               ? draw_command(operands[0], operands[1], utf8, out, err)
-               : status_trouble;
-  }
-  if (command == "diff") {
-    return operand_count(2, 2, "two files, A and B")
-               ? diff_command(operands[0], operands[1], tolerance, out, err)
-               : status_trouble;
-  }
-  return operand_count(1, 1, "one FILE") ? check_command(operands[0], out, err) : status_trouble;
+  return c->run(in, out, err);
 }
 
 } // namespace q7root

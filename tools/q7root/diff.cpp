@@ -21,8 +21,7 @@ bool same(double a, double b, double tolerance) {
   return a == b || std::fabs(a - b) <= tolerance * std::max(std::fabs(a), std::fabs(b));
 }
 
-std::string binning(const rootio::histogram& h) {
-  const auto& ax = h.xaxis;
+std::string axis_binning(const rootio::axis_model& ax) {
   std::string s = std::to_string(ax.nbins) + " bins from " + number(ax.low_edge(1)) + " to " +
                   number(ax.high_edge(ax.nbins));
   if (ax.variable()) {
@@ -34,20 +33,46 @@ std::string binning(const rootio::histogram& h) {
   return s;
 }
 
+std::string binning(const rootio::histogram& h) {
+  return h.dimension() == 2 ? "x " + axis_binning(h.xaxis) + ", y " + axis_binning(h.yaxis)
+                            : axis_binning(h.xaxis);
+}
+
+bool same_axis(const rootio::axis_model& a, const rootio::axis_model& b) {
+  return a.nbins == b.nbins && a.xmin == b.xmin && a.xmax == b.xmax && a.edges == b.edges;
+}
+
 bool same_binning(const rootio::histogram& a, const rootio::histogram& b) {
-  return a.xaxis.nbins == b.xaxis.nbins && a.xaxis.xmin == b.xaxis.xmin &&
-         a.xaxis.xmax == b.xaxis.xmax && a.xaxis.edges == b.xaxis.edges;
+  return a.dimension() == b.dimension() && same_axis(a.xaxis, b.xaxis) &&
+         (a.dimension() < 2 || same_axis(a.yaxis, b.yaxis));
+}
+
+/// The cells compared: the flows included, (nx + 2) * (ny + 2) for 2-D.
+int cell_count(const rootio::histogram& h) {
+  return (h.nbins() + 2) * (h.dimension() == 2 ? h.yaxis.nbins + 2 : 1);
+}
+
+std::string axis_cell(const rootio::axis_model& a, int i) {
+  if (i == 0) {
+    return "underflow";
+  }
+  if (i == a.nbins + 1) {
+    return "overflow";
+  }
+  return "[" + number(a.low_edge(i)) + ", " + number(a.high_edge(i)) + ")";
 }
 
 std::string cell_name(const rootio::histogram& h, int bin) {
-  if (bin == 0) {
-    return "underflow";
+  if (h.dimension() == 2) {
+    const int ix = bin % (h.nbins() + 2);
+    const int iy = bin / (h.nbins() + 2);
+    return "cell (" + std::to_string(ix) + ", " + std::to_string(iy) + ") x " +
+           axis_cell(h.xaxis, ix) + " y " + axis_cell(h.yaxis, iy);
   }
-  if (bin == h.nbins() + 1) {
-    return "overflow";
+  if (bin == 0 || bin == h.nbins() + 1) {
+    return axis_cell(h.xaxis, bin);
   }
-  return "bin " + std::to_string(bin) + " [" + number(h.xaxis.low_edge(bin)) + ", " +
-         number(h.xaxis.high_edge(bin)) + ")";
+  return "bin " + std::to_string(bin) + " " + axis_cell(h.xaxis, bin);
 }
 
 } // namespace
@@ -62,15 +87,31 @@ std::vector<std::string> compare_histograms(const rootio::histogram& a, const ro
     out.push_back("title \"" + shown_name(a.title) + "\" vs \"" + shown_name(b.title) + "\"");
   }
   const auto value = [](const rootio::histogram& h, double v) {
-    return number(v, h.class_name == "TH1F");
+    return number(v, h.class_name == "TH1F" || h.class_name == "TH2F");
   };
   if (!same_binning(a, b)) {
     out.push_back("binning " + binning(a) + " vs " + binning(b));
   } else {
-    for (int bin = 0; bin <= a.nbins() + 1; ++bin) {
+    for (int bin = 0; bin < cell_count(a); ++bin) {
       if (!same(a.content(bin), b.content(bin), tolerance)) {
-        out.push_back(cell_name(a, bin) + ": " + value(a, a.content(bin)) + " vs " +
-                      value(b, b.content(bin)));
+        out.push_back(cell_name(a, bin) + (a.is_profile() ? " mean" : "") + ": " +
+                      value(a, a.content(bin)) + " vs " + value(b, b.content(bin)));
+      }
+    }
+    const struct {
+      const char* what;
+      const std::vector<double>& a;
+      const std::vector<double>& b;
+    } per_bin[] = {{"entries (fBinEntries)", a.bin_entries, b.bin_entries},
+                   {"sum of squared weights (fBinSumw2)", a.bin_sumw2, b.bin_sumw2}};
+    for (const auto& p : per_bin) {
+      for (std::size_t i = 0; i < std::max(p.a.size(), p.b.size()); ++i) {
+        const double va = i < p.a.size() ? p.a[i] : 0.0;
+        const double vb = i < p.b.size() ? p.b[i] : 0.0;
+        if (!same(va, vb, tolerance)) {
+          out.push_back(cell_name(a, static_cast<int>(i)) + " " + p.what + ": " + number(va) +
+                        " vs " + number(vb));
+        }
       }
     }
     if (a.sumw2.empty() != b.sumw2.empty()) {
@@ -93,7 +134,10 @@ std::vector<std::string> compare_histograms(const rootio::histogram& a, const ro
               {"sum of weights (fTsumw)", &rootio::histogram::tsumw},
               {"sum of squared weights (fTsumw2)", &rootio::histogram::tsumw2},
               {"sum of w*x (fTsumwx)", &rootio::histogram::tsumwx},
-              {"sum of w*x*x (fTsumwx2)", &rootio::histogram::tsumwx2}};
+              {"sum of w*x*x (fTsumwx2)", &rootio::histogram::tsumwx2},
+              {"sum of w*y (fTsumwy)", &rootio::histogram::tsumwy},
+              {"sum of w*y*y (fTsumwy2)", &rootio::histogram::tsumwy2},
+              {"sum of w*x*y (fTsumwxy)", &rootio::histogram::tsumwxy}};
   for (const auto& s : sums) {
     if (!same(a.*s.member, b.*s.member, tolerance)) {
       out.push_back(std::string(s.what) + ": " + number(a.*s.member) + " vs " +

@@ -3,6 +3,7 @@
 #include "commands.h"
 #include "format.h"
 #include "reading.h"
+#include "shapes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -165,7 +166,7 @@ int draw_command(const std::string& path, const std::string& name, bool utf8, st
     report_skipped(*file, err);
     return status_trouble;
   }
-  draw_histogram(h, utf8, out);
+  shape_of(h).draw(h, utf8, out);
   return report_skipped(*file, err);
 }
 

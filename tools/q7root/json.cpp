@@ -132,11 +132,25 @@ json_histogram histogram_view(const std::string& path, const rootio::histogram& 
   v.title = h.title;
   v.axes = {&h.xaxis};
   v.ncells = static_cast<std::size_t>(h.nbins()) + 2;
+  if (h.dimension() == 2) {
+    v.axes.push_back(&h.yaxis);
+    v.ncells *= static_cast<std::size_t>(h.yaxis.nbins) + 2;
+  }
   v.content = [&h](std::size_t bin) { return h.content(static_cast<std::int32_t>(bin)); };
   v.error = [&h](std::size_t bin) { return h.error(static_cast<std::int32_t>(bin)); };
   v.entries = h.entries;
   v.stats = {
       {"tsumw", h.tsumw}, {"tsumw2", h.tsumw2}, {"tsumwx", h.tsumwx}, {"tsumwx2", h.tsumwx2}};
+  if (h.dimension() == 2 || h.is_profile()) {
+    v.stats.emplace_back("tsumwy", h.tsumwy);
+    v.stats.emplace_back("tsumwy2", h.tsumwy2);
+  }
+  if (h.dimension() == 2) {
+    v.stats.emplace_back("tsumwxy", h.tsumwxy);
+  }
+  if (h.is_profile()) {
+    v.bin_entries = &h.bin_entries;
+  }
   return v;
 }
 

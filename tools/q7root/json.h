@@ -69,7 +69,8 @@ struct json_histogram {
   const std::vector<double>* bin_entries = nullptr;  ///< a profile's, else null
 };
 
-/// The view of a 1-D histogram (TH1C/S/I/F/D).
+/// The view of a histogram: 1-D (TH1C/S/I/F/D), 2-D (TH2F/TH2D: the y axis, the y sums) or a
+/// profile (the y sums and the entries per bin; contents the bin means).
 json_histogram histogram_view(const std::string& path, const rootio::histogram& h);
 
 /// One member of the "histograms" array.

@@ -5,6 +5,7 @@
 #include "format.h"
 #include "json.h"
 #include "reading.h"
+#include "shapes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,11 +15,9 @@
 
 namespace q7root {
 
-namespace {
-
-// Contents as stored: a TH1F's cells are floats, shown as short as the float allows.
+// Contents as stored: a TH1F's and a TH2F's cells are floats, shown as short as the float allows.
 std::string content_text(const rootio::histogram& h, double v) {
-  return number(v, h.class_name == "TH1F");
+  return number(v, h.class_name == "TH1F" || h.class_name == "TH2F");
 }
 
 std::string edge_text(double v) {
@@ -29,6 +28,36 @@ std::string edge_text(double v) {
   std::snprintf(buf, sizeof buf, "%.10g", v);
   return buf;
 }
+
+std::string csv_field(const std::string& s) {
+  if (s.find_first_of(",\"\r\n") == std::string::npos) {
+    return s;
+  }
+  std::string q = "\"";
+  for (const char c : s) {
+    q += c == '"' ? "\"\"" : std::string(1, c);
+  }
+  return q + "\"";
+}
+
+void print_columns(const std::vector<std::vector<std::string>>& rows, std::ostream& out) {
+  std::vector<std::size_t> width;
+  for (const auto& r : rows) {
+    width.resize(std::max(width.size(), r.size()));
+    for (std::size_t c = 0; c < r.size(); ++c) {
+      width[c] = std::max(width[c], display_width(r[c]));
+    }
+  }
+  for (const auto& r : rows) {
+    std::string line = " ";
+    for (std::size_t c = 0; c < r.size(); ++c) {
+      line += " " + pad_left(r[c], width[c] + (c == 0 ? 0 : 2));
+    }
+    out << line << "\n";
+  }
+}
+
+namespace {
 
 void print_stats(const std::string& path, const rootio::histogram& h, std::ostream& out) {
   const auto& ax = h.xaxis;
@@ -94,17 +123,6 @@ void print_table(const rootio::histogram& h, std::ostream& out) {
   }
 }
 
-std::string csv_field(const std::string& s) {
-  if (s.find_first_of(",\"\r\n") == std::string::npos) {
-    return s;
-  }
-  std::string q = "\"";
-  for (const char c : s) {
-    q += c == '"' ? "\"\"" : std::string(1, c);
-  }
-  return q + "\"";
-}
-
 void print_csv(const std::string& path, const rootio::histogram& h, std::ostream& out) {
   const std::string name = csv_field(path);
   for (int bin = 0; bin <= h.nbins() + 1; ++bin) {
@@ -129,6 +147,21 @@ std::string without_cycle(const std::string& name) {
 
 } // namespace
 
+const shape_view& shape_of(const rootio::histogram& h) {
+  static const shape_view one_d = {"1-D histogram", print_stats,
+                                   print_table,     "histogram,bin,low,high,content,error",
+                                   print_csv,       draw_histogram};
+  static const shape_view two_d = {
+      "2-D histogram", print_stats_2d,
+      print_table_2d,  "histogram,x low,x high,y low,y high,content,error",
+      print_csv_2d,    draw_map};
+  static const shape_view profile = {
+      "profile",           print_stats_profile,
+      print_table_profile, "histogram,bin,low,high,entries,mean,error",
+      print_csv_profile,   draw_profile};
+  return h.is_profile() ? profile : h.dimension() == 2 ? two_d : one_d;
+}
+
 int print_command(const std::string& path, const std::vector<std::string>& names, table_form form,
                   std::ostream& out, std::ostream& err) {
   const auto file = open_file(path, err);
@@ -144,14 +177,13 @@ int print_command(const std::string& path, const std::vector<std::string>& names
       wanted.push_back(k.path);
     }
     if (wanted.empty() && form != table_form::csv && form != table_form::json) {
-      out << path << ": no 1-D histograms\n";
+      out << path << ": no histograms\n";
     }
   }
   int status = status_ok;
   bool first = true;
-  if (form == table_form::csv) {
-    out << "histogram,bin,low,high,content,error\n";
-  }
+  const char* csv_head = nullptr; // the CSV header written last: one before each change of shape
+
   // {"file": path, "histograms": [...]}: what could not be read is left out (and said on err)
   json_writer json(out);
   if (form == table_form::json) {
@@ -171,16 +203,24 @@ int print_command(const std::string& path, const std::vector<std::string>& names
       write_histogram(json, histogram_view(without_cycle(name), h));
       continue;
     }
+    const shape_view& shape = shape_of(h);
     if (form == table_form::csv) {
-      print_csv(name, h, out);
+      if (csv_head != shape.csv_head) {
+        csv_head = shape.csv_head;
+        out << csv_head << "\n";
+      }
+      shape.csv(name, h, out);
       continue;
     }
     out << (first ? "" : "\n");
     first = false;
-    print_stats(name, h, out);
+    shape.stats(name, h, out);
     if (form == table_form::text) {
-      print_table(h, out);
+      shape.table(h, out);
     }
+  }
+  if (form == table_form::csv && csv_head == nullptr) {
+    out << shape_of(rootio::histogram{}).csv_head << "\n"; // a table of no rows: its header
   }
   if (form == table_form::json) {
     json.end_array();

@@ -1,0 +1,55 @@
+// q7root add read back by JSROOT: the files of every class that write_classes makes (TH1D,
+// TH1I, TH2F, TH2D, TProfile, variable bins), the same histograms twice, added; JSROOT must find
+// each one of the sum with the class, binning and title of the input and every cell, squared
+// weight, entry count, statistics sum and profile bin entry doubled (exactly: x + x is 2x).
+// Usage: node add.mjs WRITE_CLASSES Q7ROOT WORKDIR      (exit 0 pass, 1 fail, 77 skipped)
+import { spawnSync } from 'node:child_process';
+import { mkdirSync, rmSync } from 'node:fs';
+import { join } from 'node:path';
+import { check, failures, finish, loadJsroot } from './harness.mjs';
+
+const [writeClasses, q7root, workdir] = process.argv.slice(2);
+if (!writeClasses || !q7root || !workdir) {
+  process.stderr.write('usage: node add.mjs WRITE_CLASSES Q7ROOT WORKDIR\n');
+  process.exit(2);
+}
+const jsroot = await loadJsroot();
+
+rmSync(workdir, { recursive: true, force: true });
+mkdirSync(workdir, { recursive: true });
+const made = spawnSync(writeClasses, [workdir]);
+check('write_classes exit status', made.status, 0);
+const add = spawnSync(q7root, ['add', 'sum.root', 'classes0.root', 'classes1.root'], { cwd: workdir });
+check('q7root add exit status', add.status, 0);
+check('q7root add standard error', add.stderr.toString(), '');
+
+const one = await jsroot.openFile(join(workdir, 'classes0.root'));
+const sum = await jsroot.openFile(join(workdir, 'sum.root'));
+const names = file => file.fKeys.filter(k => k.fName !== 'StreamerInfo').map(k => `${k.fClassName} ${k.fName}`);
+check('keys of the sum', names(sum).join(', '), names(one).join(', '));
+
+const doubled = ['fArray', 'fSumw2', 'fBinEntries', 'fBinSumw2'];
+const sums = ['fEntries', 'fTsumw', 'fTsumw2', 'fTsumwx', 'fTsumwx2', 'fTsumwy', 'fTsumwy2', 'fTsumwxy'];
+const kept = ['_typename', 'fTitle', 'fNcells', 'fErrorMode', 'fYmin', 'fYmax'];
+for (const key of one.fKeys.filter(k => k.fName !== 'StreamerInfo')) {
+  const a = await one.readObject(`${key.fName};1`);
+  const s = await sum.readObject(`${key.fName};1`);
+  const what = key.fName;
+  for (const m of kept) check(`${what} ${m}`, s[m], a[m]);
+  for (const axis of ['fXaxis', 'fYaxis']) {
+    for (const m of ['fNbins', 'fXmin', 'fXmax', 'fTitle']) check(`${what} ${axis}.${m}`, s[axis][m], a[axis][m]);
+    check(`${what} ${axis}.fXbins`, JSON.stringify(Array.from(s[axis].fXbins)), JSON.stringify(Array.from(a[axis].fXbins)));
+  }
+  for (const m of sums) if (m in a) check(`${what} ${m}`, s[m], 2 * a[m]);
+  for (const m of doubled) {
+    if (!(m in a)) continue;
+    const want = Array.from(a[m], v => 2 * v);
+    const got = Array.from(s[m] ?? []);
+    check(`${what} ${m} length`, got.length, want.length);
+    const first = want.findIndex((v, i) => got[i] !== v);
+    if (first >= 0) check(`${what} ${m}[${first}]`, got[first], want[first]);
+  }
+}
+const infos = await sum.readObject('StreamerInfo;1');
+check('the sum describes its classes', (infos?.arr ?? []).length > 0, true);
+finish(`${names(one).length} histograms of every class added and read back by JSROOT`);

@@ -1,0 +1,505 @@
+// q7root add: the histograms of several files summed into one new file, as ROOT's hadd does:
+// TH1C/S/I/F/D, TH2F/TH2D and TProfile, matched by path and name through subdirectories (the
+// highest cycle of each); a histogram or directory found in only some of the inputs is copied.
+// Everything is read and checked before anything is written, so a refusal leaves no file
+// behind, and the output is written beside its name and renamed over it at the end, as q7ana
+// writes its file.
+#include "commands.h"
+#include "file.h"
+#include "format.h"
+#include "reading.h"
+#include "th2.h"
+#include "tprofile.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cmath>
+#include <cstring>
+#include <fcntl.h>
+#include <limits>
+#include <map>
+#include <ostream>
+#include <sys/stat.h>
+#include <type_traits>
+#include <unistd.h>
+
+namespace q7root {
+
+namespace {
+
+/// What the output holds under one path ("name", "dir/name"), in the order first met: a
+/// directory, or a histogram with its sum so far.
+struct entry {
+  std::string path;
+  bool is_dir = false;
+  std::string title; ///< a directory's
+  rootio::histogram sum;
+  std::string first_input;
+};
+
+/// What one input holds: its directories and histograms, read whole, in key order.
+struct input_contents {
+  std::vector<entry> entries;
+};
+
+/// Why an input cannot be added: unreadable (-k may skip it), or refused (never skipped).
+struct input_problem {
+  std::string message;
+  bool refused = false;
+};
+
+std::string binning_text(const rootio::histogram& h) {
+  std::string s;
+  for (const rootio::axis_model* a : {&h.xaxis, &h.yaxis}) {
+    if (a == &h.yaxis && h.dimension() < 2) {
+      break;
+    }
+    s += (s.empty() ? "" : " by ") + std::to_string(a->nbins) + " bins";
+    if (a->variable()) {
+      s += " with edges";
+      for (const double e : a->edges) {
+        s += " " + number(e);
+      }
+    } else {
+      s += " from " + number(a->xmin) + " to " + number(a->xmax);
+    }
+  }
+  return s;
+}
+
+bool same_axis(const rootio::axis_model& a, const rootio::axis_model& b) {
+  return a.nbins == b.nbins && a.xmin == b.xmin && a.xmax == b.xmax && a.edges == b.edges;
+}
+
+/// TH1::IsEmpty: no sum of weights, no entries, every cell 0. Merge skips such inputs.
+bool is_empty(const rootio::histogram& h) {
+  return h.tsumw == 0 && h.entries == 0 &&
+         std::all_of(h.contents.begin(), h.contents.end(), [](double c) { return c == 0; });
+}
+
+/// w added to a cell as AddBinContent adds it: a float cell in float, integer cells by the whole
+/// part of w, held at their largest magnitude rather than wrapped round.
+template <typename Cell> double add_to_cell(double cell, double w) {
+  if constexpr (std::is_same_v<Cell, float>) {
+    return static_cast<double>(static_cast<float>(cell) + static_cast<float>(w));
+  } else if constexpr (std::is_floating_point_v<Cell>) {
+    return cell + w;
+  } else {
+    const auto limit = static_cast<double>(std::numeric_limits<Cell>::max());
+    return std::clamp(cell + std::trunc(w), -limit, limit);
+  }
+}
+
+/// The cells of h added to the sum's, and the squared errors when the sum tracks them (it starts
+/// tracking them, from |content|, once an input has them, as TH1::Add does).
+template <typename Cell> void merge_cells(rootio::histogram& sum, const rootio::histogram& h) {
+  if (sum.sumw2.empty() && !h.sumw2.empty()) {
+    sum.sumw2.resize(sum.contents.size());
+    for (std::size_t i = 0; i < sum.contents.size(); ++i) {
+      sum.sumw2[i] = std::fabs(sum.contents[i]);
+    }
+  }
+  for (std::size_t i = 0; i < sum.contents.size(); ++i) {
+    const double c = i < h.contents.size() ? h.contents[i] : 0.0;
+    sum.contents[i] = add_to_cell<Cell>(sum.contents[i], c);
+    if (!sum.sumw2.empty()) {
+      // the squared error as kept, not squared back from the error: that would round
+      sum.sumw2[i] += i < h.sumw2.size() ? h.sumw2[i] : std::fabs(c);
+    }
+  }
+  sum.entries += h.entries;
+}
+
+/// Adds h to the sum as TH1::Merge does for equal axes (an empty h is skipped): the four sums of
+/// GetStats and the entries added, every cell added.
+template <typename Cell> void merge_1d(rootio::histogram& sum, const rootio::histogram& h) {
+  if (is_empty(h)) {
+    return;
+  }
+  double s[4];
+  double t[4];
+  sum.stats(s);
+  h.stats(t);
+  sum.tsumw = s[0] + t[0];
+  sum.tsumw2 = s[1] + t[1];
+  sum.tsumwx = s[2] + t[2];
+  sum.tsumwx2 = s[3] + t[3];
+  merge_cells<Cell>(sum, h);
+}
+
+rootio::axis_layout axis_of(const rootio::axis_model& a) {
+  rootio::axis_layout out;
+  out.name = a.name;
+  out.title = a.title;
+  out.nbins = a.nbins;
+  out.xmin = a.xmin;
+  out.xmax = a.xmax;
+  out.bits = a.bits;
+  out.edges = a.edges;
+  return out;
+}
+
+/// The TH1 part as the writer stores it: what the reader gave, axes with ROOT's default
+/// attributes (the reader does not keep them), no fit functions.
+rootio::th1_layout th1_part(const rootio::histogram& h) {
+  rootio::th1_layout l;
+  static_cast<rootio::th1_stats&>(l) = h;
+  l.name = h.name;
+  l.title = h.title;
+  constexpr std::uint32_t referenced = 1U << 4; // kIsReferenced: its process id is not written
+  l.bits = h.bits & ~referenced;
+  l.line = {h.line_color, h.line_style, h.line_width};
+  l.fill = {h.fill_color, h.fill_style};
+  l.marker = {h.marker_color, h.marker_style, h.marker_size};
+  l.xaxis = axis_of(h.xaxis);
+  l.yaxis = axis_of(h.yaxis);
+  l.zaxis = axis_of(h.zaxis);
+  l.bar_offset = h.bar_offset;
+  l.bar_width = h.bar_width;
+  return l;
+}
+
+template <typename Cell> std::vector<Cell> cells_of(const rootio::histogram& h) {
+  std::vector<Cell> cells;
+  cells.reserve(h.contents.size());
+  for (const double c : h.contents) {
+    cells.push_back(static_cast<Cell>(c));
+  }
+  return cells;
+}
+
+template <typename Cell> rootio::keyed_object store_1d(const rootio::histogram& h) {
+  rootio::th1_layout l = th1_part(h);
+  l.contents = cells_of<Cell>(h);
+  return rootio::th1x_object(std::move(l));
+}
+
+/// Cells and squared errors added as for 1-D; the seven sums of TH2::GetStats and the entries
+/// added as they are kept.
+template <typename Cell> void merge_2d(rootio::histogram& sum, const rootio::histogram& h) {
+  if (is_empty(h)) {
+    return;
+  }
+  sum.tsumw += h.tsumw;
+  sum.tsumw2 += h.tsumw2;
+  sum.tsumwx += h.tsumwx;
+  sum.tsumwx2 += h.tsumwx2;
+  sum.tsumwy += h.tsumwy;
+  sum.tsumwy2 += h.tsumwy2;
+  sum.tsumwxy += h.tsumwxy;
+  merge_cells<Cell>(sum, h);
+}
+
+template <typename Cell> rootio::keyed_object store_2d(const rootio::histogram& h) {
+  rootio::th2_layout l;
+  static_cast<rootio::th1_layout&>(l) = th1_part(h);
+  l.contents = cells_of<Cell>(h);
+  l.scalefactor = h.scalefactor;
+  l.tsumwy = h.tsumwy;
+  l.tsumwy2 = h.tsumwy2;
+  l.tsumwxy = h.tsumwxy;
+  return rootio::th2x_object(std::move(l));
+}
+
+/// TProfile::Merge for equal axes: the sums of w*y (the cells), of w*y*y (fSumw2), of w per bin
+/// (fBinEntries) and of w*w per bin (fBinSumw2; an input without them filled with weight 1, so
+/// its fBinEntries stand for them), the six sums of GetStats and the entries, all added.
+void merge_profile(rootio::histogram& sum, const rootio::histogram& h) {
+  if (is_empty(h)) {
+    return;
+  }
+  const auto add = [](std::vector<double>& to, const std::vector<double>& from) {
+    to.resize(std::max(to.size(), from.size()));
+    for (std::size_t i = 0; i < from.size(); ++i) {
+      to[i] += from[i];
+    }
+  };
+  if (sum.bin_sumw2.empty() && !h.bin_sumw2.empty()) {
+    sum.bin_sumw2 = sum.bin_entries;
+  }
+  if (!sum.bin_sumw2.empty()) {
+    add(sum.bin_sumw2, h.bin_sumw2.empty() ? h.bin_entries : h.bin_sumw2);
+  }
+  add(sum.bin_entries, h.bin_entries);
+  add(sum.sumw2, h.sumw2);
+  for (std::size_t i = 0; i < sum.contents.size() && i < h.contents.size(); ++i) {
+    sum.contents[i] = sum.contents[i] + h.contents[i];
+  }
+  sum.entries += h.entries;
+  sum.tsumw += h.tsumw;
+  sum.tsumw2 += h.tsumw2;
+  sum.tsumwx += h.tsumwx;
+  sum.tsumwx2 += h.tsumwx2;
+  sum.tsumwy += h.tsumwy;
+  sum.tsumwy2 += h.tsumwy2;
+}
+
+rootio::keyed_object store_profile(const rootio::histogram& h) {
+  rootio::tprofile_layout l;
+  static_cast<rootio::th1_layout&>(l) = th1_part(h);
+  l.contents = cells_of<double>(h);
+  l.bin_entries = h.bin_entries;
+  l.error_mode = h.error_mode;
+  l.ymin = h.ymin;
+  l.ymax = h.ymax;
+  l.tsumwy = h.tsumwy;
+  l.tsumwy2 = h.tsumwy2;
+  l.bin_sumw2 = h.bin_sumw2;
+  return rootio::tprofile_object(std::move(l));
+}
+
+/// How add sums and stores the histograms of one class.
+struct class_rules {
+  const char* name;
+  void (*merge)(rootio::histogram& sum, const rootio::histogram& h);
+  rootio::keyed_object (*store)(const rootio::histogram& h);
+};
+
+const class_rules rules[] = {
+    {"TH1C", merge_1d<std::int8_t>, store_1d<std::int8_t>},
+    {"TH1S", merge_1d<std::int16_t>, store_1d<std::int16_t>},
+    {"TH1I", merge_1d<std::int32_t>, store_1d<std::int32_t>},
+    {"TH1F", merge_1d<float>, store_1d<float>},
+    {"TH1D", merge_1d<double>, store_1d<double>},
+    {"TH2F", merge_2d<float>, store_2d<float>},
+    {"TH2D", merge_2d<double>, store_2d<double>},
+    {"TProfile", merge_profile, store_profile},
+};
+
+const class_rules* rules_of(const std::string& class_name) {
+  for (const class_rules& r : rules) {
+    if (class_name == r.name) {
+      return &r;
+    }
+  }
+  return nullptr;
+}
+
+std::string summed_classes() {
+  std::string list;
+  for (const class_rules& r : rules) {
+    list += (list.empty() ? "" : ", ") + std::string(r.name);
+  }
+  return list;
+}
+
+bool read_directory(const rootio::reader& file, const rootio::directory_listing& dir,
+                    const std::string& prefix, input_contents& out, input_problem& problem) {
+  if (!dir.error.empty()) {
+    problem.message = dir.error;
+    return false;
+  }
+  for (const rootio::key_info& k : dir.keys) {
+    if (dir.find(k.name) != &k) {
+      continue; // an older cycle: hadd, too, takes the highest
+    }
+    const std::string path = prefix + k.name;
+    if (k.is_directory()) {
+      const auto sub = std::find_if(dir.subdirs.begin(), dir.subdirs.end(),
+                                    [&](const auto& d) { return &dir.keys[d.key_index] == &k; });
+      if (sub == dir.subdirs.end()) {
+        problem.message = file.path() + ": directory " + path + " is not listed";
+        return false;
+      }
+      entry d;
+      d.path = path;
+      d.is_dir = true;
+      d.title = k.title;
+      out.entries.push_back(std::move(d));
+      if (!read_directory(file, *sub, path + "/", out, problem)) {
+        return false;
+      }
+      continue;
+    }
+    if (k.class_name == "TTree" || k.class_name == "TNtuple" || k.class_name == "TNtupleD") {
+      problem = {file.path() + ": " + path + " is a " + k.class_name +
+                     ": trees are not added yet; add takes files of histograms only",
+                 true};
+      return false;
+    }
+    if (rules_of(k.class_name) == nullptr) {
+      problem = {file.path() + ": " + path + " is a " + k.class_name +
+                     ", which add cannot sum (it sums " + summed_classes() + ")",
+                 true};
+      return false;
+    }
+    rootio::histogram h;
+    std::string error;
+    if (!file.read_histogram(k, h, error)) {
+      problem.message = error;
+      return false;
+    }
+    const char* unwritten = h.buffered_entries() > 0 ? "entries still in its fill buffer"
+                            : h.xaxis.nlabels + h.yaxis.nlabels > 0 ? "bin labels"
+                                                                    : nullptr;
+    if (unwritten != nullptr) {
+      problem = {file.path() + ": " + path + " has " + unwritten + ", which add cannot write yet",
+                 true};
+      return false;
+    }
+    entry e;
+    e.path = path;
+    e.sum = std::move(h);
+    out.entries.push_back(std::move(e));
+  }
+  return true;
+}
+
+bool read_input(const std::string& path, input_contents& out, input_problem& problem) {
+  const rootio::reader file(path, read_limits());
+  if (!file.ok()) {
+    problem.message = file.error();
+    return false;
+  }
+  // A file read only in part would make a sum that lacks what was skipped.
+  if (!file.skipped().empty()) {
+    problem.message = file.skipped().front() + "; add takes only whole files";
+    return false;
+  }
+  return read_directory(file, file.top(), "", out, problem);
+}
+
+/// The device and inode of a path, following links; false when there is nothing there.
+bool identity(const std::string& path, struct stat& st) { return ::stat(path.c_str(), &st) == 0; }
+
+/// An existing output that -f may replace: a regular file that starts as a ROOT file does.
+bool is_root_file(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    return false;
+  }
+  char magic[4] = {};
+  const bool root = ::read(fd, magic, sizeof magic) == 4 && std::memcmp(magic, "root", 4) == 0;
+  ::close(fd);
+  return root;
+}
+
+int refuse(std::ostream& err, const std::string& what) {
+  err << "q7root: " << shown_name(what) << "; nothing written\n";
+  return status_trouble;
+}
+
+} // namespace
+
+int add_command(const std::string& output, const std::vector<std::string>& inputs,
+                const add_options& opt, std::ostream& out, std::ostream& err) {
+  // The output: never one of the inputs, however named; replaced only with -f, and then only
+  // when it is a ROOT file.
+  struct stat out_st {};
+  if (identity(output, out_st)) {
+    for (const std::string& in : inputs) {
+      struct stat in_st {};
+      if (identity(in, in_st) && in_st.st_dev == out_st.st_dev && in_st.st_ino == out_st.st_ino) {
+        return refuse(err, output + " is the input " + in +
+                               " (the same file): name a new file for the sum");
+      }
+    }
+    if (S_ISDIR(out_st.st_mode)) {
+      return refuse(err, output + " is a folder: name a file for the sum");
+    }
+    if (!opt.force) {
+      return refuse(err, output + " exists: add -f to replace it, or name a new file");
+    }
+    if (!S_ISREG(out_st.st_mode) || !is_root_file(output)) {
+      return refuse(err, output + " exists and is not a ROOT file: -f replaces only a ROOT " +
+                             "file; name a new file");
+    }
+  }
+
+  // Every input read and matched before anything is written.
+  std::vector<entry> sums;
+  std::map<std::string, std::size_t> index;
+  std::size_t skipped = 0;
+  std::size_t used = 0;
+  for (const std::string& in : inputs) {
+    input_contents contents;
+    input_problem problem;
+    if (!read_input(in, contents, problem)) {
+      if (problem.refused) {
+        return refuse(err, problem.message);
+      }
+      if (opt.keep_going) {
+        err << "q7root: warning: " << shown_name(problem.message) << "; skipped (-k)\n";
+        ++skipped;
+        continue;
+      }
+      return refuse(err, problem.message + " (-k skips inputs that cannot be read)");
+    }
+    ++used;
+    for (entry& e : contents.entries) {
+      const auto found = index.find(e.path);
+      if (found == index.end()) {
+        index.emplace(e.path, sums.size());
+        e.first_input = in;
+        sums.push_back(std::move(e));
+        continue;
+      }
+      entry& s = sums[found->second];
+      const rootio::histogram& h = e.sum;
+      const auto kind = [](const entry& x) {
+        return x.is_dir ? std::string("directory") : x.sum.class_name;
+      };
+      if (s.is_dir || e.is_dir || s.sum.class_name != h.class_name) {
+        if (s.is_dir && e.is_dir) {
+          continue; // the same directory: its contents are matched by their paths
+        }
+        return refuse(err, e.path + " is a " + kind(s) + " in " + s.first_input + " but a " +
+                               kind(e) + " in " + in +
+                               (s.is_dir || e.is_dir ? ": a name must hold the same in every input"
+                                                     : ": add sums histograms of one class"));
+      }
+      if (!same_axis(s.sum.xaxis, h.xaxis) ||
+          (h.dimension() == 2 && !same_axis(s.sum.yaxis, h.yaxis))) {
+        return refuse(err, e.path + " has " + binning_text(s.sum) + " in " + s.first_input +
+                               " but " + binning_text(h) + " in " + in +
+                               ": add sums histograms of the same binning");
+      }
+      rules_of(h.class_name)->merge(s.sum, h);
+    }
+  }
+  if (used == 0) {
+    return refuse(err, "none of the inputs could be read");
+  }
+
+  rootio::file_options fo = rootio::default_file_options();
+  fo.beside = true; // the old file, if any, stays until the new one is complete
+  rootio::file f(output, "", 1, fo);
+  // In the order first met, so that a directory is made before what it holds.
+  std::map<std::string, int> ids = {{"", 0}};
+  std::size_t histograms = 0;
+  for (const entry& e : sums) {
+    if (f.zombie() || !f.error().empty()) {
+      break;
+    }
+    const std::size_t slash = e.path.rfind('/');
+    const std::string parent = slash == std::string::npos ? "" : e.path.substr(0, slash);
+    const int parent_id = ids.at(parent);
+    if (e.is_dir) {
+      ids[e.path] = f.mkdir(parent_id, e.path.substr(slash + 1), e.title);
+      continue;
+    }
+    ++histograms;
+    f.add(parent_id, {rules_of(e.sum.class_name)->store(e.sum)});
+  }
+  if (!f.zombie() && f.error().empty()) {
+    f.finish(); // also with nothing in it: the output is then an empty ROOT file
+  }
+  f.close();
+  if (!f.error().empty() || f.zombie() || f.write_error()) {
+    f.discard();
+    err << "q7root: " << (f.error().empty() ? output + ": cannot be written" : f.error())
+        << "; nothing written\n";
+    return status_trouble;
+  }
+  out << shown_name(output) << ": " << histograms
+      << (histograms == 1 ? " histogram" : " histograms") << " from " << used
+      << (used == 1 ? " file" : " files");
+  if (skipped > 0) {
+    out << ", " << skipped << " skipped";
+  }
+  out << "\n";
+  return skipped > 0 ? status_differ : status_ok;
+}
+
+} // namespace q7root
