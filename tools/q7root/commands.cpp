@@ -23,9 +23,12 @@ const char* const usage_tail =
     "  q7root --help | --version\n"
     "\n"
     "NAME is a key name, dir/name inside a subdirectory, or name;cycle for one cycle (else the\n"
-    "highest). Exit status: 0 done (diff: equal, check: consistent); 1 diff: the files differ,\n"
-    "check: problems found, add -k: inputs were skipped; 2 trouble: a wrong command line, a file\n"
-    "that cannot be read.\n";
+    "highest). What cannot be read in a damaged file is named on standard error, one line each,\n"
+    "and the rest is read. One object may take 256 MiB: --max-object-size=MIB (or\n"
+    "Q7ROOT_MAX_OBJECT_SIZE=MIB) raises the cap. Exit status: 0 done (diff: equal, check:\n"
+    "consistent); 1 diff: the files differ, check: problems found, add -k: inputs were skipped,\n"
+    "ls, print, draw, diff: parts of a file were skipped; 2 trouble: a wrong command line, a\n"
+    "file that cannot be read.\n";
 constexpr std::size_t help_column = 34; ///< where the commands' help text starts
 
 int usage_error(std::ostream& err, const std::string& what) {
