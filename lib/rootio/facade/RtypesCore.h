@@ -7,3 +7,4 @@ using Bool_t = bool;
 using Float_t = float;
 using Double_t = double;
 using Option_t = const char;
+using Long64_t = long long;
