@@ -2,6 +2,7 @@
 #include "commands.h"
 
 #include "q7_version.h"
+#include "tree_print.h"
 
 #include <cerrno>
 #include <cmath>
@@ -25,6 +26,8 @@ const char* const usage =
     "                                  gives only that table, as CSV; --json gives everything\n"
     "                                  (axes, cells, errors, sums) as one JSON document for\n"
     "                                  scripts, its names fixed (docs/json.md)\n"
+    "  q7root print FILE TREE [--csv]  the entries of a tree (TTree, TNtuple), one row each with\n"
+    "                                  its entry number, as TTree::Scan shows them or as CSV\n"
     "  q7root draw FILE NAME           the histogram as a bar chart for the terminal\n"
     "  q7root diff A B [--tolerance X] compares the histograms of two files bin by bin, and\n"
     "                                  their entries and sums; X: relative tolerance (default 0)\n"
@@ -205,6 +208,9 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     if (!operand_count(1, std::numeric_limits<std::size_t>::max(),
                        "a FILE, then histogram names")) {
       return status_trouble;
+    }
+    if (operands.size() == 2 && names_tree(operands[0], operands[1])) {
+      return print_tree_command(operands[0], operands[1], form, out, err);
     }
     return print_command(operands[0], {operands.begin() + 1, operands.end()}, form, out, err);
   }

@@ -1,7 +1,9 @@
 // q7root ls: the keys of the top directory, as names in columns or, with -l, one line each as
-// rootls -l shows them: class, date, name;cycle, "title" and whether it is the current cycle.
+// rootls -l shows them: class, date, name;cycle, "title" and whether it is the current cycle;
+// under a tree, its entries and branches.
 #include "commands.h"
 #include "format.h"
+#include "tree_print.h"
 
 #include <algorithm>
 #include <ostream>
@@ -30,7 +32,9 @@ void short_list(const std::vector<rootio::key_info>& keys, std::ostream& out) {
   }
 }
 
-void long_list(const rootio::directory_listing& dir, std::ostream& out) {
+bool long_list(const rootio::reader& file, const rootio::directory_listing& dir, std::ostream& out,
+               std::ostream& err) {
+  bool ok = true;
   std::size_t class_width = 0;
   std::size_t name_width = 0;
   for (const auto& k : dir.keys) {
@@ -42,7 +46,11 @@ void long_list(const rootio::directory_listing& dir, std::ostream& out) {
     out << pad(k.class_name, class_width + 2) << datime_text(k.datime) << "  "
         << pad(k.name + ";" + std::to_string(k.cycle), name_width + 2) << '"' << k.title << '"'
         << (current ? "  [current cycle]" : "  [backup cycle]") << "\n";
+    if (current && rootio::is_tree_class(k.class_name)) {
+      ok = list_tree(file, k, out, err) && ok;
+    }
   }
+  return ok;
 }
 
 } // namespace
@@ -53,7 +61,9 @@ int ls_command(const std::string& path, bool long_form, std::ostream& out, std::
     return status_trouble;
   }
   if (long_form) {
-    long_list(file->top(), out);
+    if (!long_list(*file, file->top(), out, err)) {
+      return status_differ;
+    }
   } else {
     short_list(file->top().keys, out);
   }

@@ -10,7 +10,8 @@
 #include "directory.h"
 #include "key.h"
 #include "streamer_info.h"
-#include "th1.h" // the histogram model a key is read into
+#include "th1.h"          // the histogram model a key is read into
+#include "ttree_reader.h" // trees, read entry by entry
 
 #include <array>
 #include <cstddef>

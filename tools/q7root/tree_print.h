@@ -1,0 +1,23 @@
+// The trees of a file for q7root: their branches under ls -l, and their entries for print, as
+// TTree::Scan shows them or as CSV.
+#pragma once
+
+#include "commands.h"
+
+#include <ostream>
+#include <string>
+
+namespace q7root {
+
+/// The key of path names a TTree or TNtuple (quietly false when it does not, or cannot be
+/// read).
+bool names_tree(const std::string& path, const std::string& name);
+/// ls -l, under a tree's key: its entries, then one line per branch with its type. A tree that
+/// cannot be read is named on err; returns false then.
+bool list_tree(const rootio::reader& file, const rootio::key_info& k, std::ostream& out,
+               std::ostream& err);
+/// print FILE TREE: every entry, read basket by basket as it is printed.
+int print_tree_command(const std::string& path, const std::string& name, table_form form,
+                       std::ostream& out, std::ostream& err);
+
+} // namespace q7root
