@@ -35,19 +35,35 @@ ttree_reader::ttree_reader(const reader& file, const key_info& k) : _file(file) 
     fail(_label + ": " + in.error());
     return;
   }
+  const auto not_flat = [this](const std::string& why) {
+    fail(_label + ": " + why + "; only flat trees (one value per branch) are read");
+    _unsupported = true;
+  };
+  if (!_tree.unsupported.empty()) {
+    not_flat(_tree.unsupported);
+    return;
+  }
   if (_tree.entries < 0) {
     fail(_label + ": negative fEntries " + std::to_string(_tree.entries));
     return;
   }
   for (const tbranch_model& b : _tree.branches) {
     const std::string where = _label + ", branch '" + shown(b.name) + "': ";
+    const std::string branch = "branch '" + shown(b.name) + "' ";
     if (b.subbranches > 0) {
-      fail(where + "has sub-branches; only flat trees are read");
+      not_flat(branch + "has sub-branches");
       return;
     }
-    if (b.leaves.size() != 1 || b.leaves[0].len != 1 || b.leaves[0].has_count) {
-      fail(where + "holds " + std::to_string(b.leaves.size()) +
-           " leaves or an array; only one value per branch is read");
+    if (b.leaves.size() != 1) {
+      not_flat(branch + "has " + std::to_string(b.leaves.size()) + " leaves");
+      return;
+    }
+    if (b.leaves[0].kind == nullptr) {
+      not_flat(branch + "has a leaf of class " + shown(b.leaves[0].class_name));
+      return;
+    }
+    if (b.leaves[0].len != 1 || b.leaves[0].has_count) {
+      not_flat(branch + "holds an array");
       return;
     }
     if (!b.file_name.empty()) {

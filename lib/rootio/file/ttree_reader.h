@@ -36,6 +36,9 @@ public:
   ttree_reader(const reader& file, const key_info& k);
 
   bool ok() const { return _error.empty(); }
+  /// The failure is the tree's shape (not flat: sub-branches, arrays, other branch or leaf
+  /// classes), not damage.
+  bool unsupported() const { return _unsupported; }
   const std::string& error() const { return _error; }
   const ttree_model& tree() const { return _tree; }
 
@@ -70,6 +73,7 @@ private:
   };
   std::vector<cursor> _cursors;
   std::string _error;
+  bool _unsupported = false;
 };
 
 } // namespace rootio

@@ -23,12 +23,13 @@ void read_tiofeatures(rbuffer& in) {
   in.skip(count & ~byte_count_mask);
 }
 
-// TBranch v13: TNamed | TAttFill | fCompress | fBasketSize | fEntryOffsetLen | fWriteBasket |
-// fEntryNumber (8) | fIOFeatures | fOffset | fMaxBaskets | fSplitLevel | fEntries (8) |
-// fFirstEntry (8) | fTotBytes (8) | fZipBytes (8) | fBranches | fLeaves | fBaskets |
-// 1, fBasketBytes[fMaxBaskets] | 1, fBasketEntry[] (8) | 1, fBasketSeek[] (8) | fFileName
+// TBranch v13 (v12 lacks fIOFeatures): TNamed | TAttFill | fCompress | fBasketSize |
+// fEntryOffsetLen | fWriteBasket | fEntryNumber (8) | fIOFeatures | fOffset | fMaxBaskets |
+// fSplitLevel | fEntries (8) | fFirstEntry (8) | fTotBytes (8) | fZipBytes (8) | fBranches |
+// fLeaves | fBaskets | 1, fBasketBytes[fMaxBaskets] | 1, fBasketEntry[] (8) | 1, fBasketSeek[] (8)
+// | fFileName
 void write_tbranch(wbuffer& out, const tbranch_model& b, std::vector<std::uint32_t>& leaf_refs) {
-  const auto frame = out.begin_object(tbranch_class.version);
+  const auto frame = out.begin_object(b.version);
   write_tnamed(out, b.name, b.title, b.bits);
   write_att_fill(out, b.fill);
   out.i32(b.compress);
@@ -36,7 +37,9 @@ void write_tbranch(wbuffer& out, const tbranch_model& b, std::vector<std::uint32
   out.i32(b.entry_offset_len);
   out.i32(b.write_basket);
   out.u64(static_cast<std::uint64_t>(b.entry_number));
-  write_tiofeatures(out);
+  if (b.version >= 13) {
+    write_tiofeatures(out);
+  }
   out.i32(b.offset);
   const auto max_baskets = static_cast<std::int32_t>(b.basket_bytes.size());
   out.i32(max_baskets);
@@ -104,6 +107,7 @@ void read_tbranch(rbuffer& in, tbranch_model& out, std::int32_t max_baskets) {
     return;
   }
   const rframe frame = read_frame(in, "TBranch");
+  out.version = frame.version;
   if (in.ok() && frame.version != 12 && frame.version != 13) {
     in.fail("TBranch version " + std::to_string(frame.version) +
             " is not read (versions 12 and 13 are)");

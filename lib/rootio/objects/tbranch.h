@@ -22,6 +22,7 @@ constexpr std::int32_t first_max_baskets = 10;           ///< ROOT's first size 
 /// basket_entry[i + 1]); basket_entry[write_basket] is the number of entries, so the tables
 /// always have room for one more than the baskets written.
 struct tbranch_model {
+  std::int16_t version = 13; ///< 13, or 12 as ROOT 5.34 to 6.10 write it (no fIOFeatures)
   std::string name;
   std::string title; ///< "x/F"; a TNtuple's columns have the bare name
   std::uint32_t bits = on_heap | bit_branch_written;
@@ -45,8 +46,8 @@ struct tbranch_model {
   std::string file_name;                  ///< "": the baskets are in the tree's file
 };
 
-/// The branch, framed, from its byte count. The buffer positions (kMapOffset added) of its
-/// leaves' pointers go to leaf_refs, for the tree's fLeaves to refer back to.
+/// The branch, framed, from its byte count, in its version. The buffer positions (kMapOffset added)
+/// of its leaves' pointers go to leaf_refs, for the tree's fLeaves to refer back to.
 void write_tbranch(wbuffer& out, const tbranch_model& b, std::vector<std::uint32_t>& leaf_refs);
 /// A TBranch at the buffer's position (after its pointer's class tag); other versions fail the
 /// buffer with the class named. The tables are capped at max_baskets entries.

@@ -3,6 +3,8 @@
 
 #include "tobject.h"
 
+#include <cassert>
+
 namespace rootio {
 
 namespace {
@@ -70,6 +72,7 @@ const leaf_kind* leaf_kind_of_class(const std::string& class_name) {
 // TLeafX: count, version 1 | TLeaf: count, version 2 | TNamed | fLen | fLenType | fOffset |
 // fIsRange | fIsUnsigned | fLeafCount (null) | fMinimum | fMaximum
 void write_tleaf(wbuffer& out, const tleaf_model& leaf) {
+  assert(leaf.kind != nullptr);
   const auto frame = out.begin_object(leaf.kind->cls.version);
   const auto base = out.begin_object(tleaf_class.version);
   write_tnamed(out, leaf.name, leaf.title, on_heap);
@@ -86,9 +89,9 @@ void write_tleaf(wbuffer& out, const tleaf_model& leaf) {
 }
 
 void read_tleaf(rbuffer& in, const std::string& class_name, tleaf_model& out) {
+  out.class_name = class_name;
   out.kind = leaf_kind_of_class(class_name);
   if (out.kind == nullptr) {
-    in.fail("leaf class " + shown(class_name) + " is not a flat leaf (TLeafI/L/F/D/O)");
     return;
   }
   const rframe frame = read_frame(in, out.kind->cls.name);

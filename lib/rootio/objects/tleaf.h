@@ -26,7 +26,8 @@ const leaf_kind* leaf_kind_of_class(const std::string& class_name);
 
 /// One leaf: a single value of its kind per entry, as the branches of a flat tree hold.
 struct tleaf_model {
-  const leaf_kind* kind = nullptr;
+  const leaf_kind* kind = nullptr; ///< nullptr: a leaf class not read (see class_name)
+  std::string class_name;
   std::string name;  ///< the branch's name
   std::string title; ///< the same, without the type letter
   std::int32_t len = 1;
@@ -41,8 +42,9 @@ struct tleaf_model {
 
 /// TLeafX framed, TLeaf framed inside it, then fMinimum and fMaximum in the leaf's type.
 void write_tleaf(wbuffer& out, const tleaf_model& leaf);
-/// A leaf of the class named by its pointer's tag, at the buffer's position; other leaf classes
-/// and versions fail the buffer with the class named.
+/// A leaf of the class named by its pointer's tag, at the buffer's position. Another leaf class
+/// is left unread (kind nullptr; the caller skips it by its pointer's count); other versions
+/// fail the buffer with the class named.
 void read_tleaf(rbuffer& in, const std::string& class_name, tleaf_model& out);
 
 /// The StreamerInfo descriptions of TLeaf and of a leaf kind's class.

@@ -14,15 +14,15 @@ void i64(wbuffer& out, std::int64_t v) { out.u64(static_cast<std::uint64_t>(v));
 
 } // namespace
 
-// TTree v20: TNamed | TAttLine | TAttFill | TAttMarker | fEntries fTotBytes fZipBytes
-// fSavedBytes fFlushedBytes (8 each) | fWeight | fTimerInterval fScanField fUpdate
+// TTree v20 (v19 lacks fIOFeatures): TNamed | TAttLine | TAttFill | TAttMarker | fEntries fTotBytes
+// fZipBytes fSavedBytes fFlushedBytes (8 each) | fWeight | fTimerInterval fScanField fUpdate
 // fDefaultEntryOffsetLen fNClusterRange | fMaxEntries fMaxEntryLoop fMaxVirtualSize fAutoSave
 // fAutoFlush fEstimate (8 each) | 0: no fClusterRangeEnd | 0: no fClusterSize | fIOFeatures |
 // fBranches | fLeaves (references to the branches' leaves) | fAliases | fIndexValues | fIndex |
 // fTreeIndex | fFriends | fUserInfo | fBranchRef (null pointers and empty arrays)
 void write_ttree(wbuffer& out, const ttree_model& t) {
   const auto ntuple = t.ntuple ? out.begin_object(tntuple_class.version) : wbuffer::frame{0};
-  const auto frame = out.begin_object(ttree_class.version);
+  const auto frame = out.begin_object(t.version);
   write_tnamed(out, t.name, t.title, t.bits);
   write_att_line(out, t.line);
   write_att_fill(out, t.fill);
@@ -46,7 +46,9 @@ void write_ttree(wbuffer& out, const ttree_model& t) {
   i64(out, t.estimate);
   out.u8(0); // fClusterRangeEnd
   out.u8(0); // fClusterSize
-  write_tiofeatures(out);
+  if (t.version >= 20) {
+    write_tiofeatures(out);
+  }
   std::vector<std::uint32_t> leaf_refs;
   const auto branches =
       begin_tobjarray(out, on_stack | 0x4000, static_cast<std::int32_t>(t.branches.size()));
@@ -185,8 +187,8 @@ void read_ttree(rbuffer& in, const std::string& class_name, ttree_model& out,
       break;
     }
     if (p.class_name != tbranch_class.name) {
-      in.fail("branch " + std::to_string(i) + " is a " + shown(p.class_name) +
-              ", which a flat tree does not hold (only TBranch is read)");
+      out.unsupported = "branch " + std::to_string(i) + " is a " + shown(p.class_name) +
+                        ", not a TBranch of a flat tree";
       break;
     }
     tbranch_model b;

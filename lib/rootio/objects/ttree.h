@@ -40,11 +40,13 @@ struct ttree_model {
   std::int64_t auto_flush = -30000000;
   std::int64_t estimate = 1000000;
   std::vector<tbranch_model> branches;
-  bool ntuple = false;      ///< a TNtuple: the tree inside, then fNvar
-  std::int16_t version = 0; ///< read: the TTree version
+  bool ntuple = false;       ///< a TNtuple: the tree inside, then fNvar
+  std::int16_t version = 20; ///< 20, or 19 as ROOT 5.34 to 6.10 write it (no fIOFeatures)
+  std::string unsupported;   ///< read: why the branches are not all read ("" when they are)
 };
 
-/// TTree, or TNtuple around it, framed from the first byte count.
+/// TTree, or TNtuple around it, framed from the first byte count, in the tree's version (its
+/// branches in theirs).
 void write_ttree(wbuffer& out, const ttree_model& t);
 /// The classes a reader needs described for this tree, in the order ROOT lists them.
 std::vector<std::string> ttree_classes(const ttree_model& t);
@@ -59,7 +61,8 @@ struct tree_limits {
   std::int32_t max_baskets = 1 << 24; ///< entries of one branch's basket tables
 };
 /// A TTree or TNtuple at the payload's start; the branches' own sub-branches are counted, not
-/// read. Other classes and versions fail the buffer with the class named.
+/// read. A branch of another class than TBranch (TBranchElement) ends the reading of branches,
+/// with unsupported saying so. Other classes and versions fail the buffer with the class named.
 void read_ttree(rbuffer& in, const std::string& class_name, ttree_model& out,
                 const tree_limits& limits = {});
 
