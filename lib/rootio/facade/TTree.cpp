@@ -70,7 +70,7 @@ TBranch* TTree::Branch(const char* name, void* address, const char* leaflist, In
   const std::size_t slash = list.find('/');
   const std::string leaf = list.substr(0, slash);
   const std::string type = slash == std::string::npos ? "F" : list.substr(slash + 1);
-  if (leaf.empty() || leaf.find_first_of(":[]") != std::string::npos) {
+  if (leaf.empty() || list.find_first_of(":[]") != std::string::npos) {
     return refuse("leaf list '" + list +
                   "' is not one plain leaf \"name/T\" (several leaves and arrays are not "
                   "supported)");

@@ -1,0 +1,381 @@
+// Trees written basket by basket and read back: every leaf type across several baskets, the
+// basket size rule, an empty tree, a TNtuple of three columns, the leaf lists refused, and the
+// structural check on trees of the older layout (TTree 19, TBranch 12) and on damaged tables.
+#include "TFile.h"
+#include "TNtuple.h"
+#include "TTree.h"
+#include "check.h"
+#include "compress.h"
+#include "file.h"
+#include "program_runner.h"
+#include "reader.h"
+#include "ttree_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using rows = std::vector<std::vector<rootio::tree_value>>;
+
+std::string joined(const std::vector<std::string>& lines) {
+  std::string s;
+  for (const auto& l : lines) {
+    s += "  " + l + "\n";
+  }
+  return s;
+}
+
+/// Every entry of a tree, read back by the library's reader; the tree's model beside.
+rows read_rows(const std::string& path, const std::string& name, rootio::ttree_model* model,
+               std::string* error = nullptr) {
+  const rootio::reader file(path);
+  EXPECT_TRUE(file.ok()) << file.error();
+  const rootio::key_info* k = file.find(name);
+  EXPECT_NE(k, nullptr) << name;
+  if (k == nullptr) {
+    return {};
+  }
+  rootio::ttree_reader tree(file, *k);
+  rows out;
+  std::vector<rootio::tree_value> row;
+  while (tree.next(row)) {
+    out.push_back(row);
+  }
+  if (error != nullptr) {
+    *error = tree.error();
+  } else {
+    EXPECT_TRUE(tree.ok()) << tree.error();
+  }
+  if (model != nullptr) {
+    *model = tree.tree();
+  }
+  return out;
+}
+
+/// The headers of a branch's baskets, as they lie in the file.
+std::vector<rootio::basket_info> baskets(const std::string& path, const std::string& tree_name,
+                                         std::size_t branch) {
+  const rootio::reader file(path);
+  const rootio::ttree_reader tree(file, *file.find(tree_name));
+  std::vector<rootio::basket_info> out;
+  for (std::size_t i = 0; i < static_cast<std::size_t>(tree.tree().branches[branch].write_basket);
+       ++i) {
+    rootio::basket_info b;
+    std::string error;
+    EXPECT_TRUE(tree.read_basket_header(branch, i, b, error)) << error;
+    out.push_back(b);
+  }
+  return out;
+}
+
+class capture_stderr {
+public:
+  capture_stderr() : _old(std::cerr.rdbuf(_buf.rdbuf())) {}
+  ~capture_stderr() { std::cerr.rdbuf(_old); }
+  capture_stderr(const capture_stderr&) = delete;
+  capture_stderr& operator=(const capture_stderr&) = delete;
+  std::string str() const { return _buf.str(); }
+
+private:
+  std::ostringstream _buf;
+  std::streambuf* _old;
+};
+
+} // namespace
+
+// Five leaf types in baskets of 300 bytes: each branch spans several baskets, written while
+// the tree fills; every value comes back as it went in, and check finds the file sound.
+TEST(TTree, EveryLeafTypeReadBackAcrossBaskets) {
+  const q7test::scratch_folder dir("ttree-test");
+  const std::string path = dir / "types.root";
+  constexpr int n = 1000;
+  {
+    TFile f(path.c_str(), "RECREATE");
+    TTree t("t", "leaf types");
+    Int_t i = 0;
+    Long64_t l = 0;
+    Float_t x = 0;
+    Double_t d = 0;
+    Bool_t o = false;
+    ASSERT_NE(t.Branch("i", &i, "i/I", 300), nullptr);
+    ASSERT_NE(t.Branch("l", &l, "l/L", 300), nullptr);
+    ASSERT_NE(t.Branch("x", &x, "x/F", 300), nullptr);
+    ASSERT_NE(t.Branch("d", &d, "d/D", 300), nullptr);
+    TBranch* bo = t.Branch("o", &o, "o/O", 300);
+    ASSERT_NE(bo, nullptr);
+    for (int k = 0; k < n; ++k) {
+      i = 7 * k - 3000;
+      l = (k % 2 == 0 ? 1 : -1) * (Long64_t{1} << 40) + k;
+      x = static_cast<Float_t>(k) * 0.25F - 3.0F;
+      d = k / 3.0;
+      o = k % 3 == 0;
+      t.Fill();
+    }
+    EXPECT_EQ(t.GetEntries(), n);
+    EXPECT_GT(t.GetBranch("d")->GetWriteBasket(), 20) << "baskets go to the file as they fill";
+    EXPECT_GT(bo->GetWriteBasket(), 2);
+    f.Write();
+  }
+  rootio::ttree_model m;
+  const rows got = read_rows(path, "t", &m);
+  ASSERT_EQ(got.size(), static_cast<std::size_t>(n));
+  for (int k = 0; k < n; ++k) {
+    SCOPED_TRACE(k);
+    const auto& r = got[static_cast<std::size_t>(k)];
+    EXPECT_EQ(r[0].i, 7 * k - 3000);
+    EXPECT_EQ(r[1].i, (k % 2 == 0 ? 1 : -1) * (std::int64_t{1} << 40) + k);
+    EXPECT_EQ(r[2].d, static_cast<double>(static_cast<float>(k) * 0.25F - 3.0F));
+    EXPECT_EQ(r[3].d, k / 3.0);
+    EXPECT_EQ(r[4].i, k % 3 == 0 ? 1 : 0);
+  }
+  const char* titles[] = {"i/I", "l/L", "x/F", "d/D", "o/O"};
+  const char* leaves[] = {"TLeafI", "TLeafL", "TLeafF", "TLeafD", "TLeafO"};
+  ASSERT_EQ(m.branches.size(), 5U);
+  for (std::size_t b = 0; b < 5; ++b) {
+    const auto& br = m.branches[b];
+    SCOPED_TRACE(br.name);
+    EXPECT_EQ(br.title, titles[b]);
+    EXPECT_STREQ(br.leaves[0].kind->cls.name, leaves[b]);
+    EXPECT_EQ(br.entries, n);
+    EXPECT_EQ(br.basket_entry[static_cast<std::size_t>(br.write_basket)], n);
+    EXPECT_GT(br.basket_bytes.size(), static_cast<std::size_t>(br.write_basket));
+  }
+  const rootio::check_report r = rootio::check_file(path);
+  EXPECT_TRUE(r.problems.empty()) << joined(r.problems);
+  EXPECT_TRUE(r.warnings.empty()) << joined(r.warnings);
+}
+
+// ROOT's rule: a basket record takes at most the basket size (32000 bytes by default), key
+// header included, and a new basket starts when the next value would not fit: 7983 floats
+// beside the 65 bytes of the header of branch "x" of tree "t".
+TEST(TTree, BasketsTakeAtMostTheBasketSize) {
+  const q7test::scratch_folder dir("ttree-test");
+  const std::string path = dir / "sizes.root";
+  {
+    TFile f(path.c_str(), "RECREATE", "", 0);
+    TTree t("t", "");
+    Float_t x = 0;
+    Double_t y = 0;
+    t.Branch("x", &x, "x/F");
+    t.Branch("y", &y, "y/D", 1000);
+    for (int k = 0; k < 20000; ++k) {
+      x = static_cast<Float_t>(k);
+      y = k;
+      t.Fill();
+    }
+    EXPECT_EQ(t.GetBranch("x")->GetWriteBasket(), 2);
+    f.Write();
+  }
+  const auto xs = baskets(path, "t", 0);
+  ASSERT_EQ(xs.size(), 3U);
+  EXPECT_EQ(xs[0].header.keylen(), 65);
+  EXPECT_EQ(xs[0].header.nevbuf, 7983);
+  EXPECT_EQ(xs[0].header.nbytes, 65 + 7983 * 4); // stored raw: the file's setting is 0
+  EXPECT_EQ(xs[1].first, 7983);
+  EXPECT_EQ(xs[2].header.nevbuf, 20000 - 2 * 7983);
+  for (const auto& b : baskets(path, "t", 1)) {
+    EXPECT_LE(b.header.last, 1000);
+    if (b.first + b.count < 20000) {
+      EXPECT_GT(b.header.last + 8, 1000) << "basket " << b.first << " had room for one more";
+    }
+  }
+}
+
+// A tree without entries has its branches and no basket; a TNtuple's columns are float
+// branches titled by their bare names, in the order of the list.
+TEST(TTree, EmptyTreeAndNtupleOfThreeColumns) {
+  const q7test::scratch_folder dir("ttree-test");
+  const std::string path = dir / "small.root";
+  {
+    TFile f(path.c_str(), "RECREATE");
+    TTree empty("empty", "no entries");
+    Int_t i = 0;
+    Double_t d = 0;
+    empty.Branch("i", &i, "i/I");
+    empty.Branch("d", &d, "d/D");
+    TNtuple nt("nt", "three columns", "px:py:pz");
+    EXPECT_EQ(nt.GetNvar(), 3);
+    nt.Fill(1.5F, -2.0F, 3.25F);
+    const Float_t row[] = {4.0F, 5.0F, 6.0F};
+    nt.Fill(row);
+    nt.Fill(7.0F);
+    f.Write();
+  }
+  rootio::ttree_model m;
+  EXPECT_TRUE(read_rows(path, "empty", &m).empty());
+  EXPECT_EQ(m.entries, 0);
+  ASSERT_EQ(m.branches.size(), 2U);
+  EXPECT_EQ(m.branches[0].write_basket, 0);
+  const rows got = read_rows(path, "nt", &m);
+  EXPECT_TRUE(m.ntuple);
+  ASSERT_EQ(m.branches.size(), 3U);
+  const char* names[] = {"px", "py", "pz"};
+  for (std::size_t b = 0; b < 3; ++b) {
+    EXPECT_EQ(m.branches[b].name, names[b]);
+    EXPECT_EQ(m.branches[b].title, names[b]);
+    EXPECT_STREQ(m.branches[b].leaves[0].kind->cls.name, "TLeafF");
+  }
+  const double want[3][3] = {{1.5, -2.0, 3.25}, {4, 5, 6}, {7, 0, 0}};
+  ASSERT_EQ(got.size(), 3U);
+  for (std::size_t r = 0; r < 3; ++r) {
+    for (std::size_t c = 0; c < 3; ++c) {
+      EXPECT_EQ(got[r][c].d, want[r][c]) << r << "," << c;
+    }
+  }
+  const rootio::reader file(path);
+  EXPECT_EQ(file.find("nt")->class_name, "TNtuple");
+  const rootio::check_report r = rootio::check_file(path);
+  EXPECT_TRUE(r.problems.empty()) << joined(r.problems);
+  EXPECT_TRUE(r.warnings.empty()) << joined(r.warnings);
+}
+
+// Leaf lists beyond one plain value, names taken twice and branches after the first entry are
+// refused with a line that says why; the tree stays as it was.
+TEST(TTree, BranchRefusesWhatItCannotWrite) {
+  struct refusal {
+    const char* name;
+    const char* leaflist;
+    const char* why;
+  };
+  const refusal cases[] = {
+      {"s", "s/S", "type 'S' of leaf list 's/S' is not supported"},
+      {"two", "a/F:b/F", "is not one plain leaf"},
+      {"arr", "arr[3]/F", "is not one plain leaf"},
+      {"x", "x/F", "has a branch of that name already"},
+      {"", "y/F", "needs a name"},
+  };
+  TTree t("refusals", "");
+  Float_t x = 0;
+  ASSERT_NE(t.Branch("x", &x, "x"), nullptr) << "no type: a float, as in ROOT";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.leaflist);
+    capture_stderr err;
+    EXPECT_EQ(t.Branch(c.name, &x, c.leaflist), nullptr);
+    EXPECT_NE(err.str().find(c.why), std::string::npos) << err.str();
+    EXPECT_EQ(err.str().rfind("Error in <TTree::Branch>: tree refusals, branch", 0), 0U);
+  }
+  t.Fill();
+  capture_stderr err;
+  EXPECT_EQ(t.Branch("late", &x, "late/F"), nullptr);
+  EXPECT_NE(err.str().find("add branches before the first Fill"), std::string::npos);
+  EXPECT_EQ(t.GetNbranches(), 1);
+}
+
+namespace {
+
+// A tree as ROOT 6.08 lays it out (TTree 19, TBranch 12, baskets numbered by their cycle),
+// written through the tree writer, with its model changed by damage before its key is written;
+// write_tree false leaves only the baskets.
+void write_old_layout(const std::string& path,
+                      const std::function<void(rootio::ttree_model&)>& damage,
+                      bool write_tree = true) {
+  rootio::file out(path, "", 1);
+  rootio::ttree_writer w("old", "ROOT 6.08 layout", false);
+  w.add_branch("n", *rootio::leaf_kind_of('I'), 200);
+  w.add_branch("e", *rootio::leaf_kind_of('D'), 200);
+  std::int16_t cycle = 0;
+  w.set_sink(
+      [&](rootio::tbasket_header& h, const std::vector<std::uint8_t>& data) {
+        const auto stored = rootio::compress_payload(data, 1);
+        h.datime = 1;
+        h.cycle = cycle++;
+        h.seek_pdir = rootio::file_begin;
+        h.nbytes = h.keylen() + static_cast<std::int32_t>(stored.size());
+        return out.write_unlisted(h.nbytes, [&](std::int64_t at) {
+          h.seek_key = at;
+          rootio::wbuffer b;
+          rootio::write_tbasket_header(b, h);
+          b.bytes(stored);
+          return b.take();
+        }) >= 0;
+      },
+      1);
+  for (std::int32_t k = 0; k < 200; ++k) {
+    const double e = k * 1.5;
+    w.set(0, &k);
+    w.set(1, &e);
+    w.end_entry();
+  }
+  w.flush();
+  rootio::ttree_model m = w.model();
+  m.version = 19;
+  for (auto& b : m.branches) {
+    b.version = 12;
+  }
+  damage(m);
+  if (write_tree) {
+    out.write({rootio::ttree_object(m)});
+  }
+  out.close();
+}
+
+} // namespace
+
+// Baskets are found through their branches: in a sound file of the older layout check accepts
+// them (their fKeylen counts their own 19 bytes; no keys list names them), and each damage to
+// the branch's tables is named, by check and by the reader.
+TEST(TTree, CheckFollowsTheBranchesToTheirBaskets) {
+  struct damage_case {
+    const char* name;
+    std::function<void(rootio::ttree_model&)> damage;
+    const char* problem; ///< "" for none
+    const char* reading; ///< what the reader says, "" when it reads every entry
+  };
+  const damage_case cases[] = {
+      {"sound", [](rootio::ttree_model&) {}, "", ""},
+      {"size", [](rootio::ttree_model& m) { m.branches[1].basket_bytes[2] += 8; },
+       "tree 'old', branch 'e', basket 2 at ", "fNbytes"},
+      {"seek", [](rootio::ttree_model& m) { m.branches[0].basket_seek[1] += 4; },
+       "branch 'n', basket 1 at", "basket 1 at"},
+      {"entries", [](rootio::ttree_model& m) { m.branches[0].basket_entry[1] += 3; },
+       "branch 'n', basket 0 at 656: fNevBuf 33, the branch's fBasketEntry gives it 36",
+       "basket 0 at 656: holds 132 bytes, too few for its 36 entries of 4 bytes"},
+      {"gap", [](rootio::ttree_model& m) { m.branches[1].basket_entry[0] = 1; },
+       "branch 'e': basket 0 holds the entries [1, 16), but the baskets before end at entry 0",
+       "basket 0 holds the entries [1, 16)"},
+  };
+  const q7test::scratch_folder dir("ttree-test");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = dir / (std::string(c.name) + ".root");
+    write_old_layout(path, c.damage);
+    const rootio::check_report r = rootio::check_file(path);
+    if (*c.problem == '\0') {
+      EXPECT_TRUE(r.problems.empty()) << joined(r.problems);
+      EXPECT_TRUE(r.warnings.empty()) << joined(r.warnings);
+    } else {
+      ASSERT_FALSE(r.problems.empty());
+      EXPECT_NE(joined(r.problems).find(c.problem), std::string::npos) << joined(r.problems);
+    }
+    rootio::ttree_model m;
+    std::string error;
+    const rows got = read_rows(path, "old", &m, &error);
+    EXPECT_EQ(m.version, 19);
+    EXPECT_EQ(m.branches.at(0).version, 12);
+    if (*c.reading == '\0') {
+      EXPECT_EQ(error, "");
+      ASSERT_EQ(got.size(), 200U);
+      EXPECT_EQ(got[199][0].i, 199);
+      EXPECT_EQ(got[199][1].d, 199 * 1.5);
+    } else {
+      EXPECT_NE(error.find(c.reading), std::string::npos) << error;
+      EXPECT_EQ(error.rfind(path + ": tree 'old', branch '", 0), 0U) << error;
+    }
+  }
+  // baskets whose tree was never written: data no reader finds, worth a warning
+  const std::string path = dir / "orphans.root";
+  write_old_layout(
+      path, [](rootio::ttree_model&) {}, false);
+  const rootio::check_report r = rootio::check_file(path);
+  EXPECT_TRUE(r.problems.empty()) << joined(r.problems);
+  ASSERT_FALSE(r.warnings.empty());
+  EXPECT_EQ(r.warnings[0], "basket 'e' of tree 'old' at 266: no branch of a listed tree names it");
+  EXPECT_EQ(r.warnings.size(), 20U) << joined(r.warnings); // 6 of n, 14 of e
+}
