@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
@@ -106,7 +107,6 @@ TEST(Q7rootTrees, PrintStopsAtADamagedBasket) {
   q7root_test::spit(dir + "/damaged-tree.root", bytes);
   const q7test::run_result r = q7root("print damaged-tree.root t --csv");
   EXPECT_EQ(r.status, 2);
-  const std::string want_rows = q7root_test::slurp(golden_dir + "tree_print.out");
   EXPECT_EQ(r.out.substr(0, r.out.find('\n')), "Row,n,pt,energy_deposit");
   EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 9) << r.out; // the header, entries 0-7
   EXPECT_EQ(r.err, "q7root: damaged-tree.root: tree 't', branch 'n', basket 1 at " +

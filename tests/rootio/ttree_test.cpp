@@ -236,6 +236,32 @@ TEST(TTree, EmptyTreeAndNtupleOfThreeColumns) {
   EXPECT_TRUE(r.warnings.empty()) << joined(r.warnings);
 }
 
+// TTree::Write stores the tree alone, its last baskets first; the file is complete at once, and
+// its Close adds nothing.
+TEST(TTree, WriteStoresTheTreeWithItsLastBaskets) {
+  const q7test::scratch_folder dir("ttree-test");
+  const std::string path = dir / "alone.root";
+  {
+    TFile f(path.c_str(), "RECREATE");
+    TTree t("t", "");
+    Int_t i = 0;
+    t.Branch("i", &i, "i/I");
+    for (i = 0; i < 10; ++i) {
+      t.Fill();
+    }
+    EXPECT_EQ(t.GetBranch("i")->GetWriteBasket(), 0);
+    EXPECT_GT(t.Write(), 0);
+    EXPECT_EQ(t.GetBranch("i")->GetWriteBasket(), 1);
+    EXPECT_EQ(read_rows(path, "t", nullptr).size(), 10U) << "complete before the Close";
+    f.Close();
+  }
+  const rootio::reader file(path);
+  ASSERT_TRUE(file.ok()) << file.error();
+  ASSERT_EQ(file.top().keys.size(), 1U);
+  EXPECT_EQ(file.top().keys[0].cycle, 1);
+  EXPECT_EQ(read_rows(path, "t", nullptr).size(), 10U);
+}
+
 // Leaf lists beyond one plain value, names taken twice and branches after the first entry are
 // refused with a line that says why; the tree stays as it was.
 TEST(TTree, BranchRefusesWhatItCannotWrite) {

@@ -136,6 +136,7 @@ Int_t TTree::Write(const char*, Int_t, Int_t) {
     return 0;
   }
   const int nbytes = _attached->write({keyed()});
+  _attached->commit(); // complete: now it replaces an old file of the name
   return nbytes;
 }
 
