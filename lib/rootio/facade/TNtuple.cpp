@@ -5,7 +5,7 @@
 #include <string>
 
 TNtuple::TNtuple(const char* name, const char* title, const char* varlist, Int_t bufsize)
-    : TTree(name, title, true) {
+    : TTree(name, title, ntuple_tag{}) {
   const std::string list = varlist == nullptr ? "" : varlist;
   std::size_t start = 0;
   while (start <= list.size()) {

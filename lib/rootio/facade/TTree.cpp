@@ -37,10 +37,13 @@ rootio::basket_sink sink_into(rootio::file* f) {
 
 } // namespace
 
-TTree::TTree(const char* name, const char* title) : TTree(name, title, false) {}
+TTree::TTree(const char* name, const char* title, Int_t)
+    : _tree(name == nullptr ? "" : name, title == nullptr ? "" : title, false) {
+  AppendToCurrentFile();
+}
 
-TTree::TTree(const char* name, const char* title, bool ntuple)
-    : _tree(name == nullptr ? "" : name, title == nullptr ? "" : title, ntuple) {
+TTree::TTree(const char* name, const char* title, ntuple_tag)
+    : _tree(name == nullptr ? "" : name, title == nullptr ? "" : title, true) {
   AppendToCurrentFile();
 }
 

@@ -18,7 +18,9 @@ class file;
 
 class TTree : public TObject {
 public:
-  TTree(const char* name, const char* title);
+  /// A tree in the current file (in memory when none is open). The split level is accepted as in
+  /// ROOT and not used: the branches of a flat tree are not split.
+  TTree(const char* name, const char* title, Int_t splitlevel = 99);
   ~TTree() override;
 
   /// A branch of one value at address, described by a leaf list "name/T" of one leaf; T is I
@@ -52,7 +54,8 @@ public:
   const rootio::ttree_writer& writer() const { return _tree; }
 
 protected:
-  TTree(const char* name, const char* title, bool ntuple);
+  struct ntuple_tag {};
+  TTree(const char* name, const char* title, ntuple_tag);
   /// The writer's baskets go to the tree's file, when it is open; else they wait in memory.
   void Attach() const;
 
