@@ -66,6 +66,10 @@ try {
     const branches = tree.fBranches.arr;
     check(`${name}: branches`, branches.map(b => `${b.fName} ${b.fLeaves.arr[0]._typename}`).join(', '),
       want.branches.map(([b, leaf]) => `${b} ${leaf}`).join(', '));
+    // the tree's fLeaves are references back to the leaves inside the branches
+    check(`${name}: fLeaves refer to the branches' leaves`,
+      tree.fLeaves.arr.length === branches.length &&
+        tree.fLeaves.arr.every((leaf, i) => leaf === branches[i].fLeaves.arr[0]), true);
     for (const b of branches) {
       check(`${name}.${b.fName}: fEntries`, b.fEntries, want.entries);
       check(`${name}.${b.fName}: fBasketEntry[fWriteBasket]`, b.fBasketEntry[b.fWriteBasket], want.entries);
