@@ -88,6 +88,10 @@ TEST(Q7rootTrees, GoldenOutputs) {
   EXPECT_EQ(json.out, "");
   EXPECT_EQ(json.err, "q7root: trees.root: t is a tree; print --json shows histograms only "
                       "(--csv gives the entries)\n");
+  const q7test::run_result two = q7root("print trees.root t nt");
+  EXPECT_EQ(two.status, 2);
+  EXPECT_EQ(two.err, "q7root: print shows one tree at a time, without other names (q7root print "
+                     "FILE TREE) (q7root --help shows the usage)\n");
 }
 
 // The rows before a damaged basket are printed as they are read; the damage ends the table with

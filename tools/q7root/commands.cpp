@@ -209,10 +209,13 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
                        "a FILE, then histogram names")) {
       return status_trouble;
     }
-    if (operands.size() == 2 && names_tree(operands[0], operands[1])) {
-      return print_tree_command(operands[0], operands[1], form, out, err);
+    const std::vector<std::string> names(operands.begin() + 1, operands.end());
+    if (const std::size_t trees = count_trees(operands[0], names); trees > 0) {
+      return names.size() == 1 ? print_tree_command(operands[0], names[0], form, out, err)
+                               : usage_error(err, "print shows one tree at a time, without "
+                                                  "other names (q7root print FILE TREE)");
     }
-    return print_command(operands[0], {operands.begin() + 1, operands.end()}, form, out, err);
+    return print_command(operands[0], names, form, out, err);
   }
   if (command == "draw") {
     return operand_count(2, 2, "a FILE and one histogram NAME")

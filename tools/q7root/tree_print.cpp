@@ -48,10 +48,19 @@ std::string csv_field(const std::string& s) {
 
 } // namespace
 
-bool names_tree(const std::string& path, const std::string& name) {
+std::size_t count_trees(const std::string& path, const std::vector<std::string>& names) {
+  if (names.empty()) {
+    return 0;
+  }
   const rootio::reader file(path);
-  const rootio::key_info* k = file.ok() ? file.find(name) : nullptr;
-  return k != nullptr && rootio::is_tree_class(k->class_name);
+  std::size_t n = 0;
+  for (const std::string& name : names) {
+    const rootio::key_info* k = file.ok() ? file.find(name) : nullptr;
+    if (k != nullptr && rootio::is_tree_class(k->class_name)) {
+      ++n;
+    }
+  }
+  return n;
 }
 
 bool list_tree(const rootio::reader& file, const rootio::key_info& k, std::ostream& out,

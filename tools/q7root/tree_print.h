@@ -6,12 +6,13 @@
 
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace q7root {
 
-/// The key of path names a TTree or TNtuple (quietly false when it does not, or cannot be
-/// read).
-bool names_tree(const std::string& path, const std::string& name);
+/// How many of the names are keys of trees (TTree, TNtuple) in path; 0, quietly, for a file that
+/// cannot be read.
+std::size_t count_trees(const std::string& path, const std::vector<std::string>& names);
 /// ls -l, under a tree's key: its entries, then one line per branch with its type. A tree that
 /// cannot be read is named on err; returns false then.
 bool list_tree(const rootio::reader& file, const rootio::key_info& k, std::ostream& out,
