@@ -13,9 +13,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <fstream>
 #include <functional>
 #include <iostream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -404,4 +407,55 @@ TEST(TTree, CheckFollowsTheBranchesToTheirBaskets) {
   ASSERT_FALSE(r.warnings.empty());
   EXPECT_EQ(r.warnings[0], "basket 'e' of tree 'old' at 266: no branch of a listed tree names it");
   EXPECT_EQ(r.warnings.size(), 20U) << joined(r.warnings); // 6 of n, 14 of e
+}
+
+// A tree record damaged anywhere, one byte at a time: reading it ends, with the rows it holds or
+// one error naming the file and the tree, and never reads more entries than the tree claims.
+TEST(TTree, DamagedTreeRecordEndsInRowsOrOneError) {
+  const q7test::scratch_folder dir("ttree-test");
+  const std::string path = dir / "plain.root";
+  {
+    TFile f(path.c_str(), "RECREATE", "", 0);
+    TTree t("t", "");
+    Int_t i = 0;
+    Double_t d = 0;
+    t.Branch("i", &i, "i/I", 100);
+    t.Branch("d", &d, "d/D", 100);
+    for (i = 0; i < 40; ++i) {
+      d = i * 0.5;
+      t.Fill();
+    }
+    f.Write();
+  }
+  std::ifstream in(path, std::ios::binary);
+  const std::vector<std::uint8_t> sound(std::istreambuf_iterator<char>(in), {});
+  const rootio::reader file(path);
+  const rootio::key_info* k = file.find("t");
+  ASSERT_NE(k, nullptr);
+  const auto from = static_cast<std::size_t>(k->seek_key + k->keylen);
+  const auto to = static_cast<std::size_t>(k->seek_key + k->nbytes);
+  std::size_t failed = 0;
+  for (std::size_t at = from; at < to; ++at) {
+    for (const std::uint8_t v : {std::uint8_t{0x00}, std::uint8_t{0xFF}, std::uint8_t{0x7F}}) {
+      std::vector<std::uint8_t> bytes = sound;
+      bytes[at] = v;
+      const rootio::reader damaged("damaged.root", std::move(bytes));
+      const rootio::key_info* dk = damaged.find("t");
+      if (!damaged.ok() || dk == nullptr) {
+        continue;
+      }
+      rootio::ttree_reader tree(damaged, *dk);
+      std::vector<rootio::tree_value> row;
+      std::int64_t n = 0;
+      while (tree.next(row)) {
+        ++n;
+      }
+      ASSERT_LE(n, std::max<std::int64_t>(tree.tree().entries, 0)) << "byte " << at;
+      if (!tree.ok()) {
+        ++failed;
+        EXPECT_EQ(tree.error().rfind("damaged.root: ", 0), 0U) << tree.error();
+      }
+    }
+  }
+  EXPECT_GT(failed, 100U) << "most damage is seen";
 }
