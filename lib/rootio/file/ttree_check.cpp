@@ -74,15 +74,15 @@ tree_findings check_tree(const reader& file, const key_info& k,
         f.problems.push_back(where + ": fObjlen " + std::to_string(h.objlen) +
                              " is less than its " + std::to_string(h.nevbuf) + " entries take");
       }
-      if (h.last != h.keylen() + h.objlen) {
+      if (h.last != info.keylen + h.objlen) {
         f.warnings.push_back(where + ": fLast " + std::to_string(h.last) +
-                             ", not fKeylen + fObjlen " + std::to_string(h.keylen() + h.objlen));
+                             ", not fKeylen + fObjlen " + std::to_string(info.keylen + h.objlen));
       }
       if (h.branch != b.name || h.tree != t.name) {
         f.warnings.push_back(where + ": its key is named '" + shown(h.branch) + "' in '" +
                              shown(h.tree) + "', not after its branch and tree");
       }
-      btot += h.keylen() + h.objlen;
+      btot += info.keylen + h.objlen;
       bzip += h.nbytes;
     }
     if (btot != b.tot_bytes || bzip != b.zip_bytes) {

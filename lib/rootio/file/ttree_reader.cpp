@@ -141,6 +141,8 @@ bool ttree_reader::read_basket_header(std::size_t branch, std::size_t i, basket_
     error = where + ": " + in.error();
     return false;
   }
+  out.key_version = k.version;
+  out.keylen = k.keylen;
   if (in.pos() != static_cast<std::size_t>(k.keylen)) {
     error = where + ": fKeylen " + std::to_string(k.keylen) +
             ", but the key and basket fields take " + std::to_string(in.pos());
@@ -188,10 +190,10 @@ bool ttree_reader::load(std::size_t branch) {
     return false;
   }
   key_info k;
-  k.version = basket_key_version;
+  k.version = info.key_version;
   k.nbytes = h.nbytes;
   k.objlen = h.objlen;
-  k.keylen = static_cast<std::int16_t>(h.keylen());
+  k.keylen = static_cast<std::int16_t>(info.keylen);
   k.parsed_length = static_cast<std::size_t>(k.keylen);
   k.seek_key = b.basket_seek[i];
   k.class_name = "TBasket";
