@@ -23,8 +23,10 @@ struct tree_value {
 
 /// A basket as its branch and its own header describe it.
 struct basket_info {
-  tbasket_header header;  ///< as read at the seek
-  std::int64_t first = 0; ///< the entries the branch assigns it: [first, first + count)
+  tbasket_header header;        ///< as read at the seek
+  std::int16_t key_version = 0; ///< 1004 as ROOT writes them; 4 (32-bit seeks) is read too
+  std::int32_t keylen = 0;      ///< fKeylen as stored, the basket's fields included
+  std::int64_t first = 0;       ///< the entries the branch assigns it: [first, first + count)
   std::int64_t count = 0;
 };
 
