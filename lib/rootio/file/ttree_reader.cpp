@@ -184,7 +184,7 @@ bool ttree_reader::load(std::size_t branch) {
          std::to_string(b.basket_bytes[i]));
     return false;
   }
-  if (h.objlen < 0 || static_cast<std::int64_t>(h.objlen) < info.count * size) {
+  if (h.objlen < 0 || info.count > h.objlen / size) { // by division: count may be anything
     fail(where + ": holds " + std::to_string(h.objlen) + " bytes, too few for its " +
          std::to_string(info.count) + " entries of " + std::to_string(size) + " bytes");
     return false;
