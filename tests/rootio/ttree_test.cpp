@@ -273,12 +273,14 @@ TEST(TTree, BranchRefusesWhatItCannotWrite) {
     const char* leaflist;
     const char* why;
   };
+  const std::string long_name(31995, 'z');
   const refusal cases[] = {
       {"s", "s/S", "type 'S' of leaf list 's/S' is not supported"},
       {"two", "a/F:b/F", "is not one plain leaf"},
       {"arr", "arr[3]/F", "is not one plain leaf"},
       {"x", "x/F", "has a branch of that name already"},
       {"", "y/F", "needs a name"},
+      {long_name.c_str(), "z/F", "more than a basket's key can hold"},
   };
   TTree t("refusals", "");
   Float_t x = 0;
@@ -295,6 +297,14 @@ TEST(TTree, BranchRefusesWhatItCannotWrite) {
   EXPECT_EQ(t.Branch("late", &x, "late/F"), nullptr);
   EXPECT_NE(err.str().find("add branches before the first Fill"), std::string::npos);
   EXPECT_EQ(t.GetNbranches(), 1);
+  // a TNtuple's list: the columns before a name given twice or left empty stay
+  for (const char* list : {"a:b:a:c", "a:b::c"}) {
+    capture_stderr nt_err;
+    TNtuple nt("bad", "", list);
+    EXPECT_EQ(nt.GetNvar(), 2) << list;
+    EXPECT_NE(nt_err.str().find("; the ntuple keeps the 2 columns before"), std::string::npos)
+        << nt_err.str();
+  }
 }
 
 namespace {

@@ -19,10 +19,12 @@ TNtuple::TNtuple(const char* name, const char* title, const char* varlist, Int_t
       }
       return false;
     }();
-    if (var.empty() || taken) {
+    if (var.empty() || taken || !FitsBasketKey(var)) {
       std::cerr << "Error in <TNtuple::TNtuple>: ntuple " << GetName() << ": column "
                 << (var.empty() ? "names in '" + list + "' must not be empty"
-                                : "'" + var + "' is named twice in '" + list + "'")
+                    : taken     ? "'" + var + "' is named twice in '" + list + "'"
+                                : "name of " + std::to_string(var.size()) +
+                                  " characters is too long for a basket's key")
                 << "; the ntuple keeps the " << _tree.branch_count() << " columns before"
                 << std::endl;
       break;

@@ -11,6 +11,8 @@
 
 namespace {
 
+constexpr std::size_t max_names = 32000; ///< a basket's key header stays below 0x7FFF bytes
+
 rootio::file* open_writer(TDirectory* dir) {
   auto* f = dynamic_cast<TFile*>(dir);
   return f != nullptr && f->IsOpen() ? f->GetWriter() : nullptr;
@@ -66,6 +68,10 @@ TBranch* TTree::Branch(const char* name, void* address, const char* leaflist, In
   if (_tree.entries() > 0) {
     return refuse("the tree has entries already; add branches before the first Fill");
   }
+  if (!FitsBasketKey(bname)) {
+    return refuse("the branch's and the tree's names take more than " + std::to_string(max_names) +
+                  " characters together, more than a basket's key can hold");
+  }
   if (GetBranch(bname.c_str()) != nullptr) {
     return refuse("the tree has a branch of that name already");
   }
@@ -99,6 +105,11 @@ Int_t TTree::Fill() {
   }
   _tree.end_entry();
   return nbytes;
+}
+
+// Both names go into every basket's key header, whose length is a 16-bit number.
+bool TTree::FitsBasketKey(const std::string& branch) const {
+  return branch.size() + _tree.model().name.size() <= max_names;
 }
 
 TBranch* TTree::GetBranch(const char* name) {

@@ -10,6 +10,7 @@
 #include "ttree_writer.h"
 
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace rootio {
@@ -58,6 +59,8 @@ protected:
   TTree(const char* name, const char* title, ntuple_tag);
   /// The writer's baskets go to the tree's file, when it is open; else they wait in memory.
   void Attach() const;
+  /// A branch of this name leaves the key of its baskets short enough.
+  bool FitsBasketKey(const std::string& branch) const;
 
   mutable rootio::ttree_writer _tree;
 
