@@ -469,3 +469,212 @@ TEST(TTree, DamagedTreeRecordEndsInRowsOrOneError) {
   }
   EXPECT_GT(failed, 100U) << "most damage is seen";
 }
+
+namespace {
+
+// A tree laid out as uproot writes one: its baskets first, stored raw with cycle 0, then the
+// tree with every class name spelled in full (no back-references), fCompress 0 and fBaskets
+// empty; branches i/I, f/F, d/D of 5 entries in 2 baskets (3 and 2).
+void write_uproot_layout(const std::string& path) {
+  rootio::file out(path, "", 0);
+  struct column {
+    const char* name;
+    char code;
+  };
+  const column columns[] = {{"i", 'I'}, {"f", 'F'}, {"d", 'D'}};
+  std::vector<rootio::tbranch_model> branches;
+  for (const column& c : columns) {
+    const rootio::leaf_kind& kind = *rootio::leaf_kind_of(c.code);
+    rootio::tbranch_model b;
+    b.name = c.name;
+    b.title = std::string(c.name) + "/" + c.code;
+    b.compress = 0;
+    b.entries = b.entry_number = 5;
+    b.write_basket = 2;
+    rootio::tleaf_model leaf;
+    leaf.kind = &kind;
+    leaf.name = leaf.title = c.name;
+    leaf.len_type = kind.size;
+    b.leaves.push_back(leaf);
+    b.basket_bytes.assign(10, 0);
+    b.basket_entry.assign(10, 0);
+    b.basket_seek.assign(10, 0);
+    b.basket_entry[1] = 3;
+    b.basket_entry[2] = 5;
+    for (int basket = 0; basket < 2; ++basket) {
+      rootio::wbuffer data;
+      for (int k = basket * 3; k < (basket == 0 ? 3 : 5); ++k) {
+        if (c.code == 'I') {
+          data.i32(k + 1);
+        } else if (c.code == 'F') {
+          data.f32(static_cast<float>(k) + 0.5F);
+        } else {
+          data.f64(10.0 * (k + 1));
+        }
+      }
+      rootio::tbasket_header h;
+      h.branch = c.name;
+      h.tree = "t";
+      h.datime = 1;
+      h.seek_pdir = rootio::file_begin;
+      h.buffer_size = 32000;
+      h.nevbuf_size = kind.size;
+      h.nevbuf = basket == 0 ? 3 : 2;
+      h.objlen = static_cast<std::int32_t>(data.size());
+      h.last = h.keylen() + h.objlen;
+      h.nbytes = h.last;
+      const std::int64_t at = out.write_unlisted(h.nbytes, [&](std::int64_t seek) {
+        h.seek_key = seek;
+        rootio::wbuffer b2;
+        rootio::write_tbasket_header(b2, h);
+        b2.bytes(data.data());
+        return b2.take();
+      });
+      const auto n = static_cast<std::size_t>(basket);
+      b.basket_seek[n] = at;
+      b.basket_bytes[n] = h.nbytes;
+      b.tot_bytes += h.nbytes;
+      b.zip_bytes += h.nbytes;
+    }
+    branches.push_back(b);
+  }
+  rootio::keyed_object o;
+  o.class_name = "TTree";
+  o.name = "t";
+  o.title = "demo tree";
+  o.classes = {"TTree",
+               "TNamed",
+               "TObject",
+               "TAttLine",
+               "TAttFill",
+               "TAttMarker",
+               "ROOT::TIOFeatures",
+               "TBranch",
+               "TLeafI",
+               "TLeaf",
+               "TLeafF",
+               "TLeafD",
+               "TList",
+               "TSeqCollection",
+               "TCollection",
+               "TString",
+               "TObjArray"};
+  o.write = [branches](rootio::wbuffer& w) {
+    const auto spelled = [&w](const char* cls) {
+      w.u32(rootio::new_class_tag);
+      w.cstring(cls);
+    };
+    const auto objarray = [&w](std::uint32_t bits, std::int32_t n) {
+      const auto f = w.begin_object(3);
+      rootio::write_tobject(w, bits);
+      w.string("");
+      w.i32(n);
+      w.i32(0);
+      return f;
+    };
+    const auto tree = w.begin_object(20);
+    rootio::write_tnamed(w, "t", "demo tree", 0x03000008);
+    rootio::write_att_line(w, {});
+    rootio::write_att_fill(w, {});
+    rootio::write_att_marker(w, {});
+    std::int64_t tot = 0;
+    for (const auto& b : branches) {
+      tot += b.tot_bytes;
+    }
+    for (const std::int64_t v : {std::int64_t{5}, tot, tot, std::int64_t{0}, std::int64_t{0}}) {
+      w.u64(static_cast<std::uint64_t>(v));
+    }
+    w.f64(1.0);
+    for (const std::int32_t v : {0, 25, 0, 1000, 0}) {
+      w.i32(v);
+    }
+    for (const std::int64_t v :
+         {std::int64_t{1000000000000}, std::int64_t{1000000000000}, std::int64_t{0},
+          std::int64_t{-300000000}, std::int64_t{-30000000}, std::int64_t{1000000}}) {
+      w.u64(static_cast<std::uint64_t>(v));
+    }
+    w.u8(0);
+    w.u8(0);
+    rootio::write_tiofeatures(w);
+    std::vector<std::uint32_t> refs;
+    const auto list = objarray(0x03004000, 3);
+    for (const auto& b : branches) {
+      const auto p = w.begin_count();
+      spelled("TBranch");
+      const auto bf = w.begin_object(13);
+      rootio::write_tnamed(w, b.name, b.title, 0x03400000);
+      rootio::write_att_fill(w, {});
+      for (const std::int32_t v : {b.compress, b.basket_size, 0, b.write_basket}) {
+        w.i32(v);
+      }
+      w.u64(5);
+      rootio::write_tiofeatures(w);
+      for (const std::int32_t v : {0, 10, 0}) {
+        w.i32(v);
+      }
+      for (const std::int64_t v : {b.entries, std::int64_t{0}, b.tot_bytes, b.zip_bytes}) {
+        w.u64(static_cast<std::uint64_t>(v));
+      }
+      w.end_object(objarray(0x03000000, 0));
+      const auto leaves = objarray(0x03000000, 1);
+      refs.push_back(w.origin() + static_cast<std::uint32_t>(w.size()) + rootio::map_offset);
+      const auto lp = w.begin_count();
+      spelled(b.leaves[0].kind->cls.name);
+      rootio::write_tleaf(w, b.leaves[0]);
+      w.end_count(lp);
+      w.end_object(leaves);
+      w.end_object(objarray(0x03000000, 0)); // fBaskets: none
+      w.u8(1);
+      for (const auto v : b.basket_bytes) {
+        w.i32(v);
+      }
+      w.u8(1);
+      for (const auto v : b.basket_entry) {
+        w.u64(static_cast<std::uint64_t>(v));
+      }
+      w.u8(1);
+      for (const auto v : b.basket_seek) {
+        w.u64(static_cast<std::uint64_t>(v));
+      }
+      w.string("");
+      w.end_object(bf);
+      w.end_count(p);
+    }
+    w.end_object(list);
+    const auto leaves = objarray(0x03000000, 3);
+    for (const auto r : refs) {
+      w.u32(r);
+    }
+    w.end_object(leaves);
+    w.u32(0);
+    w.i32(0);
+    w.i32(0);
+    for (int k = 0; k < 4; ++k) {
+      w.u32(0);
+    }
+    w.end_object(tree);
+  };
+  out.write({o});
+  out.close();
+}
+
+} // namespace
+
+// uproot's spelling of a tree reads back the same: i = 1..5, f = 0.5..4.5, d = 10..50.
+TEST(TTree, ReadsUprootsLayout) {
+  const q7test::scratch_folder dir("ttree-test");
+  const std::string path = dir / "uproot.root";
+  write_uproot_layout(path);
+  rootio::ttree_model m;
+  const rows got = read_rows(path, "t", &m);
+  ASSERT_EQ(got.size(), 5U);
+  for (std::size_t k = 0; k < 5; ++k) {
+    EXPECT_EQ(got[k][0].i, static_cast<std::int64_t>(k) + 1);
+    EXPECT_EQ(got[k][1].d, static_cast<double>(k) + 0.5);
+    EXPECT_EQ(got[k][2].d, 10.0 * static_cast<double>(k + 1));
+  }
+  EXPECT_EQ(m.branches[0].compress, 0);
+  const rootio::check_report r = rootio::check_file(path);
+  EXPECT_TRUE(r.problems.empty()) << joined(r.problems);
+  EXPECT_TRUE(r.warnings.empty()) << joined(r.warnings);
+}
