@@ -474,8 +474,9 @@ namespace {
 
 // A tree laid out as uproot writes one: its baskets first, stored raw with cycle 0, then the
 // tree with every class name spelled in full (no back-references), fCompress 0 and fBaskets
-// empty; branches i/I, f/F, d/D of 5 entries in 2 baskets (3 and 2).
-void write_uproot_layout(const std::string& path) {
+// empty; branches i/I, f/F, d/D of 5 entries in 2 baskets (3 and 2). branch_class names the
+// class the branches' tags spell.
+void write_uproot_layout(const std::string& path, const char* branch_class = "TBranch") {
   rootio::file out(path, "", 0);
   struct column {
     const char* name;
@@ -559,7 +560,7 @@ void write_uproot_layout(const std::string& path) {
                "TCollection",
                "TString",
                "TObjArray"};
-  o.write = [branches](rootio::wbuffer& w) {
+  o.write = [branches, branch_class](rootio::wbuffer& w) {
     const auto spelled = [&w](const char* cls) {
       w.u32(rootio::new_class_tag);
       w.cstring(cls);
@@ -600,7 +601,7 @@ void write_uproot_layout(const std::string& path) {
     const auto list = objarray(0x03004000, 3);
     for (const auto& b : branches) {
       const auto p = w.begin_count();
-      spelled("TBranch");
+      spelled(branch_class);
       const auto bf = w.begin_object(13);
       rootio::write_tnamed(w, b.name, b.title, 0x03400000);
       rootio::write_att_fill(w, {});
@@ -677,4 +678,23 @@ TEST(TTree, ReadsUprootsLayout) {
   const rootio::check_report r = rootio::check_file(path);
   EXPECT_TRUE(r.problems.empty()) << joined(r.problems);
   EXPECT_TRUE(r.warnings.empty()) << joined(r.warnings);
+}
+
+// A tree whose branches are of another class (TBranchElement: objects, split) is not damaged:
+// the reader says it is not flat, and check warns once instead of following its baskets.
+TEST(TTree, TreeThatIsNotFlatIsNamedNotBlamed) {
+  const q7test::scratch_folder dir("ttree-test");
+  const std::string path = dir / "elements.root";
+  write_uproot_layout(path, "TBranchElement");
+  const rootio::reader file(path);
+  const rootio::ttree_reader tree(file, *file.find("t"));
+  EXPECT_FALSE(tree.ok());
+  EXPECT_TRUE(tree.unsupported());
+  EXPECT_EQ(tree.tree().entries, 5);
+  EXPECT_EQ(tree.error(), path + ": tree 't': branch 0 is a TBranchElement, not a TBranch of a "
+                                 "flat tree; only flat trees (one value per branch) are read");
+  const rootio::check_report r = rootio::check_file(path);
+  EXPECT_TRUE(r.problems.empty()) << joined(r.problems);
+  ASSERT_EQ(r.warnings.size(), 1U) << joined(r.warnings);
+  EXPECT_NE(r.warnings[0].find("its baskets are not followed"), std::string::npos);
 }

@@ -66,11 +66,17 @@ std::size_t count_trees(const std::string& path, const std::vector<std::string>&
 bool list_tree(const rootio::reader& file, const rootio::key_info& k, std::ostream& out,
                std::ostream& err) {
   const rootio::ttree_reader tree(file, k);
+  const auto& t = tree.tree();
+  if (tree.unsupported()) {
+    // not damage: a tree of objects or arrays, whose branches this reader does not take apart
+    out << "  " << t.entries << (t.entries == 1 ? " entry" : " entries")
+        << "; not a flat tree, its branches are not listed\n";
+    return true;
+  }
   if (!tree.ok()) {
     err << "q7root: " << tree.error() << "\n";
     return false;
   }
-  const auto& t = tree.tree();
   out << "  " << t.entries << (t.entries == 1 ? " entry, " : " entries, ") << t.branches.size()
       << (t.branches.size() == 1 ? " branch" : " branches") << "\n";
   std::size_t width = 0;
