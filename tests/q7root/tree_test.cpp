@@ -64,7 +64,8 @@ TEST(Q7rootTrees, GoldenOutputs) {
     const char* name;
     const char* args;
   };
-  const golden_case cases[] = {{"tree_ls_long", "ls -l trees.root"},
+  const golden_case cases[] = {{"tree_ls", "ls trees.root"},
+                               {"tree_ls_long", "ls -l trees.root"},
                                {"tree_print", "print trees.root t"},
                                {"tree_print_csv", "print trees.root nt --csv"},
                                {"tree_print_empty", "print trees.root empty"},

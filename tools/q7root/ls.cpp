@@ -1,6 +1,7 @@
 // q7root ls: the keys of the top directory, as names in columns or, with -l, one line each as
 // rootls -l shows them: class, date, name;cycle, "title" and whether it is the current cycle;
-// under a tree, its entries and branches.
+// under a tree, its entries and branches (after the names in columns, each tree's under its
+// name).
 #include "commands.h"
 #include "format.h"
 #include "tree_print.h"
@@ -66,6 +67,17 @@ int ls_command(const std::string& path, bool long_form, std::ostream& out, std::
     }
   } else {
     short_list(file->top().keys, out);
+    // then each tree's entries and branches, under its name
+    bool ok = true;
+    for (const auto& k : file->top().keys) {
+      if (rootio::is_tree_class(k.class_name) && file->top().find(k.name) == &k) {
+        out << k.name << ":\n";
+        ok = list_tree(*file, k, out, err) && ok;
+      }
+    }
+    if (!ok) {
+      return status_differ;
+    }
   }
   return status_ok;
 }
