@@ -48,14 +48,22 @@ void ttree_writer::set(std::size_t i, const void* value) {
   if (_counts[i] > 0 && buf.size() + size > _room[i]) {
     send(i);
   }
-  unsigned char bytes[8];
-  std::memcpy(bytes, value, size);
-  // values go big-endian; bool is one byte, 0 or 1
+  // values go big-endian, whatever the machine's order; bool is one byte, 0 or 1
   if (size == 1) {
-    buf.push_back(bytes[0] != 0 ? 1 : 0);
+    unsigned char b = 0;
+    std::memcpy(&b, value, 1);
+    buf.push_back(b != 0 ? 1 : 0);
   } else {
+    std::uint64_t v = 0;
+    if (size == 4) {
+      std::uint32_t w = 0;
+      std::memcpy(&w, value, 4);
+      v = w;
+    } else {
+      std::memcpy(&v, value, 8);
+    }
     for (std::size_t k = size; k-- > 0;) {
-      buf.push_back(bytes[k]);
+      buf.push_back(static_cast<std::uint8_t>(v >> (8 * k)));
     }
   }
   ++_counts[i];
