@@ -2,7 +2,7 @@
 // bytes (decompressed), the histograms and the StreamerInfo record. Any file written by ROOT 5.34
 // on, by uproot or by this library. A file that lies is refused with one message naming it and
 // the place; a bad object or subdirectory spoils only itself. The public header of reading: the
-// structural check and the histogram model come with it.
+// structural check, the histogram model and the tree reader (ttree_reader.h) come with it.
 #pragma once
 
 #include "check.h"
