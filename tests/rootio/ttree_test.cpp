@@ -265,6 +265,35 @@ TEST(TTree, WriteStoresTheTreeWithItsLastBaskets) {
   EXPECT_EQ(read_rows(path, "t", nullptr).size(), 10U);
 }
 
+// A tree made while no file is open keeps its full baskets in memory; moved into a file, it
+// writes them there, in order, before the rest.
+TEST(TTree, TreeMadeInMemoryWritesItsBasketsWhenMovedIntoAFile) {
+  const q7test::scratch_folder dir("ttree-test");
+  const std::string path = dir / "moved.root";
+  TTree t("t", "made in memory");
+  Int_t i = 0;
+  t.Branch("i", &i, "i/I", 100);
+  for (i = 0; i < 50; ++i) {
+    t.Fill();
+  }
+  EXPECT_EQ(t.GetBranch("i")->GetWriteBasket(), 0) << "no file: nothing written";
+  {
+    TFile f(path.c_str(), "RECREATE");
+    t.SetDirectory(&f);
+    for (i = 50; i < 60; ++i) {
+      t.Fill();
+    }
+    EXPECT_GE(t.GetBranch("i")->GetWriteBasket(), 6);
+    f.Write();
+  }
+  const rows got = read_rows(path, "t", nullptr);
+  ASSERT_EQ(got.size(), 60U);
+  for (std::size_t k = 0; k < 60; ++k) {
+    EXPECT_EQ(got[k][0].i, static_cast<std::int64_t>(k));
+  }
+  EXPECT_TRUE(rootio::check_file(path).problems.empty());
+}
+
 // Leaf lists beyond one plain value, names taken twice and branches after the first entry are
 // refused with a line that says why; the tree stays as it was.
 TEST(TTree, BranchRefusesWhatItCannotWrite) {
