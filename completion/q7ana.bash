@@ -42,7 +42,7 @@ _q7root() {
   if [[ $cur == -* ]]; then
     case $cmd in
       ls) COMPREPLY=($(compgen -W "-l" -- "$cur")) ;;
-      print) COMPREPLY=($(compgen -W "--bins --csv" -- "$cur")) ;;
+      print) COMPREPLY=($(compgen -W "--bins --csv --json" -- "$cur")) ;;
       diff) COMPREPLY=($(compgen -W "--tolerance" -- "$cur")) ;;
     esac
     return 0
@@ -70,7 +70,11 @@ _q7plot() {
       _q7_files /
       return 0
       ;;
-    --hist)
+    --from-json)
+      _q7_files
+      return 0
+      ;;
+    --hist | --overlay)
       for ((i = 1; i < COMP_CWORD; ++i)); do
         [[ ${COMP_WORDS[i]} == *.root && ${COMP_WORDS[i - 1]} != --out ]] && file=${COMP_WORDS[i]}
       done
@@ -79,7 +83,7 @@ _q7plot() {
       ;;
   esac
   if [[ $cur == -* ]]; then
-    COMPREPLY=($(compgen -W "--hist --png --pdf --html --out --version --help" -- "$cur"))
+    COMPREPLY=($(compgen -W "--hist --overlay --png --pdf --html --out --from-json --version --help" -- "$cur"))
   else
     _q7_files '*.root'
   fi

@@ -2,7 +2,10 @@
 // per layout, class version and compression the reader knows. The committed corpus was made with
 //   build/rootio_corpus tests/fuzz/corpus/rootio
 // and holds besides q7ana_demo, a copy of the writer's tests/rootio/golden/demo.root.
+#include "file.h"
 #include "root_fixture.h"
+#include "th2.h"
+#include "tprofile.h"
 
 #include <cstdio>
 #include <string>
@@ -63,6 +66,37 @@ int main(int argc, char** argv) {
   for (const auto& [name, spec] : seeds) {
     const std::string path = std::string(argv[1]) + "/" + name;
     fixture::build(spec).write(path);
+    std::printf("%s\n", path.c_str());
+  }
+
+  // The other histogram classes, as the library's own writer makes them (zlib, so that the
+  // StreamerInfo record stays small): TH1I, TH2F, TH2D with variable bins, and profiles with and
+  // without squared weights per bin.
+  rootio::th1i ints("hi", "ints;n", 3, 0.0, 3.0);
+  ints.fill(1.5, 2.5);
+  rootio::th2f floats("h2f", "floats;x;y", 2, 0.0, 2.0, 3, 0.0, 3.0);
+  floats.fill(0.5, 1.5);
+  floats.fill(-1.0, 5.0, 2.0);
+  const double edges[] = {0, 1, 4};
+  rootio::th2d doubles("h2d", "doubles", 2, edges, 2, edges);
+  doubles.fill(2.0, 0.5, 0.25);
+  rootio::tprofile prof("prof", "profile", 2, 0.0, 2.0);
+  prof.fill(0.5, 1.0);
+  prof.fill(0.5, 3.0);
+  rootio::tprofile profw("profw", "weighted", 2, edges, 0.0, 0.0, "s");
+  profw.fill(0.5, 1.0, 2.0);
+  profw.fill(3.0, -1.0);
+  const std::pair<const char*, std::vector<rootio::keyed_object>> written[] = {
+      {"th1i_weighted", {rootio::th1x_object(ints.layout())}},
+      {"th2f_flows", {rootio::th2x_object(floats.layout())}},
+      {"th2d_variable", {rootio::th2x_object(doubles.layout())}},
+      {"tprofile", {rootio::tprofile_object(prof.layout())}},
+      {"tprofile_weighted", {rootio::tprofile_object(profw.layout())}}};
+  for (const auto& [name, objects] : written) {
+    const std::string path = std::string(argv[1]) + "/" + name;
+    rootio::file f(path, "", 101, {[] { return 1U; }, [] { return rootio::uuid{}; }});
+    f.write(objects);
+    f.close();
     std::printf("%s\n", path.c_str());
   }
   return 0;

@@ -4,6 +4,7 @@
 // bins + 2, sizes within the limits), and a second reading of the same bytes gives the same.
 #include "fuzz_support.h"
 #include "reader.h"
+#include "registry.h"
 #include "th1.h"
 
 #include <cstddef>
@@ -65,7 +66,8 @@ void visit(const rootio::reader& r, const rootio::directory_listing& d, summary&
       check_message(error);
       s.text += error + "\n";
     }
-    if (!rootio::is_th1_class(k.class_name)) {
+    const rootio::class_model* model = rootio::find_model(k.class_name);
+    if (model == nullptr || model->read == nullptr) {
       continue;
     }
     rootio::histogram h;
@@ -74,19 +76,22 @@ void visit(const rootio::reader& r, const rootio::directory_listing& d, summary&
       s.text += error + "\n";
       continue;
     }
-    const auto cells = static_cast<std::size_t>(h.nbins()) + 2;
-    check(h.nbins() >= 1 && h.contents.size() == cells, "cells are not bins + 2");
+    const auto ny = h.dimension() == 2 ? static_cast<std::size_t>(h.yaxis.nbins) + 2 : 1;
+    const auto cells = (static_cast<std::size_t>(h.nbins()) + 2) * ny;
+    check(h.nbins() >= 1 && h.contents.size() == cells, "cells are not (bins + 2) per row");
     check(h.sumw2.empty() || h.sumw2.size() == cells, "sumw2 does not match the cells");
-    check(h.xaxis.edges.empty() || h.xaxis.edges.size() == cells - 1, "edges are not bins + 1");
+    check(!h.is_profile() || h.bin_entries.size() == cells, "bin entries do not match the cells");
+    check(h.xaxis.edges.empty() || h.xaxis.edges.size() == static_cast<std::size_t>(h.nbins()) + 1,
+          "edges are not bins + 1");
     double st[4];
     h.stats(st);
     s.text += std::to_string(h.mean()) + " " + std::to_string(h.std_dev()) + " " +
               std::to_string(h.integral()) + " " + std::to_string(h.xaxis.low_edge(1)) + "\n";
-    for (std::int32_t b = 0; b <= h.nbins() + 1; ++b) {
+    for (std::int32_t b = 0; b < static_cast<std::int32_t>(cells); ++b) {
       (void)h.error(b);
       (void)h.xaxis.center(b);
     }
-    s.cells.push_back(h.contents);
+    s.cells.push_back(h.contents.to_doubles());
   }
   for (const auto& sub : d.subdirs) {
     check(sub.key_index < d.keys.size() && d.keys[sub.key_index].is_directory(),

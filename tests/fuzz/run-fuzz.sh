@@ -3,13 +3,25 @@
 # time, starting from the committed corpus. Fails on any finding; the input that found it is kept
 # in build-fuzz/findings/ (minimise it with the target's -minimize_crash=1 and add it under
 # tests/fuzz/corpus/<target>/, where the test suite replays it).
-#   tests/fuzz/run-fuzz.sh [seconds per target, default 60]
+#   tests/fuzz/run-fuzz.sh [--build-only | --no-build] [seconds per target, default 60]
 set -euo pipefail
 cd "$(dirname "$0")/../.."
+do_build=1 do_run=1
+case ${1:-} in
+--build-only) do_run=0 && shift ;;
+--no-build) do_build=0 && shift ;;
+esac
 seconds=${1:-60}
+[[ $seconds =~ ^[1-9][0-9]{0,5}$ ]] || {
+  echo "run-fuzz.sh: '$seconds' is not a whole number of seconds from 1" >&2
+  exit 2
+}
 
-cmake --preset fuzz >/dev/null
-cmake --build --preset fuzz --target reader_fuzz program_fuzz rootio_fuzz
+if ((do_build)); then
+  cmake --preset fuzz >/dev/null
+  cmake --build --preset fuzz --target reader_fuzz program_fuzz rootio_fuzz
+fi
+((do_run)) || exit 0
 
 findings=build-fuzz/findings
 mkdir -p "$findings"

@@ -1,7 +1,9 @@
 // Console transcripts: each folder holds the answers typed, the data files, and the expected
 // standard output, exit status and standard error (expected.err, only where the run writes any)
-// of one run. UPDATE_GOLDEN=1 rewrites them.
+// of one run. Where the histograms' contents are the point, q7root.args holds a q7root command
+// line run on the folder afterwards and expected.q7root its output. UPDATE_GOLDEN=1 rewrites them.
 #include "program_runner.h"
+#include "transcript_runner.h"
 
 #include <gtest/gtest.h>
 
@@ -46,11 +48,25 @@ TEST_P(Golden, TranscriptAndStatus) {
       ASSERT_FALSE(ec) << "cannot copy " << e.path() << ": " << ec.message();
     }
   }
-  const q7test::run_result r = q7test::run_q7ana(work, q7test::read_file(dir / "answers"));
-  ASSERT_FALSE(r.timed_out) << "q7ana did not end";
-  ASSERT_EQ(r.signal, 0) << "q7ana was ended by a signal; standard error:\n" << r.err;
+  const q7test::run_result r = q7test::run_row(work, q7test::read_file(dir / "answers"));
+  ASSERT_TRUE(!r.timed_out && r.signal == 0);
+
+  // q7root on what the run left, where the case asks for it.
+  const bool inspect = fs::exists(dir / "q7root.args");
+  q7test::run_result shown;
+  if (inspect) {
+    q7test::run_options o;
+    o.program = Q7ROOT;
+    o.args = q7test::words(q7test::read_file(dir / "q7root.args"));
+    shown = q7test::run_program(work, o);
+    ASSERT_FALSE(shown.timed_out) << "q7root did not end";
+    EXPECT_EQ(shown.err, "") << "q7root's standard error";
+  }
 
   if (std::getenv("UPDATE_GOLDEN") != nullptr) {
+    if (inspect) {
+      ASSERT_TRUE(q7test::write_file(dir / "expected.q7root", shown.out));
+    }
     ASSERT_TRUE(q7test::write_file(dir / "expected.out", r.out));
     ASSERT_TRUE(q7test::write_file(dir / "expected.status", std::to_string(r.status) + "\n"));
     std::error_code ec;
@@ -63,12 +79,15 @@ TEST_P(Golden, TranscriptAndStatus) {
                      << ": " << ec.message();
     GTEST_SKIP() << "rewrote " << dir;
   }
-  const std::string want = q7test::read_file(dir / "expected.out");
-  EXPECT_TRUE(want == r.out) << "standard output, " << first_difference(want, r.out);
-  EXPECT_EQ(std::stoi(q7test::read_file(dir / "expected.status")), r.status);
   // No expected.err: the run writes nothing to standard error.
-  const std::string want_err = q7test::read_file(dir / "expected.err");
-  EXPECT_TRUE(want_err == r.err) << "standard error, " << first_difference(want_err, r.err);
+  q7test::expect_transcript(r, {q7test::read_file(dir / "expected.out"),
+                                q7test::read_file(dir / "expected.err"),
+                                std::stoi(q7test::read_file(dir / "expected.status"))});
+  if (inspect) {
+    const std::string want_shown = q7test::read_file(dir / "expected.q7root");
+    EXPECT_TRUE(want_shown == shown.out) << "q7root " << q7test::read_file(dir / "q7root.args")
+                                         << "output, " << first_difference(want_shown, shown.out);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Golden, testing::ValuesIn(case_names()),

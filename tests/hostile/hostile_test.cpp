@@ -5,6 +5,7 @@
 #include "program_runner.h"
 #include "program_texts.h"
 #include "reader.h"
+#include "transcript_runner.h"
 
 #include <gtest/gtest.h>
 
@@ -120,29 +121,8 @@ std::function<lines()> run_lines(lines rest) {
   return [rest] { return lines{p1, p2, p3, "d.dat"} + rest; };
 }
 
-/// The lines after the banner, which must be the program's own.
-lines after_banner(const std::string& out) {
-  lines got = q7test::lines_of(out);
-  const std::size_t n = q7text::banner.size();
-  EXPECT_TRUE(got.size() >= n &&
-              std::equal(q7text::banner.begin(), q7text::banner.end(), got.begin()))
-      << "no banner:\n"
-      << out.substr(0, 400);
-  got.erase(got.begin(), got.begin() + static_cast<std::ptrdiff_t>(std::min(n, got.size())));
-  return got;
-}
-
-void first_difference(const lines& got, const lines& want) {
-  for (std::size_t i = 0; i < got.size() || i < want.size(); ++i) {
-    const std::string g = i < got.size() ? got[i] : "<none>";
-    const std::string w = i < want.size() ? want[i] : "<none>";
-    if (g != w) {
-      ADD_FAILURE() << "line " << i + 7 << " of " << got.size() + 6 << ":\n  got:  '"
-                    << g.substr(0, 200) << "'\n  want: '" << w.substr(0, 200) << "'";
-      return;
-    }
-  }
-}
+/// The whole of standard output: the banner, then the lines.
+std::string with_banner(const lines& rest) { return q7test::text_of(q7text::banner + rest); }
 
 // A sound ROOT file that holds N_cls and mu_px, or no keys at all.
 void expect_sound_file(const std::string& path, bool histograms) {
@@ -171,11 +151,9 @@ void run_case(const hostile_case& c) {
   if (c.setup) {
     c.setup(dir);
   }
-  const run_result r = q7test::run_q7ana(dir, c.answers());
-  ASSERT_EQ(r.signal, 0) << "ended by a signal; stderr:\n" << r.err.substr(0, 4000);
-  EXPECT_EQ(r.status, c.status) << "stderr:\n" << r.err.substr(0, 4000);
-  first_difference(after_banner(r.out), c.want());
-  EXPECT_TRUE(r.out.empty() || r.out.back() == '\n') << "last line not ended";
+  const run_result r = q7test::run_row(dir, c.answers());
+  ASSERT_EQ(r.signal, 0);
+  q7test::expect_transcript(r, {with_banner(c.want()), q7test::text_of(c.err), c.status});
 
   const std::string hist = c.hist[0] == '/' ? c.hist : dir / c.hist;
   struct stat st {};
@@ -192,11 +170,6 @@ void run_case(const hostile_case& c) {
     break;
   case hist_state::untouched:
     break;
-  }
-  EXPECT_EQ(q7test::lines_of(r.err), c.err) << "standard error:\n" << r.err;
-  EXPECT_TRUE(r.err.empty() || r.err.back() == '\n') << "last line on standard error not ended";
-  for (const std::string& f : r.files) {
-    EXPECT_EQ(f.find(".tmp-"), std::string::npos) << "left behind: " << f;
   }
 }
 
@@ -475,9 +448,9 @@ TEST(Hostile, FifoWithAWriter) {
   if (unblock >= 0) {
     ::close(unblock);
   }
-  EXPECT_EQ(r.status, 0) << r.err;
-  first_difference(after_banner(r.out),
-                   lines{p1, p2, p3, "d.dat"} + two_dump + two_dump + two_dump + lines{summary(3)});
+  q7test::expect_transcript(r, {with_banner(lines{p1, p2, p3, "d.dat"} + two_dump + two_dump +
+                                            two_dump + lines{summary(3)}),
+                                "", 0});
 }
 
 // -- the histogram file ------------------------------------------------------------------------

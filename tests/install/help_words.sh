@@ -1,8 +1,10 @@
 # Helpers of the man page and completion tests: what a program's --help lists.
 
-# options TEXT: the options the text names (--name and -x words), one a line, sorted.
+# options TEXT: the options the text names (--name and -x words), one a line, sorted; an option
+# of q7root's that another program's text mentions in passing ("read by q7root print --json") is
+# not one of them (q7root's own usage lines start with "q7root").
 options() {
-  grep -oE '(^|[^A-Za-z0-9+-])--?[A-Za-z][A-Za-z0-9-]*' <<<"$1" | sed -E 's/^[^-]+//' | sort -u
+  sed -E '/^ *q7root /!s/q7root [a-z]+ --?[A-Za-z][A-Za-z0-9-]*//g' <<<"$1" | grep -oE '(^|[^A-Za-z0-9+-])--?[A-Za-z][A-Za-z0-9-]*' | sed -E 's/^[^-]+//' | sort -u
 }
 
 # q7root_commands HELP: the commands of q7root's --help, the word after "q7root" on the lines

@@ -74,7 +74,9 @@ printf '%s out.root 3000\n' "$prefix/share/q7ana/sample.dat" | q7ana >ana.out 2>
   fail "q7ana on the sample: status $? $(cat ana.err)"
 grep -qx "Zahl der analysierten Ereignisse = 1200" ana.out || fail "q7ana: $(tail -3 ana.out)"
 [[ ! -s ana.err ]] || fail "q7ana wrote on standard error: $(cat ana.err)"
-[[ $(q7root ls out.root) == "N_cls  mu_px" ]] || fail "q7root ls: $(q7root ls out.root 2>&1)"
+# the file holds q7ana's two histograms (and whatever a student's analysis adds)
+listing=$(q7root ls out.root)
+[[ " $listing " == *" N_cls "* && " $listing " == *" mu_px "* ]] || fail "q7root ls: $(q7root ls out.root 2>&1)"
 q7root print out.root N_cls | grep -qE '^  entries +1200$' || fail "q7root print: $(q7root print out.root N_cls 2>&1)"
 q7root check out.root >/dev/null || fail "q7root check: $(q7root check out.root 2>&1)"
 

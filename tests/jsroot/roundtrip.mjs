@@ -1,14 +1,20 @@
 // Runs q7ana on each case of cases.json and reads the histogram file back through JSROOT:
 // keys, classes, names, titles, binning, every cell, entries, the four sums, the list of class
-// descriptions, and the release and object bits the file claims. Any warning JSROOT prints fails
-// the run.
-// Usage: node roundtrip.mjs Q7ANA WORKDIR      (exit 0 pass, 1 fail, 77 skipped)
+// descriptions, and the release and object bits the file claims; and q7root check (the build's
+// q7root, from the environment's Q7ROOT) finds each file consistent without a warning. Any warning
+// JSROOT prints fails the run.
+// Usage: Q7ROOT=Q7ROOT node roundtrip.mjs Q7ANA WORKDIR      (exit 0 pass, 1 fail, 77 skipped)
 import { spawnSync } from 'node:child_process';
 import { mkdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { check, failures, finish, here, loadJsroot, programAndWorkdir } from './harness.mjs';
 
 const [q7ana, workdir] = programAndWorkdir('roundtrip.mjs', 'Q7ANA');
+const q7root = process.env.Q7ROOT;
+if (!q7root) {
+  process.stderr.write('roundtrip.mjs: Q7ROOT (the build\'s q7root) is not set\n');
+  process.exit(2);
+}
 const jsroot = await loadJsroot();
 
 const booked = {
@@ -31,7 +37,11 @@ function run(c) {
   const r = spawnSync(q7ana, [], { cwd: dir, input: `events.dat hist.root ${c.nevents}\n` });
   check(`${c.name}: exit status`, r.status, c.status);
   check(`${c.name}: standard error`, r.stderr.toString(), '');
-  return join(dir, 'hist.root');
+  const path = join(dir, 'hist.root');
+  const checked = spawnSync(q7root, ['check', path], { encoding: 'utf8' });
+  check(`${c.name}: q7root check`, `${checked.status} ${checked.stdout}${checked.stderr}`,
+    `0 ${path}: consistent, 0 warnings\n`);
+  return path;
 }
 
 async function verify(c, path) {

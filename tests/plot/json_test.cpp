@@ -1,8 +1,9 @@
 // q7root print --json, the document q7plot draws from: numbers that read back exactly (null for
 // NaN and the infinities), strings escaped into valid UTF-8, one histogram's members in their
-// fixed order and names, and the whole document from a file q7ana wrote, cell for cell as the
-// CSV form gives them.
+// fixed order and names, and the whole document from a file shaped like q7ana's (the tests' own
+// writer, fixture_file.h), cell for cell as the CSV form gives them.
 #include "commands.h"
+#include "fixture_file.h"
 #include "json.h"
 #include "program_runner.h"
 
@@ -115,11 +116,8 @@ TEST(Json, HistogramMembersInTheirFixedForm) {
 class JsonFile : public ::testing::Test {
 protected:
   void SetUp() override {
-    ASSERT_TRUE(_folder.write("run.dat", "2\n1 1.5 -2.25 0.5 0.106\n2 -1.5 2.25 -0.5 -0.106\n"
-                                         "3\n1 0.1 0.2 0.3 0.1396\n2 0 0 1 0.1396\n"
-                                         "3 30.25 0 1 0.106\n"));
-    const auto r = q7test::run_q7ana(_folder, "run.dat run.root 100\n");
-    ASSERT_EQ(q7test::read_file(_folder / "run.root").compare(0, 4, "root"), 0) << r.err;
+    // two events, of two and three particles, with three muons among them
+    ASSERT_TRUE(q7plot_test::write_fixture(_folder / "run.root", {{2, 3}, {1.5, -1.5, 30.25}}));
   }
 
   /// q7root with the words of args, in-process.

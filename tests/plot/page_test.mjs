@@ -1,11 +1,13 @@
-// q7plot's pictures and page in a real browser (headless chromium): the page of the bundled
-// sample's histograms loads from disk, draws every histogram with JSROOT without an error or a
-// request to anywhere else, shows titles, axis titles and statistics, and opens JSROOT's menu on
-// a right-click; every SVG's text has the width q7plot measured for it and stays inside the
-// picture, clear of its neighbours, and chromium draws each picture as librsvg does.
+// q7plot's pictures and page in a real browser (headless chromium): the page of a run's
+// histograms (N_cls and mu_px, named, titled and binned as q7ana's, written by the tests' own
+// write_fixture so that what q7ana fills changes nothing here) loads from disk, draws every
+// histogram with JSROOT without an error or a request to anywhere else, shows titles, axis
+// titles and statistics, and opens JSROOT's menu on a right-click; every SVG's text has the width
+// q7plot measured for it and stays inside the picture, clear of its neighbours, and chromium
+// draws each picture as librsvg does.
 // The pages of a colour map, a profile (from the JSON fixtures) and an overlay of two files
 // draw too, without errors. Screenshots are left in WORKDIR for a person to look at.
-// Usage: node page_test.mjs Q7ANA WORKDIR      (exit 0 pass, 1 fail, 77 skipped)
+// Usage: node page_test.mjs WRITE_FIXTURE WORKDIR      (exit 0 pass, 1 fail, 77 skipped)
 import { spawnSync } from 'node:child_process';
 import { existsSync, mkdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { dirname, join, resolve } from 'node:path';
@@ -17,9 +19,9 @@ import { decode_png, largest_block_difference } from './png.mjs';
 const here = dirname(fileURLToPath(import.meta.url));
 const top = resolve(here, '..', '..');
 const q7plot = join(top, 'tools', 'q7plot', 'q7plot');
-const [q7ana, workdir] = process.argv.slice(2);
-if (!q7ana || !workdir) {
-  console.error('usage: node page_test.mjs Q7ANA WORKDIR');
+const [writer, workdir] = process.argv.slice(2);
+if (!writer || !workdir) {
+  console.error('usage: node page_test.mjs WRITE_FIXTURE WORKDIR');
   process.exit(2);
 }
 const chromium = find_chromium();
@@ -41,9 +43,31 @@ const expect = (ok, what) => {
 
 rmSync(workdir, { recursive: true, force: true });
 mkdirSync(workdir, { recursive: true });
-const made = spawnSync(q7ana, [], { cwd: workdir, input: `${join(top, 'data', 'sample.dat')} sample.root 3000\n` });
+
+// The lines of write_fixture's input for n events shaped like a run's, the same on every machine:
+// a pair of leptons flying apart in one of ten (muons in half of them), hadrons around 40 in the
+// others. The first n of a longer run are its first n events.
+const run_fills = n => {
+  let state = 7;
+  const uniform = () => (state = (Math.imul(state, 1103515245) + 12345) >>> 0) / 4294967296;
+  const lines = [];
+  for (let e = 0; e < n; ++e) {
+    if (uniform() < 0.1) {
+      lines.push('N_cls 2');
+      if (uniform() < 0.5) {
+        const px = 45 * (2 * uniform() - 1);
+        lines.push(`mu_px ${px}`, `mu_px ${-px + (uniform() - 0.5)}`);
+      }
+    } else {
+      lines.push(`N_cls ${Math.floor(16 + 12 * (uniform() + uniform() + uniform() + uniform()))}`);
+    }
+  }
+  return lines.join('\n') + '\n';
+};
+const write_run = (name, n) => spawnSync(writer, [name], { cwd: workdir, input: run_fills(n), encoding: 'utf8' });
+const made = write_run('sample.root', 3000);
 if (made.status !== 0) {
-  console.log(`FAIL q7ana exited with ${made.status}: ${made.stderr}`);
+  console.log(`FAIL write_fixture exited with ${made.status}: ${made.stderr}`);
   process.exit(1);
 }
 const rsvg = spawnSync('rsvg-convert', ['--version']).status === 0;
@@ -143,8 +167,8 @@ try {
   expect(b.errors.length === 0, `no errors while showing the pictures${b.errors.length ? ': ' + b.errors.join('; ') : ''}`);
 
   // --- the pages of the other kinds ---
-  const half = spawnSync(q7ana, [], { cwd: workdir, input: `${join(top, 'data', 'sample.dat')} half.root 1000\n` });
-  expect(half.status === 0, 'q7ana writes half.root');
+  const half = write_run('half.root', 1000);
+  expect(half.status === 0, `write_fixture writes half.root${half.status === 0 ? '' : ': ' + half.stderr}`);
   const made_pages = [
     [['--from-json', join(here, 'fixtures', 'th2.json'), '--html', '--out', '.'], 'th2.html', ['m', 'μμ', '20']],
     [['--from-json', join(here, 'fixtures', 'profile.json'), '--html', '--out', '.'], 'profile.html', ['eta_vs_phi', 'φ [rad]']],

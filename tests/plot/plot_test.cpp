@@ -1,8 +1,11 @@
-// q7plot on histogram files written by q7ana, run with the node on the PATH: what the SVG shows
-// (title, axis titles, axis range, statistics with under- and overflow, one bar per filled bin
-// at its height), that its texts fit the picture and never touch each other, the PNG, PDF and
-// HTML outputs, the names of what is written, and one plain line for every bad file or option.
+// q7plot on histogram files of the tests' own writer (fixture_file.h), shaped like q7ana's so
+// that they stay as they are whatever q7ana fills, run with the node on the PATH: what the SVG
+// shows (title, axis titles, axis range, statistics with under- and overflow, one bar per filled
+// bin at its height), that its texts fit the picture and never touch each other, the PNG, PDF and
+// HTML outputs, the names of what is written, and one plain line for every bad file or option;
+// and that the README's pictures are those of q7ana's own file of the bundled sample.
 // Skips where node, the tool's node modules or (for PNG and PDF) rsvg-convert are missing.
+#include "fixture_file.h"
 #include "program_runner.h"
 
 #include <gtest/gtest.h>
@@ -16,7 +19,6 @@
 #include <filesystem>
 #include <iostream>
 #include <map>
-#include <sstream>
 #include <string>
 #include <system_error>
 #include <utility>
@@ -69,14 +71,12 @@ protected:
     return q7test::run_program(_folder, o);
   }
 
-  /// Runs q7ana on the data text into name.root; the file's path, or empty when q7ana wrote
-  /// none (a failure: every test here needs the file).
-  std::string analyse(const std::string& data, const std::string& name) const {
-    spit(name + ".dat", data);
-    const auto r = q7test::run_q7ana(_folder, name + ".dat " + name + ".root 100000\n");
+  /// Writes name.root, the tests' own file of N_cls and mu_px filled as f says; its path, or
+  /// empty when it could not be written (a failure: every test here needs the file).
+  std::string write(const q7plot_test::fills& f, const std::string& name) const {
     const std::string root = path(name + ".root");
-    if (read_file(root).compare(0, 4, "root") != 0) {
-      ADD_FAILURE() << "q7ana ended with status " << r.status << "; standard error:\n" << r.err;
+    if (!q7plot_test::write_fixture(root, f)) {
+      ADD_FAILURE() << "cannot write " << root;
       return "";
     }
     return root;
@@ -85,33 +85,25 @@ protected:
   q7test::scratch_folder _folder{"q7plot_test"};
 };
 
-#define ANALYSE(var, data, name)                                                                   \
-  const std::string var = analyse(data, name);                                                     \
-  ASSERT_FALSE(var.empty()) << "q7ana wrote no ROOT file " << name << ".root"
+#define WRITE(var, f, name)                                                                        \
+  const std::string var = write(f, name);                                                          \
+  ASSERT_FALSE(var.empty()) << "no ROOT file " << name << ".root"
+
+using q7plot_test::fills;
 
 /// px for events without a muon.
 const double no_muon = std::nan("");
 
-/// n events of k particles each; particle 1 a muon with the given px (when px is not no_muon),
-/// the others pions at rest along z.
-std::string events(int n, int k, double px) {
-  std::ostringstream s;
-  s.precision(10);
-  for (int e = 0; e < n; ++e) {
-    s << k << "\n";
-    for (int i = 1; i <= k; ++i) {
-      if (i == 1 && !std::isnan(px)) {
-        s << i << " " << px << " 1.0 2.0 " << (e % 2 == 0 ? "0.106" : "-0.106") << "\n";
-      } else {
-        s << i << " 0.1 0.2 " << i << " 0.1396\n";
-      }
-    }
-  }
-  return s.str();
+/// What n events of k particles each fill, the first particle a muon with the given px (when px
+/// is not no_muon): k into N_cls and px into mu_px, once per event.
+fills events(int n, int k, double px) {
+  const auto times = static_cast<std::size_t>(n);
+  return {std::vector<double>(times, static_cast<double>(k)),
+          std::isnan(px) ? std::vector<double>{} : std::vector<double>(times, px)};
 }
 
-/// An event that stops after its count: incomplete, it fills N_cls's underflow bin.
-const char* const cut_event = "3\n1 0.1 0.2 0.3 0.1396\n";
+/// One fill below N_cls's range, into its underflow bin.
+const fills underflow{{-1.0}, {}};
 
 // --- reading the picture back ---------------------------------------------------------------
 
@@ -392,10 +384,9 @@ image decode_png(const std::string& png) {
 // --- the SVG --------------------------------------------------------------------------------
 
 TEST_F(Plot, SvgShowsTitlesAxisRangeAndStatistics) {
-  // N_cls: 3 events of 2 particles, 6 of 5, one of 120 (overflow) and one cut short (-9,
-  // underflow): entries 11. mu_px: the first particle of each complete event is a muon:
-  // 3 x 10.5, 6 x 20.3 and one at 80 (overflow); mean and std dev of the 9 in the axis.
-  ANALYSE(root, events(3, 2, 10.5) + events(6, 5, 20.3) + events(1, 120, 80) + cut_event, "run");
+  // N_cls: 3 fills at 2, 6 at 5, one at 120 (overflow) and one below 0 (underflow): entries 11.
+  // mu_px: 3 x 10.5, 6 x 20.3 and one at 80 (overflow); mean and std dev of the 9 in the axis.
+  WRITE(root, events(3, 2, 10.5) + events(6, 5, 20.3) + events(1, 120, 80) + underflow, "run");
   const auto r = plot(root + " --out pics");
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.err, "");
@@ -460,16 +451,16 @@ TEST_F(Plot, TextsStayInsideThePictureAndApart) {
   // are where values used to run into their labels and texts out of the picture.
   struct layout_case {
     const char* name;
-    std::string data;
+    fills data;
   };
   const layout_case cases[] = {
       {"small_mean", events(3, 2, -0.012345) + events(5, 2, 0.0031)},
       {"many", events(2000, 1, 49.9) + events(1500, 3, -49.9) + events(1, 100, 0.0)},
-      {"empty", "0\n0\n"},
+      {"empty", fills{}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    ANALYSE(root, c.data, c.name);
+    WRITE(root, c.data, c.name);
     const auto r = plot(root);
     ASSERT_EQ(r.status, 0) << r.err;
     for (const char* h : {"N_cls", "mu_px"}) {
@@ -517,7 +508,7 @@ TEST_F(Plot, TextsStayInsideThePictureAndApart) {
 TEST_F(Plot, BarsFollowBinContents) {
   struct bars_case {
     const char* name;
-    std::string data;
+    fills data;
     std::map<int, double> n_cls; // bin index from 0 -> content
   };
   const bars_case cases[] = {
@@ -529,7 +520,7 @@ TEST_F(Plot, BarsFollowBinContents) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    ANALYSE(root, c.data, c.name);
+    WRITE(root, c.data, c.name);
     const auto r = plot(root);
     ASSERT_EQ(r.status, 0) << r.err;
     const std::string svg = read_file(path(std::string(c.name) + "_N_cls.svg"));
@@ -557,8 +548,8 @@ TEST_F(Plot, BarsFollowBinContents) {
 }
 
 TEST_F(Plot, NamesFollowTheInputFile) {
-  ANALYSE(run1, events(2, 3, 1.0), "run1");
-  ANALYSE(run2, events(5, 4, 2.0), "run2");
+  WRITE(run1, events(2, 3, 1.0), "run1");
+  WRITE(run2, events(5, 4, 2.0), "run2");
   std::error_code ec;
   ASSERT_TRUE(std::filesystem::create_directory(path("sub"), ec)) << ec.message();
   std::filesystem::rename(run2, path("sub/run2.root"), ec);
@@ -586,8 +577,8 @@ TEST_F(Plot, NamesFollowTheInputFile) {
 
 TEST_F(Plot, OverlayDrawsOneHistogramOfEveryFileWithALegend) {
   // run2 has twice the muons of run1 at px 20.3, and one of its own at -30.5
-  ANALYSE(run1, events(4, 2, 20.3), "run1");
-  ANALYSE(run2, events(8, 2, 20.3) + events(1, 2, -30.5), "run2");
+  WRITE(run1, events(4, 2, 20.3), "run1");
+  WRITE(run2, events(8, 2, 20.3) + events(1, 2, -30.5), "run2");
   const auto r = plot("run1.root run2.root --overlay mu_px --out pics");
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out, "wrote pics/run1+run2_mu_px.svg\n");
@@ -628,7 +619,7 @@ TEST_F(Plot, OverlayDrawsOneHistogramOfEveryFileWithALegend) {
 
 TEST_F(Plot, NamesInAnyBytesAreReadAndWrittenBeside) {
   // a name in Latin-1, not UTF-8: read through q7root and drawn beside it under the same bytes
-  ANALYSE(root, events(2, 3, 1.0), "run");
+  WRITE(root, events(2, 3, 1.0), "run");
   const std::string latin1 = "l\xe4uft";
   std::error_code ec;
   std::filesystem::rename(root, path(latin1 + ".root"), ec);
@@ -661,7 +652,7 @@ TEST_F(Plot, NoRegularFileIsRefusedBeforeItIsOpened) {
 }
 
 TEST_F(Plot, Q7rootIsFoundOrNamedWhereItWasLookedFor) {
-  ANALYSE(root, events(2, 3, 1.0), "run");
+  WRITE(root, events(2, 3, 1.0), "run");
   const auto bad = plot_args({root}, {{"Q7ROOT", path("nowhere/q7root")}});
   EXPECT_EQ(bad.status, 1);
   EXPECT_EQ(bad.err, "q7plot: Q7ROOT=" + path("nowhere/q7root") +
@@ -698,9 +689,14 @@ TEST_F(Plot, Q7rootIsFoundOrNamedWhereItWasLookedFor) {
 }
 
 TEST_F(Plot, ReadmeFiguresAreCurrent) {
-  // docs/ holds the bundled sample's histograms drawn by the tool, as SVG and PNG.
-  const std::string data = read_file(std::string(Q7_SOURCE_DIR) + "/data/sample.dat");
-  ANALYSE(root, data, "sample");
+  // docs/ holds the bundled sample's histograms, as q7ana writes them and the tool draws them,
+  // as SVG and PNG: the one test here of q7ana's own file.
+  const auto made = q7test::run_q7ana(_folder, std::string(Q7_SOURCE_DIR) +
+                                                   "/data/sample.dat sample.root 3000\n");
+  const std::string root = path("sample.root");
+  ASSERT_EQ(read_file(root).compare(0, 4, "root"), 0)
+      << "q7ana ended with status " << made.status << "; standard error:\n"
+      << made.err;
   const auto r = plot(root + " --out pics");
   ASSERT_EQ(r.status, 0) << r.err;
   for (const char* name : {"N_cls", "mu_px"}) {
@@ -741,7 +737,7 @@ pdf_facts read_pdf(const std::string& pdf) {
 
 TEST_F(Plot, EveryOutputForm) {
   const bool rsvg = have_command("rsvg-convert");
-  ANALYSE(root, events(3, 2, 10.5) + events(6, 5, 20.3), "run");
+  WRITE(root, events(3, 2, 10.5) + events(6, 5, 20.3), "run");
   struct output_case {
     const char* flags;
     std::vector<std::string> written; // in order, per histogram the pictures, then the page
@@ -814,7 +810,7 @@ TEST_F(Plot, EveryOutputForm) {
 }
 
 TEST_F(Plot, PngAndPdfWithoutRsvgConvertFailBeforeWritingAnything) {
-  ANALYSE(root, events(2, 3, 1.0), "run");
+  WRITE(root, events(2, 3, 1.0), "run");
   // A PATH that holds node and nothing else.
   std::error_code ec;
   ASSERT_TRUE(std::filesystem::create_directory(path("bin"), ec)) << ec.message();
@@ -895,7 +891,7 @@ TEST_F(Plot, BadFilesFailWithOneLineAndWriteNothing) {
   spit("empty.root", "");
   spit("short.root", "roo");
   mkdir(path("folder.root").c_str(), 0755);
-  ANALYSE(root, events(2, 3, 1.0), "good");
+  WRITE(root, events(2, 3, 1.0), "good");
   const std::string good = read_file(root);
   const auto [z_begin, z_end] = zlib_stream_after(good, "Anzahl Teilchen im Calo");
   ASSERT_GT(z_end, z_begin + 20) << "N_cls's compressed payload";
@@ -952,7 +948,7 @@ TEST_F(Plot, BadFilesFailWithOneLineAndWriteNothing) {
 }
 
 TEST_F(Plot, AnOutputFolderThatCannotBeMadeFailsWithOneLine) {
-  ANALYSE(root, events(2, 3, 1.0), "run");
+  WRITE(root, events(2, 3, 1.0), "run");
   spit("afile", "keep me");
   struct folder_case {
     const char* out;

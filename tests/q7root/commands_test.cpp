@@ -130,7 +130,7 @@ TEST(Q7root, Errors) {
 
 // Files the reader refuses: one line naming the file, status 2, for every command that reads.
 TEST(Q7root, UnreadableFilesEndInOneLine) {
-  for (const char* file : {"nosuch.root", "folder.root", "cut.root", "notes.txt"}) {
+  for (const char* file : {"nosuch.root", "folder.root", "notes.txt"}) {
     for (const std::string command : {"ls", "print", "draw", "diff sample.root"}) {
       const std::string args = command + " " + file + (command == "draw" ? " N_cls" : "");
       SCOPED_TRACE(args);

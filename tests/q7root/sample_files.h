@@ -1,13 +1,20 @@
-// The files the q7root tests look at, made once per test process in a scratch folder of its own:
-// the bundled sample analysed by the pinned q7ana (sample.root, and again.root the same run
-// again), its first 600 events (half.root), a text file, a cut copy and a folder.
+// The files the q7root tests look at, made once per test process in a scratch folder of its own
+// by the tests' own writer, not by q7ana, so that they stay as they are whatever the program
+// fills: sample.root (two histograms shaped like a run's, N_cls and mu_px, with the clock and UUID
+// pinned), again.root (the same fills again), half.root (the first 600 of its 1200 events), a
+// text file, a cut copy and a folder.
 #pragma once
 
+#include "TFile.h"
+#include "TH1F.h"
+#include "file.h"
 #include "program_runner.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
+#include <random>
 #include <string>
 #include <system_error>
 
@@ -21,6 +28,41 @@ inline void spit(const std::string& path, const std::string& bytes) {
   EXPECT_TRUE(q7test::write_file(path, bytes)) << "cannot write " << path;
 }
 
+/// Writes a file of N_cls and mu_px filled from `events` pseudo-random events (a fixed seed:
+/// the same numbers on every machine), dated 2007-02-01 12:00 with a zero UUID. False when the
+/// file could not be written.
+inline bool write_sample(const std::string& path, int events) {
+  rootio::file_options& o = rootio::default_file_options();
+  const rootio::file_options saved = o;
+  o.clock = [] { return (12U << 26) | (2U << 22) | (1U << 17) | (12U << 12); };
+  o.make_uuid = [] { return rootio::uuid{}; };
+  std::mt19937 bits(7); // its sequence is fixed by the standard, unlike the distributions'
+  const auto uniform = [&bits] { return static_cast<double>(bits() >> 8) / 16777216.0; };
+  bool ok = false;
+  {
+    TFile f(path.c_str(), "RECREATE", "", 1);
+    TH1F n_cls("N_cls", "Anzahl Teilchen im Calo", 100, 0., 100.);
+    TH1F mu_px("mu_px", "x-Komponente des Muon-Impulses", 100, -50., 50.);
+    for (int e = 0; e < events; ++e) {
+      if (uniform() < 0.1) { // a pair of leptons flying apart, muons in half of them
+        n_cls.Fill(2.);
+        if (uniform() < 0.5) {
+          const double px = 45. * (2. * uniform() - 1.);
+          mu_px.Fill(px);
+          mu_px.Fill(-px + (uniform() - 0.5));
+        }
+      } else { // hadrons: a bell of counts around 40
+        n_cls.Fill(static_cast<double>(
+            static_cast<int>(16. + 12. * (uniform() + uniform() + uniform() + uniform()))));
+      }
+    }
+    ok = f.Write() > 0;
+    f.Close();
+  }
+  o = saved;
+  return ok;
+}
+
 inline const q7test::scratch_folder& sample_files() {
   static const q7test::scratch_folder folder("q7root-test");
   return folder;
@@ -31,16 +73,8 @@ inline const std::string& sample_folder() {
   static const std::string made = [] {
     const q7test::scratch_folder& folder = sample_files();
     std::error_code ec;
-    std::filesystem::create_symlink(std::string(Q7_SOURCE_DIR) + "/data/sample.dat",
-                                    folder / "sample.dat", ec);
-    bool ok = !folder.path().empty() && !ec;
-    for (const char* answers : {"sample.dat sample.root 3000\n", "sample.dat again.root 3000\n",
-                                "sample.dat half.root 600\n"}) {
-      q7test::run_options o;
-      o.program = Q7ANA_PINNED;
-      o.input = answers;
-      ok = ok && q7test::run_program(folder, o).status == 0;
-    }
+    bool ok = !folder.path().empty() && write_sample(folder / "sample.root", 1200) &&
+              write_sample(folder / "again.root", 1200) && write_sample(folder / "half.root", 600);
     if (!ok) {
       return std::string();
     }

@@ -239,62 +239,73 @@ TEST_F(FileTest, FailuresSetTheFlagsAndSayWhy) {
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), c.line); // one line, however many writes
     EXPECT_EQ(f->IsZombie(), c.zombie);
     EXPECT_EQ(f->TestBit(TFile::kWriteError), !c.zombie);
-    delete h;
+    if (c.zombie) {
+      delete h; // in memory; a file that was made has deleted its own with Close
+    }
     delete f;
   }
 }
 
 // Written beside its name: the old file stays until commit (or a close after a write) renames
 // the new one over it; a file closed unwritten replaces nothing, but a free name gets it; a
-// failed or abandoned file leaves nothing behind.
+// failed or abandoned file leaves nothing behind. The new file is unnamed until the commit where
+// the file system allows; else (forced here) it is named beside the target.
 TEST_F(FileTest, BesideTheNameUntilCommitted) {
-  rootio::file_options opt = pinned();
-  opt.beside = true;
-  const std::string p = path("h.root");
-  const auto names = [&] {
-    std::vector<std::string> n;
+  for (const bool unnamed : {true, false}) {
+    SCOPED_TRACE(unnamed ? "unnamed" : "named");
     for (const auto& e : std::filesystem::directory_iterator(_dir)) {
-      n.push_back(e.path().filename().string().substr(0, 11));
+      std::filesystem::remove(e.path());
     }
-    std::sort(n.begin(), n.end());
-    return n;
-  };
-  std::ofstream(p) << "root, yesterday's";
-  const bytes old = slurp(p);
-  rootio::th1f a("N_cls", "t", 10, 0, 10);
-  {
-    rootio::file f(p, "", 1, opt);
-    EXPECT_EQ(names(), (std::vector<std::string>{"h.root", "h.root.tmp-"}));
-    EXPECT_GT(f.write({keyed(a)}), 0);
-    EXPECT_EQ(slurp(p), old);
-    EXPECT_TRUE(f.commit());
+    rootio::file_options opt = pinned();
+    opt.beside = true;
+    opt.unnamed = unnamed;
+    const std::string p = path("h.root");
+    const auto names = [&] {
+      std::vector<std::string> n;
+      for (const auto& e : std::filesystem::directory_iterator(_dir)) {
+        n.push_back(e.path().filename().string().substr(0, 11));
+      }
+      std::sort(n.begin(), n.end());
+      return n;
+    };
+    std::ofstream(p) << "root, yesterday's";
+    const bytes old = slurp(p);
+    rootio::th1f a("N_cls", "t", 10, 0, 10);
+    {
+      rootio::file f(p, "", 1, opt);
+      const std::vector<std::string> named{"h.root", "h.root.tmp-"};
+      EXPECT_EQ(names(), unnamed ? std::vector<std::string>{"h.root"} : named);
+      EXPECT_GT(f.write({keyed(a)}), 0);
+      EXPECT_EQ(slurp(p), old);
+      EXPECT_TRUE(f.commit());
+      EXPECT_EQ(names(), std::vector<std::string>{"h.root"});
+      EXPECT_EQ(records(slurp(p))[1], "TH1F N_cls;1");
+      f.close();
+    }
+    const bytes written = slurp(p);
+    {
+      rootio::file f(p, "", 1, opt);
+      f.close(); // nothing written: the file of the last run stays
+    }
+    EXPECT_EQ(slurp(p), written);
+    {
+      rootio::file f(p, "", 1, opt); // destroyed unfinished
+    }
+    EXPECT_EQ(slurp(p), written);
     EXPECT_EQ(names(), std::vector<std::string>{"h.root"});
-    EXPECT_EQ(records(slurp(p))[1], "TH1F N_cls;1");
-    f.close();
+    {
+      rootio::file f(path("new.root"), "", 1, opt);
+      f.close(); // a free name gets the empty file
+    }
+    EXPECT_EQ(records(slurp(path("new.root"))).size(), 4U);
+    {
+      rootio::file f(path("lost.root"), "", 1, opt);
+      f.discard();
+      f.close();
+    }
+    EXPECT_FALSE(std::filesystem::exists(path("lost.root")));
+    EXPECT_EQ(names(), (std::vector<std::string>{"h.root", "new.root"}));
   }
-  const bytes written = slurp(p);
-  {
-    rootio::file f(p, "", 1, opt);
-    f.close(); // nothing written: the file of the last run stays
-  }
-  EXPECT_EQ(slurp(p), written);
-  {
-    rootio::file f(p, "", 1, opt); // destroyed unfinished
-  }
-  EXPECT_EQ(slurp(p), written);
-  EXPECT_EQ(names(), std::vector<std::string>{"h.root"});
-  {
-    rootio::file f(path("new.root"), "", 1, opt);
-    f.close(); // a free name gets the empty file
-  }
-  EXPECT_EQ(records(slurp(path("new.root"))).size(), 4U);
-  {
-    rootio::file f(path("lost.root"), "", 1, opt);
-    f.discard();
-    f.close();
-  }
-  EXPECT_FALSE(std::filesystem::exists(path("lost.root")));
-  EXPECT_EQ(names(), (std::vector<std::string>{"h.root", "new.root"}));
 }
 
 TEST_F(FileTest, HistogramsBelongToTheOpenFile) {

@@ -682,11 +682,15 @@ void set_objlen(bytes& b, const places& p, std::uint32_t v) {
   put32(b, p.record + 6, v);
 }
 
+/// Where a fault shows: the file is refused when opened, the histogram when it is read, or the
+/// file opens and the reader names the part it skipped (once, in skipped()).
+enum class stage { open, read, skipped };
+
 struct bad_case {
   const char* name;
   std::function<bytes()> make;
-  const char* want;    ///< part of the message
-  bool on_open = true; ///< refused when opened; else when the histogram is read
+  const char* want; ///< part of the message
+  stage when = stage::open;
 };
 
 bytes good(const std::string& compression = "", hist_spec s = demo()) {
@@ -715,6 +719,14 @@ TEST(RootReadErrors, BadInputEndsInOneMessageNamingTheFileAndThePlace) {
          b.resize(b.size() - 30);
          return b;
        },
+       "the file is cut: its header says it is", stage::skipped},
+      // cut through its keys list: nothing can be listed
+      {"CutThroughTheKeys",
+       [] {
+         bytes b = good();
+         b.resize(locate(b).keys + 10);
+         return b;
+       },
        "the file is cut: its header says it is"},
       {"BeginOutside", [] { return spoiled("", [](bytes& b, const places&) { put32(b, 8, 7); }); },
        "fBEGIN"},
@@ -738,23 +750,23 @@ TEST(RootReadErrors, BadInputEndsInOneMessageNamingTheFileAndThePlace) {
          return spoiled("", [](bytes& b, const places& p) { put32(b, p.dir_fields + 10, 40); });
        },
        "keys list at byte"},
+      // the one key is read, the rest of the count cannot be there
       {"TooManyKeys",
        [] {
          return spoiled("", [](bytes& b, const places& p) { put32(b, p.entry - 4, 0x7FFFFFFF); });
        },
-       "2147483647 keys cannot fit in the keys list"},
+       "keys list at byte 811: keys 2 to 2147483647 of 2147483647: the list ends after key 1",
+       stage::skipped},
       {"KeySeekPastEnd",
        [] {
          return spoiled("", [](bytes& b, const places& p) { put32(b, p.entry + 18, 0x7FFFFF00); });
        },
-       "outside the file of"},
-      {"KeyLengthLies",
-       [] {
-         return spoiled("", [](bytes& b, const places& p) {
-           b.at(p.entry + 15) = static_cast<std::uint8_t>(b.at(p.entry + 15) + 1);
-         });
-       },
-       "header says it is 39 bytes long but takes 38"},
+       "key 1 of 1 ('h'): its record is said to be at byte 2147483392, outside the file of",
+       stage::skipped},
+      {"KeySeekAtAnotherRecord",
+       [] { return spoiled("", [](bytes& b, const places& p) { put32(b, p.entry + 18, 100); }); },
+       "key 1 of 1 ('h'): the record at byte 100 holds 'fixture.root' (TFile), not this key (TH1F)",
+       stage::skipped},
       {"TwoKeysOneRecord",
        [] {
          fixture::file_spec f = one_histogram(demo());
@@ -768,39 +780,52 @@ TEST(RootReadErrors, BadInputEndsInOneMessageNamingTheFileAndThePlace) {
          put32(b, second + 18, get32(b, first + 18));
          return b;
        },
-       "key 2 of 2 ('h') uses the record at byte 811 of key 'h' as well"},
+       "key 2 of 2 ('h'): uses the record at byte 811 of key 'h' as well", stage::skipped},
       {"ClassNameOf10MB",
        [] {
          fixture::file_spec f = one_histogram(demo());
          f.top.records[0].cls = std::string(10 << 20, 'X');
          return fixture::build(f).flat();
        },
-       "string of 10485760 characters (more than 1024)"},
+       "key 1 of 1: cannot be parsed (string of 10485760 characters (more than 1024)",
+       stage::skipped},
       {"StreamerInfoOutside",
        [] { return spoiled("", [](bytes& b, const places&) { put32(b, 41, 0x7FFFFFF0); }); },
-       "the StreamerInfo record"},
+       "bad.root: header: the StreamerInfo record (", stage::skipped},
       {"ObjlenHuge",
        [] {
          return spoiled("ZL", [](bytes& b, const places& p) { set_objlen(b, p, 0x7FFFFFFF); });
        },
-       "more than the 268435456 read at most", false},
+       "the object states 2048 MiB (2147483647 bytes), more than the 256 MiB one object may "
+       "take; a larger read_limits::max_object reads it",
+       stage::read},
+      // blocks of zeros, sound as compression, are no histogram: found on the first block
+      {"BlocksOfZeros",
+       [] {
+         fixture::file_spec f = one_histogram(demo());
+         f.top.records[0] = {"TH1F", "h", "", 1, [](std::size_t) { return bytes(100000, 0); },
+                             "ZL"};
+         return fixture::build(f).flat();
+       },
+       "the object does not start with a byte count of its stated size (fObjlen 100000)",
+       stage::read},
       {"ObjlenBelowStored",
        [] { return spoiled("", [](bytes& b, const places& p) { set_objlen(b, p, 100); }); },
-       "fObjlen 100 is smaller than the", false},
+       "fObjlen 100 is smaller than the", stage::read},
       {"ByteCountLies",
        [] {
          return spoiled("", [](bytes& b, const places& p) {
            put32(b, p.payload + 6, get32(b, p.payload + 6) - 4);
          });
        },
-       "TH1 version 8 ends 4 bytes after its byte count says", false},
+       "TH1 version 8 ends 4 bytes after its byte count says", stage::read},
       {"ByteCountPastItsContainer",
        [] {
          return spoiled("", [](bytes& b, const places& p) {
            put32(b, p.payload + 6, get32(b, p.payload + 6) + 400);
          });
        },
-       "TH1 byte count", false},
+       "TH1 byte count", stage::read},
       {"BlockLargerThanStated",
        [] {
          return spoiled("ZL", [](bytes& b, const places& p) {
@@ -809,17 +834,17 @@ TEST(RootReadErrors, BadInputEndsInOneMessageNamingTheFileAndThePlace) {
            b.at(p.payload + 6) = static_cast<std::uint8_t>(b.at(p.payload + 6) - 1);
          });
        },
-       "compression block 1 (\"ZL\", ", false},
+       "compression block 1 (\"ZL\", ", stage::read},
       {"BlockSizesDoNotAddUp",
        [] {
          return spoiled("ZS", [](bytes& b, const places& p) {
            b.at(p.payload + 6) = static_cast<std::uint8_t>(b.at(p.payload + 6) - 1);
          });
        },
-       "the compression blocks hold", false},
+       "the compression blocks hold", stage::read},
       {"BlockPastThePayload",
        [] { return spoiled("ZL", [](bytes& b, const places& p) { b.at(p.payload + 5) = 0x7F; }); },
-       "goes past its end", false},
+       "goes past its end", stage::read},
       {"UnknownAlgorithm",
        [] {
          return spoiled("ZL", [](bytes& b, const places& p) {
@@ -827,7 +852,7 @@ TEST(RootReadErrors, BadInputEndsInOneMessageNamingTheFileAndThePlace) {
            b.at(p.payload + 1) = '7';
          });
        },
-       "compression block 1 (\"Q7\", ", false},
+       "compression block 1 (\"Q7\", ", stage::read},
       {"XzDictionaryBeyondTheMemoryLimit",
        [] {
          return spoiled("XZ", [](bytes& b, const places& p) {
@@ -853,43 +878,64 @@ TEST(RootReadErrors, BadInputEndsInOneMessageNamingTheFileAndThePlace) {
            }
          });
        },
-       "needs more than 128 MiB to decompress", false},
+       "needs more than 128 MiB to decompress", stage::read},
       {"Lz4Checksum",
        [] { return spoiled("L4", [](bytes& b, const places& p) { b.at(p.payload + 9) ^= 1; }); },
-       "has a wrong checksum", false},
+       "has a wrong checksum", stage::read},
       {"ZlibDataSpoiled",
        [] {
          return spoiled("ZL", [](bytes& b, const places& p) { b.at(p.payload + 20) ^= 0xFF; });
        },
-       "compression block 1", false},
+       "compression block 1", stage::read},
+      // blocks after the first are named by their place in the whole payload
+      {"SecondBlockSpoiled",
+       [] {
+         hist_spec s = demo();
+         s.nbins = 300;
+         s.cells.assign(302, 1.0);
+         fixture::file_spec f = one_histogram(s, "ZL");
+         f.top.records[0].piece = 500;
+         bytes b = fixture::build(f).flat();
+         const places p = locate(b);
+         const std::size_t second =
+             p.payload + 9 +
+             (std::size_t{b.at(p.payload + 3)} | std::size_t{b.at(p.payload + 4)} << 8);
+         b.at(second + 12) ^= 0xFF;
+         return b;
+       },
+       "compression block 2 (\"ZL\", ", stage::read},
       {"XzDataSpoiled",
        [] {
          return spoiled("XZ", [](bytes& b, const places& p) { b.at(p.payload + 40) ^= 0xFF; });
        },
-       "compression block 1", false},
+       "compression block 1", stage::read},
       {"CellsDoNotMatchTheBins",
        [] {
          hist_spec s = demo();
          s.cells = {1, 2, 3};
          return good("", s);
        },
-       "histogram h has 3 cells (fNcells 6) for 4 bins", false},
+       "histogram h has 3 cells (fNcells 6) for 4 bins", stage::read},
       {"EdgesDoNotIncrease",
        [] {
          hist_spec s = demo();
          s.edges = {0, 1, 1, 3, 4};
          return good("", s);
        },
-       "bin edges that do not increase", false},
+       "bin edges that do not increase", stage::read},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     auto r = open_bytes(c.make(), "bad.root");
     std::string error = r->error();
-    if (!c.on_open) {
+    if (c.when == stage::read) {
       ASSERT_TRUE(r->ok()) << r->error();
       rootio::histogram h;
       EXPECT_FALSE(r->read_histogram(r->top().keys[0], h, error));
+    } else if (c.when == stage::skipped) {
+      ASSERT_TRUE(r->ok()) << r->error();
+      ASSERT_EQ(r->skipped().size(), 1U);
+      error = r->skipped()[0];
     } else {
       EXPECT_FALSE(r->ok());
     }
@@ -954,6 +1000,186 @@ TEST(RootReadErrors, DirectoryLoopsAndDepthSpoilOnlyThatDirectory) {
   EXPECT_EQ(depth, 64);
   EXPECT_NE(at->error.find("directories nested deeper than 64 levels"), std::string::npos)
       << at->error;
+  // and the cut is named once, not passed over in silence
+  ASSERT_EQ(r->skipped().size(), 1U);
+  EXPECT_EQ(r->skipped()[0], at->error);
+
+  // more directories than the reader lists: the cut is named once, at the first left out
+  fixture::file_spec wide = one_histogram(demo());
+  for (int i = 0; i < 6; ++i) {
+    wide.top.subdirs.push_back({"w" + std::to_string(i), "", {}, {}});
+  }
+  rootio::read_limits few;
+  few.max_directories = 3;
+  const rootio::reader cut("wide.root", fixture::build(wide).flat(), few);
+  ASSERT_TRUE(cut.ok()) << cut.error();
+  EXPECT_EQ(cut.top().subdirs.at(2).error, "");
+  EXPECT_EQ(cut.skipped(),
+            std::vector<std::string>{"wide.root: directory 'w3': more than 3 directories in the "
+                                     "file: neither it nor any later one is listed"});
+}
+
+// Geant4's ROOT output (under ROOT 5.28) lists keys whose header length is not what their
+// strings take; ROOT and uproot read such keys from their records, and so does the reader.
+TEST(RootReadLeniency, AKeyIsReadFromItsRecordWhateverItsListedLengthSays) {
+  bytes b = good("ZL");
+  const places p = locate(b);
+  const std::uint32_t keylen = get32(b, p.entry + 12) & 0xFFFF; // fKeylen: bytes 14..15
+  b.at(p.entry + 15) = static_cast<std::uint8_t>(keylen - 4);   // says 4 bytes fewer
+  auto r = open_bytes(b);
+  ASSERT_TRUE(r->ok()) << r->error();
+  EXPECT_TRUE(r->skipped().empty()) << r->skipped().at(0);
+  ASSERT_EQ(r->top().entries.size(), 1U);
+  EXPECT_EQ(r->top().entries[0].keylen, static_cast<int>(keylen - 4));
+  EXPECT_EQ(r->top().keys[0].keylen, static_cast<int>(keylen));
+  expect_histogram(read_only_histogram(*r), demo());
+
+  // the structural check says so, as a warning (readers accept it), and finds nothing else
+  // beyond what it finds in the file unspoiled
+  const auto check = [](const bytes& file, const std::string& path) {
+    fixture::image img;
+    img.pieces[0] = file;
+    img.size = static_cast<std::int64_t>(file.size());
+    img.write(path);
+    return rootio::check_file(path);
+  };
+  const std::string dir = work_dir();
+  const rootio::check_report sound = check(good("ZL"), dir + "/sound.root");
+  const rootio::check_report rep = check(b, dir + "/listed_length.root");
+  EXPECT_EQ(rep.problems, sound.problems);
+  const std::string want = "KeysList entry 0 ('h'): fKeylen=" + std::to_string(keylen - 4) +
+                           " but its fields take " + std::to_string(keylen) + " bytes";
+  ASSERT_GT(rep.warnings.size(), sound.warnings.size());
+  EXPECT_TRUE(std::any_of(rep.warnings.begin(), rep.warnings.end(), [&](const std::string& w) {
+    return w.rfind(want, 0) == 0;
+  })) << want;
+}
+
+// A subdirectory that cannot be listed leaves its siblings listed and is named once.
+TEST(RootReadErrors, ABadSubdirectoryIsNamedOnceAndItsSiblingsStay) {
+  fixture::file_spec f = one_histogram(demo());
+  f.top.subdirs.push_back({"sub", "", {fixture::hist_record(demo())}, {}});
+  bytes b = fixture::build(f).flat();
+  {
+    // the subdirectory's key in the top keys list points at its parent's record
+    rootio::reader r("x", b);
+    ASSERT_TRUE(r.ok());
+    const std::size_t second = locate(b).entry + static_cast<std::size_t>(r.top().keys[0].keylen);
+    put32(b, second + 18, 100);
+  }
+  auto r = open_bytes(b, "parent.root");
+  ASSERT_TRUE(r->ok()) << r->error();
+  ASSERT_EQ(r->top().keys.size(), 1U);
+  EXPECT_EQ(r->top().keys[0].name, "h");
+  EXPECT_TRUE(r->top().subdirs.empty());
+  ASSERT_EQ(r->skipped().size(), 1U);
+  EXPECT_NE(r->skipped()[0].find("parent.root: keys list at byte "), std::string::npos);
+  EXPECT_NE(r->skipped()[0].find(": key 2 of 2 ('sub'): the record at byte 100 holds "
+                                 "'fixture.root' (TFile), not this key (TDirectory)"),
+            std::string::npos)
+      << r->skipped()[0];
+}
+
+// Names from the file reach messages with what is not UTF-8 escaped, whole characters kept.
+TEST(RootReadErrors, NamesInMessagesAreValidUtf8) {
+  struct shown_case {
+    const char* name;
+    std::string in;
+    std::size_t max;
+    std::string want;
+  };
+  const shown_case cases[] = {
+      {"Ascii", "h_px", 80, "h_px"},
+      {"Utf8Kept", "p\xc3\xa9t\xe2\x82\xac\xf0\x9f\x98\x80", 80,
+       "p\xc3\xa9t\xe2\x82\xac\xf0\x9f\x98\x80"},
+      {"Latin1", "caf\xe9", 80, "caf\\xe9"},
+      {"StrayContinuation", "\x80x", 80, "\\x80x"},
+      {"CutSequence", "a\xe2\x82", 80, "a\\xe2\\x82"},
+      {"Overlong", "\xc0\xaf", 80, "\\xc0\\xaf"},
+      {"Surrogate", "\xed\xa0\x80", 80, "\\xed\\xa0\\x80"},
+      {"PastU10FFFF", "\xf4\x90\x80\x80", 80, "\\xf4\\x90\\x80\\x80"},
+      {"ControlAndDelete", "a\tb\x7f", 80, "a\\x09b\\x7f"},
+      {"NeverCutInsideACharacter", "ab\xc3\xa9z", 3, "ab\xc3\xa9..."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(rootio::shown(c.in, c.max), c.want);
+  }
+  // a key named in Latin-1 and a file name that is not UTF-8, in the reader's messages
+  fixture::file_spec f = one_histogram(with([](hist_spec& s) { s.name = "m\xfc"; }));
+  bytes b = fixture::build(f).flat();
+  put32(b, locate(b).entry + 18, 0x7FFFFF00);
+  auto r = open_bytes(b, "r\xe9sultats.root");
+  ASSERT_EQ(r->skipped().size(), 1U);
+  EXPECT_EQ(r->skipped()[0].rfind("r\\xe9sultats.root: keys list at byte ", 0), 0U)
+      << r->skipped()[0];
+  EXPECT_NE(r->skipped()[0].find("('m\\xfc')"), std::string::npos) << r->skipped()[0];
+}
+
+// Not a regular file: refused with one line, before anything waits on it.
+TEST(RootReadErrors, FifosDevicesAndFoldersAreRefusedUnopened) {
+  const std::string dir = work_dir();
+  const std::string fifo = dir + "/pipe.root";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const struct {
+    std::string path;
+    const char* want;
+  } cases[] = {{fifo, "pipe.root: is a FIFO (a named pipe), not a file"},
+               {"/dev/null", "/dev/null: is a device, not a file"},
+               {dir, "is a folder, not a file"},
+               {dir + "/none.root", "none.root: cannot open (No such file or directory)"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    const rootio::reader r(c.path);
+    EXPECT_FALSE(r.ok());
+    EXPECT_NE(r.error().find(c.want), std::string::npos) << r.error();
+    const rootio::check_report rep = rootio::check_file(c.path);
+    EXPECT_FALSE(rep.readable);
+  }
+}
+
+// Sizes a file states are checked before anything is allocated: the object cap, and blocks
+// that claim more than their algorithm can give.
+TEST(RootReadErrors, StatedSizesAreCheckedBeforeTheyAreAllocated) {
+  // one zlib block said to inflate to 2000 times its size (deflate gives 1032 at most)
+  bytes b = good("ZL");
+  const places p = locate(b);
+  const std::uint32_t c = std::uint32_t{b.at(p.payload + 3)} |
+                          std::uint32_t{b.at(p.payload + 4)} << 8 |
+                          std::uint32_t{b.at(p.payload + 5)} << 16;
+  const std::uint32_t claimed = c * 2000;
+  for (int i = 0; i < 3; ++i) {
+    b.at(p.payload + 6 + static_cast<std::size_t>(i)) =
+        static_cast<std::uint8_t>(claimed >> (8 * i));
+  }
+  set_objlen(b, p, claimed);
+  auto r = open_bytes(b, "lies.root");
+  ASSERT_TRUE(r->ok()) << r->error();
+  rootio::object_data data;
+  std::string error;
+  EXPECT_FALSE(r->read_object(r->top().keys[0], data, error));
+  EXPECT_NE(error.find("compression block 1 (\"ZL\") of " + std::to_string(c) +
+                       " bytes says it holds " + std::to_string(claimed) +
+                       ", more than its algorithm can give (1032 to 1 at most)"),
+            std::string::npos)
+      << error;
+  EXPECT_EQ(data.buffer.capacity(), 0U);
+
+  // a cap of the caller's, and its way to raise it, in the message
+  rootio::read_limits small;
+  small.max_object = 100;
+  small.raise_object_cap = "raise it with --cap";
+  auto capped = std::make_unique<rootio::reader>("cap.root", good("ZL"), small);
+  EXPECT_FALSE(capped->read_object(capped->top().keys[0], data, error));
+  EXPECT_NE(error.find("the object states"), std::string::npos) << error;
+  EXPECT_NE(error.find("more than the 0 MiB one object may take; raise it with --cap"),
+            std::string::npos)
+      << error;
+  // a decompressed object takes exactly its size
+  ASSERT_TRUE(r->ok());
+  auto fine = open_bytes(good("ZL"));
+  ASSERT_TRUE(fine->read_object(fine->top().keys[0], data, error)) << error;
+  EXPECT_EQ(data.buffer.capacity(), data.buffer.size());
 }
 
 TEST(RootReadErrors, ObjectsNestedWithoutEndStopAtTheDepthLimit) {
@@ -1002,6 +1228,49 @@ TEST(Rbuffer, ReadsAreBigEndianAndTheFirstFailureSticks) {
   frames.u8();
   EXPECT_NE(frames.error().find("file ends inside a byte"), std::string::npos);
   frames.restore_limit(previous);
+}
+
+// A byte count may take its object to the end of its container and no further: one that runs
+// 1 to 4 bytes past it (the bytes of its own count) is refused where it is read, in a framed
+// member and in an object written through a pointer alike.
+TEST(Rbuffer, AByteCountRunsNoFurtherThanItsContainer) {
+  for (const bool pointer : {false, true}) {
+    for (std::uint32_t over = 0; over <= 4; ++over) {
+      SCOPED_TRACE(std::string(pointer ? "pointer" : "frame") + ", " + std::to_string(over) +
+                   " bytes past");
+      fixture::out o;
+      const std::size_t outer = o.open(3);
+      const std::size_t inner = o.b.size();
+      if (pointer) {
+        o.open_count();
+        o.class_tag("TInner");
+      } else {
+        o.open(2);
+      }
+      for (int i = 0; i < 8; ++i) {
+        o.u8(0x55);
+      }
+      o.close(inner);
+      o.close(outer);
+      const std::uint32_t n = get32(o.b, inner) & 0x3FFFFFFF;
+      put32(o.b, inner, 0x40000000U | (n + over));
+      rootio::rbuffer in(o.b);
+      const rootio::rframe f = rootio::read_frame(in, "TOuter");
+      ASSERT_TRUE(in.ok()) << in.error();
+      in.limit(f.end);
+      const std::size_t end =
+          pointer ? rootio::read_pointer(in).end : rootio::read_frame(in, "TInner").end;
+      if (over == 0) {
+        EXPECT_TRUE(in.ok()) << in.error();
+        EXPECT_EQ(end, f.end);
+        continue;
+      }
+      const std::string want =
+          (pointer ? "object" : "TInner") + std::string(" byte count ") + std::to_string(n + over) +
+          " goes past the end of its container at byte " + std::to_string(inner);
+      EXPECT_EQ(in.error(), want);
+    }
+  }
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "commands.h"
 
 #include "q7_version.h"
+#include "reading.h"
 #include "tree_print.h"
 
 #include <cerrno>
@@ -40,7 +41,7 @@ const char* const usage =
     "check: problems found; 2 trouble: a wrong command line, a file that cannot be read.\n";
 
 int usage_error(std::ostream& err, const std::string& what) {
-  err << "q7root: " << what << " (q7root --help shows the usage)\n";
+  err << "q7root: " << shown_name(what) << " (q7root --help shows the usage)\n";
   return status_trouble;
 }
 
@@ -75,7 +76,7 @@ void collect(const rootio::directory_listing& dir, const std::string& prefix,
 } // namespace
 
 std::unique_ptr<rootio::reader> open_file(const std::string& path, std::ostream& err) {
-  auto file = std::make_unique<rootio::reader>(path);
+  auto file = std::make_unique<rootio::reader>(path, read_limits());
   if (!file->ok()) {
     err << "q7root: " << file->error() << "\n";
     return nullptr;
@@ -93,12 +94,12 @@ bool read_named(const rootio::reader& file, const std::string& name, rootio::his
                 std::ostream& err) {
   const rootio::key_info* k = file.find(name);
   if (k == nullptr) {
-    err << "q7root: " << file.path() << ": no key " << name << "\n";
+    err << "q7root: " << shown_name(file.path()) << ": no key " << shown_name(name) << "\n";
     return false;
   }
   if (!rootio::is_th1_class(k->class_name)) {
-    err << "q7root: " << file.path() << ": " << name << " is a " << k->class_name
-        << ", not a 1-D histogram (TH1C, TH1S, TH1I, TH1F, TH1D)\n";
+    err << "q7root: " << shown_name(file.path()) << ": " << shown_name(name) << " is a "
+        << shown_name(k->class_name) << ", not a 1-D histogram (TH1C, TH1S, TH1I, TH1F, TH1D)\n";
     return false;
   }
   std::string error;
@@ -110,7 +111,7 @@ bool read_named(const rootio::reader& file, const std::string& name, rootio::his
 }
 
 int check_command(const std::string& path, std::ostream& out, std::ostream& err) {
-  const rootio::check_report r = rootio::check_file(path);
+  const rootio::check_report r = rootio::check_file(path, read_limits());
   if (!r.readable) {
     err << "q7root: " << r.problems.front() << "\n";
     return status_trouble;
@@ -124,8 +125,9 @@ int check_command(const std::string& path, std::ostream& out, std::ostream& err)
   const auto count = [](std::size_t n, const char* what) {
     return std::to_string(n) + " " + what + (n == 1 ? "" : "s");
   };
-  out << path << ": " << (r.problems.empty() ? "consistent" : count(r.problems.size(), "problem"))
-      << ", " << count(r.warnings.size(), "warning") << "\n";
+  out << shown_name(path) << ": "
+      << (r.problems.empty() ? "consistent" : count(r.problems.size(), "problem")) << ", "
+      << count(r.warnings.size(), "warning") << "\n";
   return r.problems.empty() ? status_ok : status_differ;
 }
 

@@ -2,6 +2,7 @@
 // quiet when they agree, as diff is.
 #include "commands.h"
 #include "format.h"
+#include "reading.h"
 
 #include <algorithm>
 #include <cmath>
@@ -58,7 +59,7 @@ std::vector<std::string> compare_histograms(const rootio::histogram& a, const ro
     out.push_back("class " + a.class_name + " vs " + b.class_name);
   }
   if (a.title != b.title) {
-    out.push_back("title \"" + a.title + "\" vs \"" + b.title + "\"");
+    out.push_back("title \"" + shown_name(a.title) + "\" vs \"" + shown_name(b.title) + "\"");
   }
   const auto value = [](const rootio::histogram& h, double v) {
     return number(v, h.class_name == "TH1F");
@@ -120,7 +121,7 @@ int diff_command(const std::string& a, const std::string& b, double tolerance, s
   for (const histogram_key& k : ka) {
     const auto other = in_b.find(k.path);
     if (other == in_b.end()) {
-      out << k.path << ": only in " << a << "\n";
+      out << shown_name(k.path) << ": only in " << shown_name(a) << "\n";
       differ = true;
       continue;
     }
@@ -135,17 +136,19 @@ int diff_command(const std::string& a, const std::string& b, double tolerance, s
     }
     in_b.erase(other);
     for (const std::string& line : compare_histograms(ha, hb, tolerance)) {
-      out << k.path << ": " << line << "\n";
+      out << shown_name(k.path) << ": " << line << "\n";
       differ = true;
     }
   }
   for (const histogram_key& k : kb) {
     if (in_b.count(k.path) != 0) {
-      out << k.path << ": only in " << b << "\n";
+      out << shown_name(k.path) << ": only in " << shown_name(b) << "\n";
       differ = true;
     }
   }
-  return trouble ? status_trouble : differ ? status_differ : status_ok;
+  // what either file skipped is named, and cannot be compared: the files may differ there
+  const bool skipped = report_skipped(*fa, err) + report_skipped(*fb, err) != 0;
+  return trouble ? status_trouble : differ || skipped ? status_differ : status_ok;
 }
 
 } // namespace q7root

@@ -2,6 +2,7 @@
 // (eighths of a row) or, where the terminal is not UTF-8, in ASCII.
 #include "commands.h"
 #include "format.h"
+#include "reading.h"
 
 #include <algorithm>
 #include <cmath>
@@ -90,7 +91,8 @@ void draw_histogram(const rootio::histogram& h, bool utf8, std::ostream& out) {
   const int rows_down = chart_rows - rows_up;
 
   const auto& ax = h.xaxis;
-  std::string head = h.name + ": " + h.class_name + " \"" + h.title + "\"";
+  std::string head =
+      shown_name(h.name) + ": " + shown_name(h.class_name) + " \"" + shown_name(h.title) + "\"";
   out << fit(head) << "\n";
   std::string about = std::to_string(h.nbins()) + (h.nbins() == 1 ? " bin" : " bins");
   if (per_column > 1) {
@@ -160,10 +162,11 @@ int draw_command(const std::string& path, const std::string& name, bool utf8, st
   }
   rootio::histogram h;
   if (!read_named(*file, name, h, err)) {
+    report_skipped(*file, err);
     return status_trouble;
   }
   draw_histogram(h, utf8, out);
-  return status_ok;
+  return report_skipped(*file, err);
 }
 
 } // namespace q7root

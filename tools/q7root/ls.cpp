@@ -4,6 +4,7 @@
 // name).
 #include "commands.h"
 #include "format.h"
+#include "reading.h"
 #include "tree_print.h"
 
 #include <algorithm>
@@ -19,7 +20,7 @@ constexpr std::size_t screen_width = 80;
 void short_list(const std::vector<rootio::key_info>& keys, std::ostream& out) {
   std::size_t widest = 0;
   for (const auto& k : keys) {
-    widest = std::max(widest, display_width(k.name));
+    widest = std::max(widest, display_width(shown_name(k.name)));
   }
   const std::size_t cell = widest + 2;
   const std::size_t columns = std::max<std::size_t>(1, (screen_width + 2) / cell);
@@ -27,7 +28,8 @@ void short_list(const std::vector<rootio::key_info>& keys, std::ostream& out) {
   for (std::size_t r = 0; r < rows; ++r) {
     std::string line;
     for (std::size_t i = r; i < keys.size(); i += rows) {
-      line += i + rows < keys.size() ? pad(keys[i].name, cell) : keys[i].name;
+      const std::string name = shown_name(keys[i].name);
+      line += i + rows < keys.size() ? pad(name, cell) : name;
     }
     out << line << "\n";
   }
@@ -39,14 +41,16 @@ bool long_list(const rootio::reader& file, const rootio::directory_listing& dir,
   std::size_t class_width = 0;
   std::size_t name_width = 0;
   for (const auto& k : dir.keys) {
-    class_width = std::max(class_width, display_width(k.class_name));
-    name_width = std::max(name_width, display_width(k.name + ";" + std::to_string(k.cycle)));
+    class_width = std::max(class_width, display_width(shown_name(k.class_name)));
+    name_width =
+        std::max(name_width, display_width(shown_name(k.name) + ";" + std::to_string(k.cycle)));
   }
   for (const auto& k : dir.keys) {
     const bool current = dir.find(k.name) == &k;
-    out << pad(k.class_name, class_width + 2) << datime_text(k.datime) << "  "
-        << pad(k.name + ";" + std::to_string(k.cycle), name_width + 2) << '"' << k.title << '"'
-        << (current ? "  [current cycle]" : "  [backup cycle]") << "\n";
+    out << pad(shown_name(k.class_name), class_width + 2) << datime_text(k.datime) << "  "
+        << pad(shown_name(k.name) + ";" + std::to_string(k.cycle), name_width + 2) << '"'
+        << shown_name(k.title) << '"' << (current ? "  [current cycle]" : "  [backup cycle]")
+        << "\n";
     if (current && rootio::is_tree_class(k.class_name)) {
       ok = list_tree(file, k, out, err) && ok;
     }
@@ -61,25 +65,21 @@ int ls_command(const std::string& path, bool long_form, std::ostream& out, std::
   if (!file) {
     return status_trouble;
   }
+  bool ok = true;
   if (long_form) {
-    if (!long_list(*file, file->top(), out, err)) {
-      return status_differ;
-    }
+    ok = long_list(*file, file->top(), out, err);
   } else {
     short_list(file->top().keys, out);
     // then each tree's entries and branches, under its name
-    bool ok = true;
     for (const auto& k : file->top().keys) {
       if (rootio::is_tree_class(k.class_name) && file->top().find(k.name) == &k) {
-        out << k.name << ":\n";
+        out << shown_name(k.name) << ":\n";
         ok = list_tree(*file, k, out, err) && ok;
       }
     }
-    if (!ok) {
-      return status_differ;
-    }
   }
-  return status_ok;
+  const int skipped = report_skipped(*file, err);
+  return ok ? skipped : status_differ;
 }
 
 } // namespace q7root

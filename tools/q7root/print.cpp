@@ -4,6 +4,7 @@
 #include "commands.h"
 #include "format.h"
 #include "json.h"
+#include "reading.h"
 
 #include <algorithm>
 #include <cmath>
@@ -31,10 +32,10 @@ std::string edge_text(double v) {
 
 void print_stats(const std::string& path, const rootio::histogram& h, std::ostream& out) {
   const auto& ax = h.xaxis;
-  out << path << ": " << h.class_name << " \"" << h.title << "\", " << ax.nbins
-      << (ax.nbins == 1 ? " bin" : " bins") << (ax.variable() ? " of variable width" : "")
-      << " from " << edge_text(ax.low_edge(1)) << " to " << edge_text(ax.high_edge(ax.nbins))
-      << "\n";
+  out << shown_name(path) << ": " << shown_name(h.class_name) << " \"" << shown_name(h.title)
+      << "\", " << ax.nbins << (ax.nbins == 1 ? " bin" : " bins")
+      << (ax.variable() ? " of variable width" : "") << " from " << edge_text(ax.low_edge(1))
+      << " to " << edge_text(ax.high_edge(ax.nbins)) << "\n";
   const auto row = [&out](const char* label, const std::string& value) {
     out << "  " << pad(label, 11) << value << "\n";
   };
@@ -54,27 +55,29 @@ struct bin_row {
   std::string cells[5]; ///< bin, low, high, content, error
 };
 
-std::vector<bin_row> bin_rows(const rootio::histogram& h, bool exact) {
-  std::vector<bin_row> rows;
+// One row of the bin table; made as it is printed, so that a histogram of any size takes no
+// table in memory.
+bin_row row_of(const rootio::histogram& h, int bin, bool exact) {
   const int n = h.nbins();
-  for (int bin = 0; bin <= n + 1; ++bin) {
-    const double inf = std::numeric_limits<double>::infinity();
-    const double low = bin == 0 ? -inf : h.xaxis.low_edge(bin);
-    const double high = bin == n + 1 ? inf : h.xaxis.high_edge(bin);
-    rows.push_back({{std::to_string(bin), exact ? number(low) : edge_text(low),
-                     exact ? number(high) : edge_text(high), content_text(h, h.content(bin)),
-                     exact ? number(h.error(bin)) : short_number(h.error(bin))}});
-  }
-  return rows;
+  const double inf = std::numeric_limits<double>::infinity();
+  const double low = bin == 0 ? -inf : h.xaxis.low_edge(bin);
+  const double high = bin == n + 1 ? inf : h.xaxis.high_edge(bin);
+  return {{std::to_string(bin), exact ? number(low) : edge_text(low),
+           exact ? number(high) : edge_text(high), content_text(h, h.content(bin)),
+           exact ? number(h.error(bin)) : short_number(h.error(bin))}};
 }
 
 void print_table(const rootio::histogram& h, std::ostream& out) {
   const bin_row head = {{"bin", "low edge", "high edge", "content", "error"}};
-  const std::vector<bin_row> rows = bin_rows(h, false);
+  const int n = h.nbins();
+  // the widths first, then the rows: each row is made twice rather than kept
   std::size_t width[5];
   for (int c = 0; c < 5; ++c) {
     width[c] = head.cells[c].size();
-    for (const bin_row& r : rows) {
+  }
+  for (int bin = 0; bin <= n + 1; ++bin) {
+    const bin_row r = row_of(h, bin, false);
+    for (int c = 0; c < 5; ++c) {
       width[c] = std::max(width[c], r.cells[c].size());
     }
   }
@@ -86,8 +89,8 @@ void print_table(const rootio::histogram& h, std::ostream& out) {
     out << line << "\n";
   };
   print_row(head);
-  for (const bin_row& r : rows) {
-    print_row(r);
+  for (int bin = 0; bin <= n + 1; ++bin) {
+    print_row(row_of(h, bin, false));
   }
 }
 
@@ -103,8 +106,10 @@ std::string csv_field(const std::string& s) {
 }
 
 void print_csv(const std::string& path, const rootio::histogram& h, std::ostream& out) {
-  for (const bin_row& r : bin_rows(h, true)) {
-    out << csv_field(path);
+  const std::string name = csv_field(path);
+  for (int bin = 0; bin <= h.nbins() + 1; ++bin) {
+    const bin_row r = row_of(h, bin, true);
+    out << name;
     for (const std::string& cell : r.cells) {
       out << ',' << cell;
     }
@@ -131,6 +136,9 @@ int print_command(const std::string& path, const std::vector<std::string>& names
     return status_trouble;
   }
   std::vector<std::string> wanted = names;
+  // a histogram of the file's listing that cannot be read is a part skipped; one asked for by
+  // name is trouble
+  const int unreadable = names.empty() ? status_skipped : status_trouble;
   if (wanted.empty()) {
     for (const histogram_key& k : histogram_keys(*file)) {
       wanted.push_back(k.path);
@@ -156,7 +164,7 @@ int print_command(const std::string& path, const std::vector<std::string>& names
   for (const std::string& name : wanted) {
     rootio::histogram h;
     if (!read_named(*file, name, h, err)) {
-      status = status_trouble;
+      status = std::max(status, unreadable);
       continue;
     }
     if (form == table_form::json) {
@@ -179,7 +187,7 @@ int print_command(const std::string& path, const std::vector<std::string>& names
     json.end_object();
     out << "\n";
   }
-  return status;
+  return std::max(status, report_skipped(*file, err));
 }
 
 } // namespace q7root

@@ -106,22 +106,66 @@ bool rbuffer::need(std::size_t n, const char* what) {
   return true;
 }
 
+namespace {
+
+/// Length of the well-formed UTF-8 sequence of two to four bytes at s[i] (no overlongs,
+/// surrogates or values past U+10FFFF), or 0 when the byte there starts none.
+std::size_t utf8_sequence(const std::string& s, std::size_t i) {
+  const auto at = [&s](std::size_t k) { return static_cast<unsigned char>(s[k]); };
+  const unsigned char c = at(i);
+  std::size_t n = 0;
+  unsigned char lo = 0x80;
+  unsigned char hi = 0xBF;
+  if (c >= 0xC2 && c <= 0xDF) {
+    n = 2;
+  } else if (c >= 0xE0 && c <= 0xEF) {
+    n = 3;
+    lo = c == 0xE0 ? 0xA0 : 0x80;
+    hi = c == 0xED ? 0x9F : 0xBF;
+  } else if (c >= 0xF0 && c <= 0xF4) {
+    n = 4;
+    lo = c == 0xF0 ? 0x90 : 0x80;
+    hi = c == 0xF4 ? 0x8F : 0xBF;
+  } else {
+    return 0;
+  }
+  if (i + n > s.size() || at(i + 1) < lo || at(i + 1) > hi) {
+    return 0;
+  }
+  for (std::size_t k = 2; k < n; ++k) {
+    if (at(i + k) < 0x80 || at(i + k) > 0xBF) {
+      return 0;
+    }
+  }
+  return n;
+}
+
+} // namespace
+
 std::string shown(const std::string& s, std::size_t max) {
   static const char hex[] = "0123456789abcdef";
   std::string out;
-  for (std::size_t i = 0; i < s.size(); ++i) {
-    if (i == max) {
+  for (std::size_t i = 0; i < s.size();) {
+    if (i >= max) {
       out += "...";
       break;
     }
     const auto c = static_cast<unsigned char>(s[i]);
-    if (c < 0x20 || c == 0x7F) {
+    // whole UTF-8 characters are kept (never cut); every other byte that does not print is \xNN
+    const std::size_t n = c >= 0x80 ? utf8_sequence(s, i) : 0;
+    if (n > 0) {
+      out.append(s, i, n);
+      i += n;
+      continue;
+    }
+    if (c < 0x20 || c >= 0x7F) {
       out += "\\x";
       out += hex[c >> 4];
       out += hex[c & 15];
     } else {
       out += s[i];
     }
+    ++i;
   }
   return out;
 }

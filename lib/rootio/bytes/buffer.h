@@ -146,8 +146,8 @@ private:
   std::map<std::size_t, std::string> _classes;
 };
 
-/// A string from a file as messages show it: control bytes as \xNN, at most max bytes (then
-/// "...").
+/// A string from a file as messages show it: control bytes and bytes that are not part of a
+/// well-formed UTF-8 character as \xNN, at most max bytes (then "...", never inside a character).
 std::string shown(const std::string& s, std::size_t max = 80);
 
 /// The head of a serialised object: an optional byte count and the class version.

@@ -42,6 +42,10 @@ constexpr root_class tseqcollection_class{"TSeqCollection", 0, 0xFC6C3BC6};
 constexpr root_class tlist_class{"TList", 5, 0x69C5C3BB};
 constexpr root_class thashlist_class{"THashList", 0, 0xCC7E49C1};
 constexpr root_class tstring_class{"TString", 2, 0x00017419};
+constexpr root_class th2_class{"TH2", 5, 0x0182347F};
+constexpr root_class th2f_class{"TH2F", 4, 0x689CC295};
+constexpr root_class th2d_class{"TH2D", 4, 0x7FBA82F0};
+constexpr root_class tprofile_class{"TProfile", 7, 0x4BEDEE54};
 constexpr root_class tobjarray_class{"TObjArray", 3, 0xA99E6552};
 constexpr root_class ttree_class{"TTree", 20, 0x7264E07F};
 constexpr root_class tntuple_class{"TNtuple", 2, 0xB8A51CAB};
@@ -61,9 +65,10 @@ constexpr root_class root_classes[] = {
     tattaxis_class, taxis_class,     th1_class,      th1c_class,        th1s_class,
     th1i_class,     th1f_class,      th1d_class,     tarrayc_class,     tarrays_class,
     tarrayi_class,  tarrayf_class,   tarrayd_class,  tcollection_class, tseqcollection_class,
-    tlist_class,    thashlist_class, tstring_class,  tobjarray_class,   ttree_class,
-    tntuple_class,  tbranch_class,   tleaf_class,    tleafi_class,      tleafl_class,
-    tleaff_class,   tleafd_class,    tleafo_class,   tiofeatures_class, tbasket_class};
+    tlist_class,    thashlist_class, tstring_class,  th2_class,         th2f_class,
+    th2d_class,     tprofile_class,  tobjarray_class, ttree_class, tntuple_class, tbranch_class,
+    tleaf_class, tleafi_class, tleafl_class, tleaff_class, tleafd_class, tleafo_class,
+    tiofeatures_class, tbasket_class};
 
 /// The class of a name, or nullptr when the library does not write it.
 inline const root_class* find_root_class(const char* name) {

@@ -1,9 +1,10 @@
-// TObject: membership in a directory, or in memory.
+// TObject: membership in a directory, or in memory; the heap mark; writing one object.
 #include "TObject.h"
 
 #include "TDirectory.h"
 
 #include <algorithm>
+#include <iostream>
 #include <vector>
 
 namespace {
@@ -25,7 +26,27 @@ void drop_from_memory(const TObject* obj) {
   }
 }
 
+// The block the last TObject::operator new of this thread returned: the object constructed
+// there next, at its very start, is on the heap. A member or base elsewhere in it is not.
+thread_local void* last_new = nullptr;
+
 } // namespace
+
+void* TObject::operator new(std::size_t size) {
+  void* p = ::operator new(size);
+  last_new = p;
+  return p;
+}
+
+void TObject::operator delete(void* p) noexcept { ::operator delete(p); }
+
+void TObject::operator delete(void* p, std::size_t) noexcept { ::operator delete(p); }
+
+TObject::TObject() : _on_heap(static_cast<void*>(this) == last_new) {
+  if (_on_heap) {
+    last_new = nullptr;
+  }
+}
 
 TObject::~TObject() {
   if (_directory != nullptr) {
@@ -59,4 +80,22 @@ void TObject::SetDirectory(TDirectory* dir) {
   } else {
     keep_in_memory(this);
   }
+}
+
+Int_t TObject::Write(const char* name, Int_t option, Int_t) const {
+  TDirectory* dir = TDirectory::CurrentDirectory();
+  if (dir == nullptr || !dir->IsWritable()) {
+    std::cerr << "Error in <TObject::Write>: the current directory "
+              << (dir == nullptr ? std::string("is memory, not a file")
+                                 : std::string("(") + dir->GetName() + ") is not writable")
+              << ": the object " << GetName()
+              << " has not been written; cd() to a file opened with \"RECREATE\" or \"NEW\""
+              << std::endl;
+    return 0;
+  }
+  rootio::keyed_object obj = keyed();
+  if (name != nullptr && *name != '\0') {
+    obj.name = name;
+  }
+  return dir->WriteKeyed(obj, (option & (kOverwrite | kWriteDelete)) != 0);
 }

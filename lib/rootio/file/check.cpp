@@ -72,6 +72,10 @@ public:
     for (const std::string& w : _file.warnings()) {
       warn(w);
     }
+    // what the reader could not list: keys whose records do not hold them, subdirectories
+    for (const std::string& s : _file.skipped()) {
+      problem(own(s));
+    }
     check_header();
     read_free_list();
     walk();
@@ -162,7 +166,9 @@ private:
   // The record of k, its payload decompressed; false (and a problem) when that fails.
   bool payload(const key_info& k, object_data& obj) {
     std::string error;
-    if (!_file.read_object(k, obj, error)) {
+    // a histogram's payload starts with its byte count: checked before all of it is inflated
+    const class_model* model = find_model(k.class_name);
+    if (!_file.read_object(k, obj, error, model != nullptr && model->read != nullptr)) {
       problem(own(error));
       return false;
     }
@@ -171,7 +177,7 @@ private:
 
   // A reader's message without the file's name in front: the report is about this file.
   std::string own(const std::string& error) const {
-    const std::string prefix = _file.path() + ": ";
+    const std::string prefix = shown(_file.path(), std::string::npos) + ": ";
     return error.rfind(prefix, 0) == 0 ? error.substr(prefix.size()) : error;
   }
 
@@ -292,8 +298,8 @@ private:
   void check_record(std::int64_t pos, key_info& k, std::int64_t end) {
     const std::string where = "key " + quoted(k.name) + " at " + std::to_string(pos);
     if (static_cast<std::size_t>(k.keylen) != k.parsed_length) {
-      problem(where + ": fKeylen=" + std::to_string(k.keylen) + " but the header fields take " +
-              std::to_string(k.parsed_length) + " bytes");
+      warn(where + ": fKeylen=" + std::to_string(k.keylen) + " but the header fields take " +
+           std::to_string(k.parsed_length) + " bytes (readers take the payload from fKeylen on)");
     }
     if (k.version != 4 && k.version != 1004) {
       warn(where + ": key version " + std::to_string(k.version) +
@@ -490,9 +496,7 @@ private:
                        const std::string* record_name) {
     const std::string label = path.empty() ? "" : " of " + path;
     if (!dir.error.empty()) {
-      problem("directory" + (path.empty() ? std::string(" at fBEGIN") : " " + path) + ": " +
-              dir.error);
-      return;
+      return; // among the parts the reader skipped
     }
     if (dir.seek_dir != seek_dir) {
       problem("directory" + label + ": fSeekDir=" + std::to_string(dir.seek_dir) +
@@ -505,13 +509,14 @@ private:
       check_keys_record(*keys_key, dir, label);
     }
     std::set<std::pair<std::string, int>> seen;
-    for (std::size_t i = 0; i < dir.keys.size(); ++i) {
-      const key_info& e = dir.keys[i];
+    for (std::size_t i = 0; i < dir.entries.size(); ++i) {
+      const key_info& e = dir.entries[i];
       const std::string where =
           "KeysList" + label + " entry " + std::to_string(i) + " (" + quoted(e.name) + ")";
       if (static_cast<std::size_t>(e.keylen) != e.parsed_length) {
-        problem(where + ": fKeylen=" + std::to_string(e.keylen) + " but its fields take " +
-                std::to_string(e.parsed_length) + " bytes");
+        warn(where + ": fKeylen=" + std::to_string(e.keylen) + " but its fields take " +
+             std::to_string(e.parsed_length) +
+             " bytes (ROOT and uproot take the key's header from its record)");
       }
       if (!seen.insert({e.name, e.cycle}).second) {
         problem(where + ": the same name and cycle as an earlier entry");
@@ -541,19 +546,25 @@ private:
       field("fVersion", std::to_string(e.version), std::to_string(r.version));
       field("fObjlen", std::to_string(e.objlen), std::to_string(r.objlen));
       field("fDatime", std::to_string(e.datime), std::to_string(r.datime));
-      field("fKeylen", std::to_string(e.keylen), std::to_string(r.keylen));
+      if (e.keylen != r.keylen) {
+        warn(where + ": fKeylen=" + std::to_string(e.keylen) + " but the record's header has " +
+             std::to_string(r.keylen) + " (readers take the record's)");
+      }
       field("fCycle", std::to_string(e.cycle), std::to_string(r.cycle));
       field("fSeekPdir", std::to_string(e.seek_pdir), std::to_string(r.seek_pdir));
       field("fClassName", quoted(e.class_name), quoted(r.class_name));
       field("fName", quoted(e.name), quoted(r.name));
       field("fTitle", quoted(e.title), quoted(r.title));
-      if (!e.is_directory()) {
-        _objects.push_back(&e);
+    }
+    for (const key_info& k : dir.keys) {
+      if (!k.is_directory()) {
+        _objects.push_back(&k);
       }
     }
     for (const directory_listing& sub : dir.subdirs) {
       const std::string sub_path = path.empty() ? sub.key.name : path + "/" + sub.key.name;
-      if (sub.error.empty() && sub.seek_parent != seek_dir) {
+      // ROOT writes the top directory's seek at every depth, uproot the mother's
+      if (sub.error.empty() && sub.seek_parent != seek_dir && sub.seek_parent != _hdr.begin) {
         problem("directory " + sub_path + ": fSeekParent=" + std::to_string(sub.seek_parent) +
                 ", expected " + std::to_string(seek_dir));
       }
@@ -569,7 +580,7 @@ private:
       return;
     }
     std::size_t used = 4;
-    for (const key_info& e : dir.keys) {
+    for (const key_info& e : dir.entries) {
       used += e.parsed_length;
     }
     const std::size_t size = obj.buffer.size() - obj.payload_begin;
@@ -591,7 +602,7 @@ private:
            " zero bytes after the entries (space reserved for more keys)");
     } else {
       problem("KeysList" + label + ": " + std::to_string(extra) + " bytes left after " +
-              std::to_string(dir.keys.size()) + " entries");
+              std::to_string(dir.entries.size()) + " entries");
     }
   }
 
@@ -827,26 +838,32 @@ private:
 
 } // namespace
 
-check_report check_file(const std::string& path) {
+check_report check_file(const std::string& path) { return check_file(path, read_limits{}); }
+
+check_report check_file(const std::string& path, const read_limits& limits) {
   check_report rep;
+  // looked at before it is opened: opening a FIFO would wait for a writer
   struct stat st {};
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  const int open_error = errno;
-  const bool stat_ok = fd >= 0 && ::fstat(fd, &st) == 0;
-  if (fd >= 0) {
-    ::close(fd);
-  }
-  if (!stat_ok || !S_ISREG(st.st_mode)) {
+  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+    const int stat_error = errno;
     rep.readable = false;
-    rep.problems.push_back(path + ": cannot open (" +
-                           (fd < 0                ? std::strerror(open_error)
+    const bool missing = ::stat(path.c_str(), &st) != 0;
+    rep.problems.push_back(shown(path, std::string::npos) + ": cannot open (" +
+                           (missing               ? std::strerror(stat_error)
                             : S_ISDIR(st.st_mode) ? "it is a folder"
-                                                  : "not a regular file") +
+                            : S_ISFIFO(st.st_mode)
+                                ? "it is a FIFO, a named pipe: only regular files can be checked"
+                            : S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)
+                                ? "it is a device: only regular files can be checked"
+                                : "not a regular file") +
                            ")");
     return rep;
   }
-  const reader file(path);
+  const reader file(path, limits);
   if (!file.ok()) {
+    if (file.error().find(": cannot open (") != std::string::npos) {
+      rep.readable = false; // no permission, or it changed since the stat
+    }
     rep.problems.push_back(file.error());
     return rep;
   }

@@ -8,6 +8,8 @@
 
 namespace rootio {
 
+struct read_limits;
+
 struct check_report {
   /// false when the file could not be read at all (missing, a folder, no permission); problems
   /// then holds the one message
@@ -18,5 +20,7 @@ struct check_report {
 
 /// Checks the file at path. A consistent file has no problems.
 check_report check_file(const std::string& path);
+/// The same, reading with other bounds (a larger object cap).
+check_report check_file(const std::string& path, const read_limits& limits);
 
 } // namespace rootio

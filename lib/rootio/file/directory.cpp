@@ -1,4 +1,4 @@
-// The directory record and the keys list.
+// The directory records, top and subdirectory, and the keys list.
 #include "directory.h"
 
 #include <algorithm>
@@ -66,7 +66,32 @@ directory::directory(std::string name, std::string title, std::int32_t seek_dir,
   _fields.id = id;
 }
 
+directory directory::subdirectory(std::string name, std::string title, std::int64_t seek_dir,
+                                  std::int64_t seek_mother, std::int64_t seek_parent,
+                                  std::uint32_t datime, const uuid& id) {
+  directory d(std::move(name), std::move(title), 0, datime, id);
+  d._seek_mother = seek_mother;
+  d._fields.nbytes_name = d.nbytes_name();
+  d._fields.seek_dir = seek_dir;
+  d._fields.seek_parent = seek_parent;
+  return d;
+}
+
+key_header directory::subdirectory_key(const std::string& name, const std::string& title,
+                                       std::int64_t seek_mother, std::uint32_t datime) {
+  key_header k;
+  k.datime = datime;
+  k.seek_pdir = seek_mother;
+  k.class_name = "TDirectory"; // ROOT's TDirectoryFile, spelled as every release reads it
+  k.name = name;
+  k.title = title;
+  return k;
+}
+
 key_header directory::own_key(std::int64_t seek_pdir, std::uint32_t datime) const {
+  if (!is_top()) {
+    return subdirectory_key(_name, _title, seek_pdir, datime);
+  }
   key_header k;
   k.datime = datime;
   k.seek_pdir = seek_pdir;
@@ -77,16 +102,21 @@ key_header directory::own_key(std::int64_t seek_pdir, std::uint32_t datime) cons
 }
 
 std::int32_t directory::nbytes_name() const {
+  if (!is_top()) {
+    return own_key(0, 0).keylen();
+  }
   return own_key(0, 0).keylen() +
          static_cast<std::int32_t>(string_size(_name.size()) + string_size(_title.size()));
 }
 
 record directory::make_directory_record(std::uint32_t datime) const {
-  key_header k = own_key(0, datime);
+  key_header k = own_key(_seek_mother, datime);
   k.seek_key = _fields.seek_dir;
   wbuffer out(static_cast<std::uint32_t>(k.keylen()));
-  out.string(_name);
-  out.string(_title);
+  if (is_top()) {
+    out.string(_name);
+    out.string(_title);
+  }
   out.bytes(_fields.bytes());
   return make_record(std::move(k), out.data(), 0);
 }
@@ -105,6 +135,18 @@ void directory::add_key(const key_header& k) {
   const auto older = std::find_if(_keys.begin(), _keys.end(),
                                   [&](const key_header& o) { return o.name == k.name; });
   _keys.insert(older, k);
+}
+
+bool directory::remove_key(const std::string& name, key_header& removed) {
+  // the newest cycle of a name is listed first
+  const auto it =
+      std::find_if(_keys.begin(), _keys.end(), [&](const key_header& k) { return k.name == name; });
+  if (it == _keys.end()) {
+    return false;
+  }
+  removed = *it;
+  _keys.erase(it);
+  return true;
 }
 
 record directory::make_keys_record(std::uint32_t datime) const {

@@ -1,4 +1,5 @@
-// The top directory: its record at the start of the file and the list of its keys.
+// A directory of a file being written: the top one (its record at the start of the file) or a
+// subdirectory (a TDirectory record of its own), and the list of its keys.
 #pragma once
 
 #include "buffer.h"
@@ -46,28 +47,44 @@ struct directory_fields {
 /// Reads the fields of either seek width up to fSeekKeys (the UUID follows); returns the version.
 std::int16_t read_directory_fields(rbuffer& in, directory_fields& f);
 
-/// The file's top directory: name and title (the file's), its fields and the keys written.
+/// A directory: name and title (the file's, for the top one), its fields and the keys written.
 class directory {
 public:
+  /// The top directory, its record at seek_dir.
   directory(std::string name, std::string title, std::int32_t seek_dir, std::uint32_t datime,
             const uuid& id);
+  /// A subdirectory whose record goes to seek_dir, listed in the directory at seek_mother, with
+  /// fSeekParent seek_parent (ROOT writes the top directory's seek at every depth, as the writer
+  /// does; uproot the mother's; readers use neither).
+  static directory subdirectory(std::string name, std::string title, std::int64_t seek_dir,
+                                std::int64_t seek_mother, std::int64_t seek_parent,
+                                std::uint32_t datime, const uuid& id);
+  /// The key header a subdirectory's record carries (class TDirectory), without its seek.
+  static key_header subdirectory_key(const std::string& name, const std::string& title,
+                                     std::int64_t seek_mother, std::uint32_t datime);
+
+  bool is_top() const { return _seek_mother == 0; }
 
   const std::string& name() const { return _name; }
   const std::string& title() const { return _title; }
   directory_fields& fields() { return _fields; }
   const directory_fields& fields() const { return _fields; }
 
-  /// A key header of this directory's own records (class TFile, the directory's name and title).
+  /// A key header of this directory's own records (class TFile for the top directory, TDirectory
+  /// for a subdirectory; the directory's name and title).
   key_header own_key(std::int64_t seek_pdir, std::uint32_t datime) const;
-  /// Key length plus the name and title that follow it in the directory record.
+  /// Key length plus the name and title that follow it in the top directory's record; a
+  /// subdirectory's record has no strings after its key.
   std::int32_t nbytes_name() const;
-  /// The directory record: key header, name, title and the 60 bytes of fields.
+  /// The directory record: key header, name and title (top only) and the 60 bytes of fields.
   record make_directory_record(std::uint32_t datime) const;
 
   /// The cycle the next key of this name takes.
   std::int16_t next_cycle(const std::string& name) const;
   /// Lists a written key: in creation order, a newer cycle just before the older one.
   void add_key(const key_header& k);
+  /// Takes the highest cycle of a name off the list; false when the name has no key.
+  bool remove_key(const std::string& name, key_header& removed);
   const std::vector<key_header>& keys() const { return _keys; }
   /// The keys list record: the number of keys and a copy of every key header.
   record make_keys_record(std::uint32_t datime) const;
@@ -76,6 +93,7 @@ private:
   std::string _name;
   std::string _title;
   directory_fields _fields;
+  std::int64_t _seek_mother = 0; ///< fSeekPdir of the record's key; 0 for the top directory
   std::vector<key_header> _keys;
 };
 

@@ -7,10 +7,12 @@
 #include <algorithm>
 #include <atomic>
 #include <cassert>
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <random>
 #include <sys/stat.h>
@@ -162,7 +164,10 @@ void set_unfinished(const char* from, const char* to) {
   }
 }
 
-/// A name beside path that is not likely to be taken; open(O_EXCL) makes sure.
+constexpr std::size_t suffix_length = 6;
+
+/// A name beside path that is not likely to be taken, "NAME.tmp-PID-XXXXXX": the writer's pid
+/// lets a later writer tell a file left by a killed one; open(O_EXCL) makes sure.
 std::string name_beside(const std::string& path, unsigned attempt) {
   static std::uint64_t counter = 0;
   const auto ticks =
@@ -171,14 +176,95 @@ std::string name_beside(const std::string& path, unsigned attempt) {
                     (std::uint64_t{attempt} * 0x9E3779B97F4A7C15ULL);
   static const char digits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
   std::string suffix;
-  for (int i = 0; i < 6; ++i) {
+  for (std::size_t i = 0; i < suffix_length; ++i) {
     suffix += digits[x % 36];
     x /= 36;
   }
-  return path + ".tmp-" + suffix;
+  return path + ".tmp-" + std::to_string(getpid()) + "-" + suffix;
+}
+
+std::string folder_of(const std::string& path) {
+  const auto slash = path.rfind('/');
+  if (slash == std::string::npos) {
+    return ".";
+  }
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+/// The writer's pid of a name "BASE.tmp-PID-XXXXXX" (lower-case letters and digits), or 0.
+pid_t stale_pid(const std::string& name, const std::string& base) {
+  const std::string prefix = base + ".tmp-";
+  if (name.size() <= prefix.size() + suffix_length + 2 || name.compare(0, prefix.size(), prefix)) {
+    return 0;
+  }
+  const std::size_t dash = name.size() - suffix_length - 1;
+  if (name[dash] != '-') {
+    return 0;
+  }
+  for (std::size_t i = dash + 1; i < name.size(); ++i) {
+    if (!std::isdigit(static_cast<unsigned char>(name[i])) && !(name[i] >= 'a' && name[i] <= 'z')) {
+      return 0;
+    }
+  }
+  long pid = 0;
+  for (std::size_t i = prefix.size(); i < dash; ++i) {
+    if (!std::isdigit(static_cast<unsigned char>(name[i])) || pid > 4194304) {
+      return 0;
+    }
+    pid = pid * 10 + (name[i] - '0');
+  }
+  return static_cast<pid_t>(pid);
+}
+
+/// A regular file, empty or starting with "root", opened without following a link.
+bool looks_unfinished(int folder, const char* name) {
+  const int fd = ::openat(folder, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    return false;
+  }
+  struct stat st {};
+  char magic[4] = {};
+  const bool ok =
+      ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
+      (st.st_size == 0 || (::pread(fd, magic, 4, 0) == 4 && std::memcmp(magic, "root", 4) == 0));
+  ::close(fd);
+  return ok;
 }
 
 } // namespace
+
+int remove_stale_files(const std::string& path) {
+  const auto slash = path.rfind('/');
+  const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
+  const int folder = ::open(folder_of(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (folder < 0 || base.empty()) {
+    if (folder >= 0) {
+      ::close(folder);
+    }
+    return 0;
+  }
+  DIR* d = ::fdopendir(folder);
+  if (d == nullptr) {
+    ::close(folder);
+    return 0;
+  }
+  int removed = 0;
+  while (const dirent* e = ::readdir(d)) {
+    const pid_t pid = stale_pid(e->d_name, base);
+    if (pid <= 0 || pid == getpid()) {
+      continue;
+    }
+    const bool gone = ::kill(pid, 0) != 0 && errno == ESRCH;
+    if (gone && looks_unfinished(::dirfd(d), e->d_name) &&
+        ::unlinkat(::dirfd(d), e->d_name, 0) == 0) {
+      ++removed;
+    }
+  }
+  ::closedir(d);
+  return removed;
+}
+
+namespace {} // namespace
 
 void remove_unfinished_files() noexcept {
   for (auto& slot : unfinished) {
@@ -202,7 +288,31 @@ bool file::open_target() {
     _fd = ::open(_path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     return _fd >= 0;
   }
+  if (_opt.exclusive && present) {
+    errno = EEXIST;
+    return false;
+  }
   _replaces = present;
+  remove_stale_files(_path);
+  if (_opt.unnamed && open_unnamed()) {
+    return true;
+  }
+  return open_named();
+}
+
+// O_TMPFILE in the target's folder: the file has no name until commit() links it.
+// Only where it can be linked later: through /proc (without it, linkat needs a privilege).
+bool file::open_unnamed() {
+  _fd = ::open(folder_of(_path).c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0644);
+  if (_fd >= 0 && ::access(("/proc/self/fd/" + std::to_string(_fd)).c_str(), F_OK) != 0) {
+    ::close(_fd);
+    _fd = -1;
+  }
+  _unnamed = _fd >= 0;
+  return _unnamed;
+}
+
+bool file::open_named() {
   for (unsigned attempt = 0; attempt < 100; ++attempt) {
     std::string name = name_beside(_path, attempt);
     const signals_held held;
@@ -219,8 +329,34 @@ bool file::open_target() {
   return false;
 }
 
+// Gives the unnamed file a name beside the target (the fallback's pattern, so that a writer
+// killed before the rename leaves a file the next one removes), or the target's own name for an
+// exclusive file, which never replaces one.
+bool file::link_unnamed() {
+  const std::string proc = "/proc/self/fd/" + std::to_string(_fd);
+  for (unsigned attempt = 0; attempt < 100; ++attempt) {
+    std::string name = _opt.exclusive ? _path : name_beside(_path, attempt);
+    int rc = ::linkat(AT_FDCWD, proc.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW);
+    if (rc != 0 && errno == ENOENT) {
+      rc = ::linkat(_fd, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH); // no /proc
+    }
+    if (rc == 0) {
+      _unnamed = false;
+      if (!_opt.exclusive) {
+        _new_path = std::move(name);
+        set_unfinished(nullptr, _new_path.c_str());
+      }
+      return true;
+    }
+    if (errno != EEXIST || _opt.exclusive) {
+      return false;
+    }
+  }
+  return false;
+}
+
 bool file::commit() {
-  if (_new_path.empty()) {
+  if (_new_path.empty() && !_unnamed) {
     return !_zombie && !_write_error;
   }
   if (_write_error) {
@@ -230,12 +366,23 @@ bool file::commit() {
   int err = 0;
   {
     const signals_held held;
-    if (::rename(_new_path.c_str(), _path.c_str()) == 0) {
+    if (_unnamed && !link_unnamed()) {
+      err = errno;
+    } else if (_new_path.empty()) {
+      // linked under the name itself
+    } else if (_opt.exclusive ? ::link(_new_path.c_str(), _path.c_str()) == 0 &&
+                                    ::unlink(_new_path.c_str()) == 0
+                              : ::rename(_new_path.c_str(), _path.c_str()) == 0) {
       set_unfinished(_new_path.c_str(), nullptr);
       _new_path.clear();
     } else {
       err = errno;
     }
+  }
+  if (err == EEXIST && _opt.exclusive) {
+    fail("TFile::Write", "file " + _path + " already exists", false);
+    discard();
+    return false;
   }
   if (err != 0) {
     fail("TFile::Write", "file " + _path + " can not be replaced (" + std::strerror(err) + ")");
@@ -246,6 +393,7 @@ bool file::commit() {
 }
 
 void file::discard() {
+  _unnamed = false; // an unnamed file goes with its descriptor
   if (_new_path.empty()) {
     return;
   }
@@ -370,16 +518,73 @@ file::write_unlisted(std::int32_t nbytes,
   return put(bytes, at) ? at : -1;
 }
 
+directory& file::dir_of(int id) {
+  return id <= 0 ? _dir : _subdirs.at(static_cast<std::size_t>(id - 1)).d;
+}
+
+const directory& file::dir(int id) const {
+  return id <= 0 ? _dir : _subdirs.at(static_cast<std::size_t>(id - 1)).d;
+}
+
 int file::write(const std::vector<keyed_object>& objects) {
+  if (_fd < 0 || _write_error) {
+    return 0;
+  }
+  const int nbytes = add(0, objects);
+  if (_write_error) {
+    return 0;
+  }
+  return finish() ? nbytes : 0;
+}
+
+int file::mkdir(int parent, const std::string& name, const std::string& title) {
+  if (_fd < 0 || _write_error) {
+    return -1;
+  }
+  const std::uint32_t now = _opt.clock();
+  const std::int64_t seek_mother = dir_of(parent).fields().seek_dir;
+  key_header k =
+      directory::subdirectory_key(name, title.substr(0, max_key_title), seek_mother, now);
+  if (k.size() > 0x7FFF) {
+    fail("TFile::mkdir", "name of directory in file " + _path + " too long", false);
+    return -1;
+  }
+  const std::int32_t at = allocate(k.keylen() + directory_fields_size);
+  if (at < 0) {
+    return -1;
+  }
+  directory d =
+      directory::subdirectory(name, k.title, at, seek_mother, file_begin, now, _opt.make_uuid());
+  record r = d.make_directory_record(now);
+  r.key.cycle = dir_of(parent).next_cycle(name);
+  if (!put(r.bytes(), at)) {
+    return -1;
+  }
+  dir_of(parent).add_key(r.key);
+  if (parent > 0) {
+    _subdirs[static_cast<std::size_t>(parent - 1)].changed = true;
+  }
+  _subdirs.push_back({std::move(d)});
+  _dirty = true;
+  _added = true;
+  return static_cast<int>(_subdirs.size());
+}
+
+int file::add(int dir, const std::vector<keyed_object>& objects, bool overwrite) {
   if (_fd < 0 || _write_error) {
     return 0;
   }
   int nbytes = 0;
   for (const keyed_object& o : objects) {
+    directory& d = dir_of(dir);
+    key_header old;
+    if (overwrite && d.remove_key(o.name, old)) {
+      release(static_cast<std::int32_t>(old.seek_key), old.nbytes);
+    }
     key_header k;
     k.datime = _opt.clock();
-    k.cycle = _dir.next_cycle(o.name);
-    k.seek_pdir = file_begin;
+    k.cycle = d.next_cycle(o.name);
+    k.seek_pdir = d.fields().seek_dir;
     k.class_name = o.class_name;
     k.name = o.name;
     k.title = o.title.substr(0, max_key_title);
@@ -393,7 +598,7 @@ int file::write(const std::vector<keyed_object>& objects) {
     if (!put_record(r)) {
       return 0;
     }
-    _dir.add_key(r.key);
+    d.add_key(r.key);
     nbytes += r.key.nbytes;
     for (const auto& c : o.classes) {
       if (std::find(_classes.begin(), _classes.end(), c) == _classes.end()) {
@@ -401,27 +606,45 @@ int file::write(const std::vector<keyed_object>& objects) {
       }
     }
   }
+  if (dir > 0) {
+    _subdirs[static_cast<std::size_t>(dir - 1)].changed = true;
+  }
+  _dirty = true;
+  _added = _added || !objects.empty();
+  return _write_error ? 0 : nbytes;
+}
+
+bool file::finish() {
+  if (_fd < 0 || _write_error) {
+    return false;
+  }
+  save_subdir_keys();
   save_keys();
   write_streamers();
   write_free_segments();
   write_header();
   sync();
   _dirty = false;
-  return _write_error ? 0 : nbytes;
+  return !_write_error;
 }
 
 void file::close() {
   if (_fd < 0) {
     return;
   }
-  const bool never_written = _dirty; // write() clears it
+  const bool never_written = _keys.first == 0 && !_added; // nothing written nor finished
   if (_dirty && !_write_error) {
     write_streamers();
+    save_subdir_keys();
     save_keys();
     write_free_segments();
     write_header();
     sync();
     _dirty = false;
+  }
+  if (_unnamed) {
+    // an unnamed file must be linked while its descriptor is open
+    settle(never_written);
   }
   if (::close(_fd) != 0 && !_write_error) {
     fail("TFile::Close", "error closing file " + _path + " (" + std::strerror(errno) + ")");
@@ -458,21 +681,32 @@ void file::sync() {
   }
 }
 
-// The keys list (the old one freed first) and the directory fields that point at it.
-void file::save_keys() {
-  if (_keys.first != 0) {
-    release(_keys.first, _keys.second);
+void file::save_keys() { save_keys(_dir, _keys); }
+
+void file::save_subdir_keys() {
+  for (subdir& s : _subdirs) {
+    if (s.changed) {
+      save_keys(s.d, s.keys);
+      s.changed = false;
+    }
   }
-  record r = _dir.make_keys_record(_opt.clock());
+}
+
+// A directory's keys list (the old one freed first) and the directory fields that point at it.
+void file::save_keys(directory& d, std::pair<std::int32_t, std::int32_t>& keys) {
+  if (keys.first != 0) {
+    release(keys.first, keys.second);
+  }
+  record r = d.make_keys_record(_opt.clock());
   if (!put_record(r)) {
     return;
   }
-  _keys = {static_cast<std::int32_t>(r.key.seek_key), r.key.nbytes};
-  auto& f = _dir.fields();
+  keys = {static_cast<std::int32_t>(r.key.seek_key), r.key.nbytes};
+  auto& f = d.fields();
   f.datime_m = _opt.clock();
   f.nbytes_keys = r.key.nbytes;
   f.seek_keys = r.key.seek_key;
-  put(f.bytes(), file_begin + f.nbytes_name);
+  put(f.bytes(), f.seek_dir + f.nbytes_name);
 }
 
 // The StreamerInfo record, when there is none yet or new classes need describing.

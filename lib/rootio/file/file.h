@@ -38,11 +38,25 @@ struct file_options {
   /// commit() renames over the name: until then the old file stays as it was. Other targets (a
   /// device, a FIFO) are written in place. Off: the file is made under its name at once.
   bool beside = false;
+  /// The new file beside the name is an unnamed one (O_TMPFILE in the target's folder), linked
+  /// under a name only by commit(), so that a process killed before it leaves nothing behind.
+  /// Where the file system has no unnamed files, or with this off (for tests), it is a named
+  /// file "NAME.tmp-PID-XXXXXX"; such files of writers that are gone are removed when the next
+  /// file of that name is made.
+  bool unnamed = true;
+  /// Refuse a name already taken ("NEW"): the file is a zombie, and commit() never replaces a
+  /// file that appeared under the name meanwhile.
+  bool exclusive = false;
 };
 
 /// Removes the unfinished new files of every file written beside its name. Safe in a signal
 /// handler: a program ended by a signal leaves no half-written file behind.
 void remove_unfinished_files() noexcept;
+
+/// Removes the named new files beside path ("NAME.tmp-PID-XXXXXX") whose writer has ended: only
+/// regular files of exactly that pattern, empty or starting with the ROOT magic. Returns how
+/// many went.
+int remove_stale_files(const std::string& path);
 
 /// The options TFile uses for the files it makes: the real clock and UUIDs unless a test pins
 /// them.
@@ -63,6 +77,19 @@ public:
   /// the directory, the class descriptions, the free segments and the header. Returns the bytes
   /// the objects' records take, 0 when nothing could be written.
   int write(const std::vector<keyed_object>& objects);
+  /// Makes a subdirectory of directory parent (0 the top one, then the ids this returned): its
+  /// record (class TDirectory) is written at once and listed in parent. Returns its id, or -1
+  /// after a failure (kept as the file's error).
+  int mkdir(int parent, const std::string& name, const std::string& title);
+  /// Writes each object as a new key of a directory, without finishing the file. Overwrite:
+  /// the highest cycle of the name is taken off and its record freed, so that the new key takes
+  /// its place and cycle (ROOT's kOverwrite). Returns the bytes the records take, 0 on failure.
+  int add(int dir, const std::vector<keyed_object>& objects, bool overwrite = false);
+  /// The keys lists of the directories changed, the class descriptions, the free segments and
+  /// the header: the file on disk is complete. False after a failure.
+  bool finish();
+  /// A directory by id; the top one for 0.
+  const directory& dir(int id) const;
   /// Finishes the file if it has changed since the last write, and closes the OS file. A file
   /// written beside its name is then committed; one never written is discarded when it would
   /// replace something, so that a run that wrote nothing leaves an old file as it was.
@@ -92,7 +119,16 @@ public:
   std::int64_t end() const;
 
 private:
+  struct subdir {
+    directory d;
+    std::pair<std::int32_t, std::int32_t> keys{0, 0}; ///< seek, nbytes of its keys list
+    bool changed = true;                              ///< its keys list needs saving
+  };
+  directory& dir_of(int id);
   bool open_target();
+  bool open_unnamed();
+  bool open_named();
+  bool link_unnamed();
   void settle(bool never_written);
   void fail(const std::string& where, const std::string& what, bool system = true);
   bool put(const std::vector<std::uint8_t>& bytes, std::int64_t at);
@@ -100,6 +136,8 @@ private:
   void release(std::int32_t at, std::int32_t nbytes);
   bool put_record(record& r);
   void save_keys();
+  void save_keys(directory& d, std::pair<std::int32_t, std::int32_t>& keys);
+  void save_subdir_keys();
   void write_streamers();
   void write_free_segments();
   void write_header();
@@ -111,11 +149,13 @@ private:
   directory _dir;
   int _fd = -1;
   std::string _new_path;  ///< the file written beside _path until commit(); "" when none
+  bool _unnamed = false;  ///< the file written beside _path is unnamed (O_TMPFILE) until commit()
   bool _replaces = false; ///< something was under _path when the file was made
   bool _zombie = false;
   bool _write_error = false;
   std::string _error;
-  bool _dirty = true; ///< the last write left the file unfinished, or there was none
+  bool _dirty = true;  ///< the last write left the file unfinished, or there was none
+  bool _added = false; ///< an object or a directory was written
   std::vector<std::pair<std::int64_t, std::int64_t>> _free; ///< [first, last] byte ranges
   std::vector<std::string> _classes; ///< classes the objects written so far need described
   std::size_t _described = 0;        ///< how many of them the StreamerInfo record describes
@@ -124,6 +164,7 @@ private:
   std::pair<std::int32_t, std::int32_t> _info{0, 0};  ///< seek, nbytes of the StreamerInfo
   std::pair<std::int32_t, std::int32_t> _keys{0, 0};  ///< of the keys list
   std::pair<std::int32_t, std::int32_t> _frees{0, 0}; ///< of the free segments
+  std::vector<subdir> _subdirs;                       ///< id 1, 2, ... in the order made
 };
 
 } // namespace rootio

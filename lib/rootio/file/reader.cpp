@@ -59,6 +59,8 @@ constexpr std::size_t small_header = 63;
 constexpr std::size_t large_header = 75;
 constexpr std::int32_t large_version = 1000000;
 constexpr std::size_t min_key_header = 29; ///< 26 fixed bytes and three empty strings
+/// 34 fixed bytes, a class name of 1024 and a name and title of 65536 characters each
+constexpr std::size_t max_key_header = 34 + 1 + 1024 + 2 * (5 + 65536);
 constexpr std::uint64_t pdir_mask = 0x0000FFFFFFFFFFFFULL;
 
 // The file's own name in messages: control characters escaped, never cut.
@@ -92,15 +94,56 @@ void read_key_header(rbuffer& in, key_info& k) {
   k.parsed_length = in.pos() - start;
 }
 
+namespace {
+
+// What a path that is not a regular file is, for the refusal.
+const char* not_a_file(mode_t mode) {
+  if (S_ISDIR(mode)) {
+    return "is a folder, not a file";
+  }
+  if (S_ISFIFO(mode)) {
+    return "is a FIFO (a named pipe), not a file: only regular files can be read";
+  }
+  if (S_ISCHR(mode) || S_ISBLK(mode)) {
+    return "is a device, not a file: only regular files can be read";
+  }
+  if (S_ISSOCK(mode)) {
+    return "is a socket, not a file: only regular files can be read";
+  }
+  return "is not a regular file";
+}
+
+} // namespace
+
 reader::reader(const std::string& path, read_limits limits) : _path(path), _limits(limits) {
-  _fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Looked at before it is opened: opening a FIFO waits for a writer, a device may do anything.
+  struct stat before {};
+  if (::stat(path.c_str(), &before) != 0) {
+    fail(std::string("cannot open (") + std::strerror(errno) + ")");
+    return;
+  }
+  if (!S_ISREG(before.st_mode)) {
+    fail(not_a_file(before.st_mode));
+    return;
+  }
+  // Not blocking, in case the name was given to a FIFO after the stat; checked again once open.
+  _fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (_fd < 0) {
     fail(std::string("cannot open (") + std::strerror(errno) + ")");
     return;
   }
   struct stat st {};
-  if (::fstat(_fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    fail(S_ISDIR(st.st_mode) ? "is a folder, not a file" : "is not a regular file");
+  if (::fstat(_fd, &st) != 0) {
+    fail(std::string("cannot open (") + std::strerror(errno) + ")");
+    return;
+  }
+  if (!S_ISREG(st.st_mode)) {
+    fail(not_a_file(st.st_mode));
+    return;
+  }
+  const int flags = ::fcntl(_fd, F_GETFL);
+  if (flags < 0 || ::fcntl(_fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+    fail(std::string("cannot open (") + std::strerror(errno) + ")");
     return;
   }
   _size = static_cast<std::int64_t>(st.st_size);
@@ -154,7 +197,8 @@ bool reader::read_at(std::int64_t at, std::size_t n, std::vector<std::uint8_t>& 
 
 namespace {
 
-// The checks every key of a keys list must pass; "" when it does.
+// The checks a key must pass to be read; "" when it does. A header whose strings take more or
+// fewer bytes than its fKeylen passes: ROOT reads the payload from fKeylen on all the same.
 std::string check_key(const key_info& k, std::int64_t begin, std::int64_t size) {
   const std::size_t fixed = k.version > big_key_version ? 34 : 26;
   if (k.nbytes <= 0 || k.keylen <= 0 || k.objlen < 0) {
@@ -164,10 +208,6 @@ std::string check_key(const key_info& k, std::int64_t begin, std::int64_t size) 
   if (static_cast<std::size_t>(k.keylen) < fixed + 3 || k.keylen > k.nbytes) {
     return "has a header length " + std::to_string(k.keylen) + " that does not fit its record of " +
            std::to_string(k.nbytes) + " bytes";
-  }
-  if (k.parsed_length != static_cast<std::size_t>(k.keylen)) {
-    return "header says it is " + std::to_string(k.keylen) + " bytes long but takes " +
-           std::to_string(k.parsed_length);
   }
   if (k.seek_key < begin || k.seek_key > size || k.nbytes > size - k.seek_key) {
     return "points at bytes " + std::to_string(k.seek_key) + " to " +
@@ -181,14 +221,16 @@ std::string check_key(const key_info& k, std::int64_t begin, std::int64_t size) 
 
 // Reads the directory fields at a position and the keys list they point at.
 struct directory_walk {
-  explicit directory_walk(const reader& owner) : r(owner) {}
+  explicit directory_walk(reader& file) : r(file), owner(file) {}
 
   const reader& r;
+  reader& owner;                               ///< where skipped parts are noted
   std::set<std::int64_t> visited;              ///< directory records listed
   std::set<std::int64_t> visited_keys;         ///< keys lists read
   std::map<std::int64_t, std::string> records; ///< record of each key listed so far
   std::int64_t keys_bytes = 0;                 ///< bytes of keys lists read so far
   int listed = 0;
+  bool said_too_many = false; ///< the cut at max_directories is named
 
   bool fields(std::int64_t at, directory_listing& d) {
     std::vector<std::uint8_t> b;
@@ -237,48 +279,102 @@ struct directory_walk {
       return false;
     }
     rbuffer in(b, static_cast<std::size_t>(d.seek_keys));
+    // The list's own header is read past by the length its strings take, as ROOT does; a length
+    // or compression it misstates is for the structural check to report.
     read_key_header(in, d.keys_key);
-    if (in.ok() && (d.keys_key.keylen <= 0 ||
-                    static_cast<std::size_t>(d.keys_key.keylen) != d.keys_key.parsed_length)) {
-      in.fail("the keys list's own header is not sound");
-    }
-    if (in.ok() &&
-        std::int64_t{d.keys_key.objlen} != std::int64_t{d.keys_key.nbytes} - d.keys_key.keylen) {
-      in.fail("the keys list is compressed or its sizes do not add up");
-    }
     const std::int32_t nkeys = in.i32();
-    if (in.ok() &&
-        (nkeys < 0 || static_cast<std::size_t>(nkeys) > in.remaining() / min_key_header)) {
-      in.fail(std::to_string(nkeys) + " keys cannot fit in the keys list");
+    if (!in.ok()) {
+      d.error = where + ": " + in.error();
+      return false;
     }
-    for (std::int32_t i = 0; in.ok() && i < nkeys; ++i) {
-      key_info k;
-      const std::size_t at = in.pos();
-      read_key_header(in, k);
+    if (nkeys < 0) {
+      d.error = where + ": " + std::to_string(nkeys) + " keys";
+      return false;
+    }
+    for (std::int32_t i = 0; i < nkeys; ++i) {
+      const std::string of = " of " + std::to_string(nkeys);
+      const std::string label = where + ": key " + std::to_string(i + 1) + of;
+      // the keys from here to the last, when they cannot be read
+      const std::string rest =
+          where + ": " +
+          (nkeys - i > 1 ? "keys " + std::to_string(i + 1) + " to " + std::to_string(nkeys) + of
+                         : "key " + std::to_string(nkeys) + of) +
+          ": ";
+      if (in.remaining() < min_key_header) {
+        skip(d, rest + (i == 0 ? std::string("the list ends before its first key")
+                               : "the list ends after key " + std::to_string(i)));
+        break;
+      }
+      key_info entry;
+      read_key_header(in, entry);
       if (!in.ok()) {
+        skip(d, rest + "cannot be parsed (" + in.error() + ")");
         break;
       }
-      std::string bad = check_key(k, r.header().begin, r.size());
-      const auto shared = records.find(k.seek_key);
-      if (bad.empty() && shared != records.end()) {
-        bad = "uses the record at byte " + std::to_string(k.seek_key) + " of key '" +
-              shown(shared->second) + "' as well";
-      }
+      d.entries.push_back(entry);
+      key_info k;
+      const std::string bad = from_record(entry, k);
       if (!bad.empty()) {
-        in.seek(at);
-        in.fail("key " + std::to_string(i + 1) + " of " + std::to_string(nkeys) + " ('" +
-                shown(k.name) + "') " + bad);
-        break;
+        skip(d, label + " ('" + shown(entry.name) + "'): " + bad);
+        continue;
+      }
+      const auto shared = records.find(k.seek_key);
+      if (shared != records.end()) {
+        skip(d, label + " ('" + shown(entry.name) + "'): uses the record at byte " +
+                    std::to_string(k.seek_key) + " of key '" + shown(shared->second) + "' as well");
+        continue;
       }
       records.emplace(k.seek_key, k.name);
       d.keys.push_back(std::move(k));
     }
-    if (!in.ok()) {
-      d.error = where + ": " + in.error();
-      d.keys.clear();
-      return false;
-    }
     return true;
+  }
+
+  // A part of directory d that is not listed.
+  void skip(const directory_listing& d, const std::string& what) {
+    owner._skipped.push_back(
+        shown(r.path(), std::string::npos) + ": " +
+        (d.path.empty() ? "" : "directory '" + shown(d.path, std::string::npos) + "': ") + what);
+  }
+
+  // The key of a keys list entry, its header read from its own record: the entry gives where
+  // the record is; "" when the record holds that key, else what is wrong.
+  std::string from_record(const key_info& entry, key_info& out) const {
+    const std::int64_t at = entry.seek_key;
+    if (at < r.header().begin || at >= r.size() || r.size() - at < std::int64_t{min_key_header}) {
+      return "its record is said to be at byte " + std::to_string(at) + ", outside the file of " +
+             std::to_string(r.size()) + " bytes";
+    }
+    // the listed header's own length first; the longest a header can be when it takes more
+    const std::int64_t left = r.size() - at;
+    for (const std::size_t want : {entry.parsed_length + 64, max_key_header}) {
+      std::vector<std::uint8_t> head;
+      const auto n = static_cast<std::size_t>(std::min<std::int64_t>(left, std::int64_t(want)));
+      if (!r.read_at(at, n, head)) {
+        return "its record at byte " + std::to_string(at) + " cannot be read";
+      }
+      rbuffer in(head, static_cast<std::size_t>(at));
+      key_info k;
+      read_key_header(in, k);
+      if (!in.ok()) {
+        if (n < static_cast<std::size_t>(std::min<std::int64_t>(left, max_key_header))) {
+          continue;
+        }
+        return "the key header of its record: " + in.error();
+      }
+      if (k.class_name != entry.class_name || k.name != entry.name) {
+        return "the record at byte " + std::to_string(at) + " holds '" + shown(k.name) + "' (" +
+               shown(k.class_name) + "), not this key (" + shown(entry.class_name) + ")";
+      }
+      k.seek_key = at;
+      const std::string bad = check_key(k, r.header().begin, r.size());
+      if (!bad.empty()) {
+        return "its record's header " + bad;
+      }
+      out = std::move(k);
+      return "";
+    }
+    return "its record at byte " + std::to_string(at) + " cannot be read";
   }
 
   // Lists the subdirectories of d, depth levels below the top.
@@ -292,11 +388,13 @@ struct directory_walk {
       sub.key = k;
       sub.key_index = i;
       sub.path = d.path.empty() ? k.name : d.path + "/" + k.name;
+      bool too_many = false;
       if (depth >= r.limits().max_directory_depth) {
         sub.error = "directories nested deeper than " +
                     std::to_string(r.limits().max_directory_depth) + " levels";
-      } else if (++listed > r.limits().max_directories) {
-        sub.error = "more than " + std::to_string(r.limits().max_directories) + " directories";
+      } else if ((too_many = ++listed > r.limits().max_directories)) {
+        sub.error = "more than " + std::to_string(r.limits().max_directories) +
+                    " directories in the file: neither it nor any later one is listed";
       } else if (!visited.insert(k.seek_key).second) {
         sub.error =
             "directory record at byte " + std::to_string(k.seek_key) + " is listed twice (a loop)";
@@ -309,8 +407,13 @@ struct directory_walk {
         }
       }
       if (!sub.error.empty()) {
-        sub.error = shown(r.path(), std::string::npos) + ": directory '" + shown(sub.path) +
-                    "': " + sub.error;
+        sub.error = shown(r.path(), std::string::npos) + ": directory '" +
+                    shown(sub.path, std::string::npos) + "': " + sub.error;
+        // the cut at the most directories is named once, at the first one it leaves out
+        if (!too_many || !said_too_many) {
+          owner._skipped.push_back(sub.error);
+        }
+        said_too_many = said_too_many || too_many;
       }
       d.subdirs.push_back(std::move(sub));
     }
@@ -368,19 +471,22 @@ void reader::open() {
          " (fEND), before its first record");
     return;
   }
+  // A cut file is read as far as it goes, as ROOT reads it; when that is not far enough for
+  // its keys, the cut is what the refusal names.
+  std::string cut;
   if (h.end > _size) {
-    fail("the file is cut: its header says it is " + std::to_string(h.end) +
-         " bytes long, it has " + std::to_string(_size));
-    return;
+    cut = "the file is cut: its header says it is " + std::to_string(h.end) +
+          " bytes long, it has " + std::to_string(_size);
   }
+  const auto refuse = [&](const std::string& what) { fail(cut.empty() ? what : cut); };
   if (h.end < _size) {
     _warnings.push_back(std::to_string(_size - h.end) +
                         " bytes after the end the header states (fEND " + std::to_string(h.end) +
                         "), written after the last save");
   }
   if (h.nbytes_name < 10 || h.nbytes_name > 10000) {
-    fail("header: fNbytesName " + std::to_string(h.nbytes_name) +
-         " is outside 10..10000, so the directory cannot be found");
+    refuse("header: fNbytesName " + std::to_string(h.nbytes_name) +
+           " is outside 10..10000, so the directory cannot be found");
     return;
   }
   if ((h.units == 8) != h.large) {
@@ -396,31 +502,38 @@ void reader::open() {
   rbuffer kin(kb, static_cast<std::size_t>(h.begin));
   read_key_header(kin, _top.key);
   if (!kin.ok()) {
-    fail("top directory record: " + kin.error());
+    refuse("top directory record: " + kin.error());
     return;
   }
   directory_walk walk(*this);
   if (!walk.fields(std::int64_t{h.begin} + h.nbytes_name, _top)) {
-    fail("top directory: " + _top.error);
+    refuse("top directory: " + _top.error);
     return;
   }
   if (_top.seek_keys == 0) {
-    fail("the file was not closed: it has no list of keys (the program writing it may have "
-         "stopped early)");
+    refuse("the file was not closed: it has no list of keys (the program writing it may have "
+           "stopped early)");
     return;
   }
   walk.visited.insert(h.begin);
   walk.visited_keys.insert(_top.seek_keys);
   if (!walk.keys(_top)) {
-    fail(_top.error);
+    refuse(_top.error);
     return;
   }
+  if (!cut.empty()) {
+    _skipped.push_back(shown_path(_path) + ": " + cut + ": what lies past its end is not read");
+  }
   walk.subdirs(_top, 1);
-  if (h.seek_info != 0 && (h.seek_info < h.begin || h.seek_info >= _size || h.nbytes_info <= 0 ||
-                           h.nbytes_info > _size - h.seek_info)) {
-    fail("header: the StreamerInfo record (" + std::to_string(h.nbytes_info) + " bytes at byte " +
-         std::to_string(h.seek_info) + ") lies outside the file");
-    return;
+  // Histograms of the usual class versions are read without it: the file is still read.
+  // (past the end of a cut file, it is among what the cut leaves out)
+  const bool past_cut = !cut.empty() && h.seek_info + h.nbytes_info > _size;
+  if (h.seek_info != 0 && !past_cut &&
+      (h.seek_info < h.begin || h.seek_info >= _size || h.nbytes_info <= 0 ||
+       h.nbytes_info > _size - h.seek_info)) {
+    _skipped.push_back(shown_path(_path) + ": header: the StreamerInfo record (" +
+                       std::to_string(h.nbytes_info) + " bytes at byte " +
+                       std::to_string(h.seek_info) + ") lies outside the file");
   }
 }
 
@@ -476,7 +589,69 @@ bool reader::read_record(const key_info& k, std::vector<std::uint8_t>& out,
   return true;
 }
 
-bool reader::read_object(const key_info& k, object_data& out, std::string& error) const {
+namespace {
+
+// MiB with one decimal, for messages about sizes.
+std::string mib(std::size_t n) {
+  const std::size_t tenths = (n * 10 + (std::size_t{1} << 19)) >> 20;
+  return std::to_string(tenths / 10) + (tenths % 10 != 0 ? "." + std::to_string(tenths % 10) : "") +
+         " MiB";
+}
+
+// The most bytes one byte of a block can decompress to, by the block's algorithm: deflate
+// codes 258 bytes in two bits at best (1032); an LZ4 length byte adds 255; a zstd block of at
+// most 128 KiB takes at least 4 bytes (an RLE block); LZMA needs about 0.3 bits for a repeated
+// match of 273 bytes (some 7000). 0 when the tag is none of these.
+std::uint64_t max_ratio(const std::string& tag) {
+  if (tag == "ZL" || tag == "CS") {
+    return 1032;
+  }
+  if (tag == "L4") {
+    return 256;
+  }
+  if (tag == "ZS") {
+    return 32768;
+  }
+  if (tag == "XZ") {
+    return 16384;
+  }
+  return 0;
+}
+
+// The payload at keylen starts with a byte count that takes it to its end, as every object a key
+// holds does; the count's flag bit set, the class-reference bit clear.
+bool counts_object(const std::vector<std::uint8_t>& b, std::size_t keylen, std::size_t objlen) {
+  if (b.size() < keylen + 4 || objlen < 6) {
+    return false;
+  }
+  const std::uint32_t w = std::uint32_t{b[keylen]} << 24 | std::uint32_t{b[keylen + 1]} << 16 |
+                          std::uint32_t{b[keylen + 2]} << 8 | b[keylen + 3];
+  return (w & 0xC0000000U) == byte_count_mask && (w & ~byte_count_mask) == objlen - 4;
+}
+
+// A message about the blocks after the first few, numbered as in the whole payload.
+std::string renumbered(const std::string& why, std::size_t before) {
+  const std::string head = "compression block ";
+  std::size_t end = head.size();
+  while (end < why.size() && why[end] >= '0' && why[end] <= '9') {
+    ++end;
+  }
+  if (why.rfind(head, 0) != 0 || end == head.size() || end - head.size() > 9) {
+    return why;
+  }
+  return head + std::to_string(std::stoul(why.substr(head.size(), end - head.size())) + before) +
+         why.substr(end);
+}
+
+std::string uncounted(std::size_t objlen) {
+  return "the object does not start with a byte count of its stated size (fObjlen " +
+         std::to_string(objlen) + "): its size is false, or the record is damaged";
+}
+
+} // namespace
+
+bool reader::read_object(const key_info& k, object_data& out, std::string& error,
+                         bool framed) const {
   out = {};
   const std::string bad = check_key(k, _header.begin, _size);
   if (!bad.empty()) {
@@ -493,30 +668,75 @@ bool reader::read_object(const key_info& k, object_data& out, std::string& error
     return false;
   }
   if (objlen > _limits.max_object) {
-    error = where(k) + ": the object would take " + std::to_string(objlen) +
-            " bytes, more than the " + std::to_string(_limits.max_object) + " read at most";
+    error = where(k) + ": the object states " + mib(objlen) + " (" + std::to_string(objlen) +
+            " bytes), more than the " + mib(_limits.max_object) + " one object may take; " +
+            _limits.raise_object_cap;
     return false;
   }
-  std::vector<std::uint8_t> rec;
-  if (!read_record(k, rec, error)) {
+  if (objlen == stored) {
+    // stored raw: the record is the object's buffer, read in place
+    if (!read_record(k, out.buffer, error)) {
+      return false;
+    }
+  } else {
+    std::vector<std::uint8_t> rec;
+    if (!read_record(k, rec, error)) {
+      return false;
+    }
+    // What the blocks say they hold must be what blocks of their size can give, before the
+    // output is allocated; the output then takes exactly the stated size.
+    std::vector<compression_block> blocks;
+    std::string why;
+    if (!list_blocks(rec.data() + keylen, stored, objlen, blocks, why)) {
+      error = where(k) + ": " + why;
+      return false;
+    }
+    for (std::size_t i = 0; i < blocks.size(); ++i) {
+      const compression_block& bl = blocks[i];
+      const std::uint64_t ratio = max_ratio(bl.tag);
+      if (ratio != 0 && std::uint64_t{bl.plain} > ratio * bl.compressed) {
+        error = where(k) + ": compression block " + std::to_string(i + 1) + " (\"" + shown(bl.tag) +
+                "\") of " + std::to_string(bl.compressed) + " bytes says it holds " +
+                std::to_string(bl.plain) + ", more than its algorithm can give (" +
+                std::to_string(ratio) + " to 1 at most): the object's stated size is false";
+        return false;
+      }
+    }
+    out.buffer.reserve(keylen + objlen);
+    out.buffer.assign(rec.begin(), rec.begin() + static_cast<std::ptrdiff_t>(keylen));
+    // a framed object's first block alone, its count checked, then the rest
+    const std::uint8_t* payload = rec.data() + keylen;
+    const std::size_t first = framed ? block_header_size + blocks[0].compressed : stored;
+    bool good =
+        decompress_payload(payload, first, framed ? blocks[0].plain : objlen, out.buffer, why);
+    if (good && framed && !counts_object(out.buffer, keylen, objlen)) {
+      error = where(k) + ": " + uncounted(objlen);
+      out.buffer = {};
+      return false;
+    }
+    if (good && first < stored) {
+      good = decompress_payload(payload + first, stored - first, objlen - blocks[0].plain,
+                                out.buffer, why);
+      why = renumbered(why, 1);
+    }
+    if (!good) {
+      error = where(k) + ": " + why;
+      out.buffer = {};
+      return false;
+    }
+    out.blocks = std::move(blocks);
+  }
+  if (framed && objlen == stored && !counts_object(out.buffer, keylen, objlen)) {
+    error = where(k) + ": " + uncounted(objlen);
+    out.buffer = {};
     return false;
   }
-  rbuffer in(rec);
+  out.payload_begin = keylen;
+  rbuffer in(out.buffer);
   read_key_header(in, out.record_key);
   if (!in.ok()) {
     error = where(k) + ": its record header: " + in.error();
-    return false;
-  }
-  out.buffer.assign(rec.begin(), rec.begin() + static_cast<std::ptrdiff_t>(keylen));
-  out.payload_begin = keylen;
-  if (objlen == stored) {
-    out.buffer.insert(out.buffer.end(), rec.begin() + static_cast<std::ptrdiff_t>(keylen),
-                      rec.end());
-    return true;
-  }
-  std::string why;
-  if (!decompress_payload(rec.data() + keylen, stored, objlen, out.buffer, why, &out.blocks)) {
-    error = where(k) + ": " + why;
+    out = {};
     return false;
   }
   return true;
@@ -582,7 +802,7 @@ bool reader::read_histogram(const key_info& k, histogram& out, std::string& erro
     return false;
   }
   object_data data;
-  if (!read_object(k, data, error)) {
+  if (!read_object(k, data, error, true)) {
     return false;
   }
   // The file's class descriptions are needed only for class versions without a hand-written

@@ -1,7 +1,9 @@
 // A ROOT file opened for reading: the header, the directory tree with every key, the objects'
 // bytes (decompressed), the histograms and the StreamerInfo record. Any file written by ROOT 5.34
-// on, by uproot or by this library. A file that lies is refused with one message naming it and
-// the place; a bad object or subdirectory spoils only itself. The public header of reading: the
+// on, by uproot or by this library. Keys are read as ROOT and uproot read them, each header from
+// its own record. A file whose header or top directory lies is refused with one message naming
+// it and the place; a bad key, object or subdirectory spoils only itself, and what could not be
+// listed is named in skipped(). Only regular files are opened. The public header of reading: the
 // structural check, the histogram model and the tree reader (ttree_reader.h) come with it.
 #pragma once
 
@@ -24,7 +26,9 @@ namespace rootio {
 
 /// Bounds for what a file may make the reader do.
 struct read_limits {
-  std::size_t max_object = std::size_t{256} << 20;     ///< largest uncompressed payload read
+  std::size_t max_object = std::size_t{256} << 20; ///< largest uncompressed payload read
+  /// How the refusal of a larger object says to raise max_object (a program names its option).
+  std::string raise_object_cap = "a larger read_limits::max_object reads it";
   std::size_t max_keys_record = std::size_t{64} << 20; ///< largest keys list read
   int max_directory_depth = 64;
   int max_directories = 10000; ///< subdirectories listed in one file, all levels together
@@ -76,11 +80,16 @@ datime_fields split_datime(std::uint32_t d);
 
 /// A directory, its fields as read (the layout of directory_fields), and the keys it lists.
 struct directory_listing : directory_fields {
-  std::string path;           ///< "" for the top directory, "a" and "a/b" below it
-  key_info key;               ///< the directory's own key (the top one: the record at fBEGIN)
-  std::int16_t version = 0;   ///< of the fields
-  key_info keys_key;          ///< header of the keys list record (when seek_keys != 0)
-  std::vector<key_info> keys; ///< in the order listed
+  std::string path;         ///< "" for the top directory, "a" and "a/b" below it
+  key_info key;             ///< the directory's own key (the top one: the record at fBEGIN)
+  std::int16_t version = 0; ///< of the fields
+  key_info keys_key;        ///< header of the keys list record (when seek_keys != 0)
+  /// The keys as listed, each header taken from its own record at fSeekKey, as ROOT and uproot
+  /// take it; a listed key whose record cannot be read is left out (and named in skipped()).
+  std::vector<key_info> keys;
+  /// The keys list's own copies of the headers, every one that could be parsed, in order: what
+  /// the structural check compares with the records.
+  std::vector<key_info> entries;
   /// One per subdirectory key, in the order of the keys; key_index points into keys.
   std::vector<directory_listing> subdirs;
   std::size_t key_index = 0;
@@ -121,6 +130,10 @@ public:
   const std::string& error() const { return _error; }
   /// Oddities that do not stop reading ("fEND is 120 bytes before the end of the file").
   const std::vector<std::string>& warnings() const { return _warnings; }
+  /// The parts of the file that could not be listed, one line each, "<file>: <place>: <what>":
+  /// listed keys whose records cannot be read, subdirectories that cannot be listed (their
+  /// error), the rest of a keys list that ends early. Empty for a sound file.
+  const std::vector<std::string>& skipped() const { return _skipped; }
   const std::string& path() const { return _path; }
   std::int64_t size() const { return _size; }
   const file_header& header() const { return _header; }
@@ -132,7 +145,10 @@ public:
 
   /// The record of a key: its header at fSeekKey and the payload, decompressed. Errors name the
   /// file, the key and the place.
-  bool read_object(const key_info& k, object_data& out, std::string& error) const;
+  /// framed: the payload is one object that starts with its byte count (a histogram's is), so
+  /// that count must say fObjlen: checked on the first block, before the others are decompressed.
+  bool read_object(const key_info& k, object_data& out, std::string& error,
+                   bool framed = false) const;
   /// The record's bytes as stored (header and payload, compressed or not).
   bool read_record(const key_info& k, std::vector<std::uint8_t>& out, std::string& error) const;
   /// A TH1C/S/I/F/D key decoded into the histogram model.
@@ -148,6 +164,7 @@ public:
   bool read_at(std::int64_t at, std::size_t n, std::vector<std::uint8_t>& out) const;
 
 private:
+  friend struct directory_walk;
   void open();
   void fail(const std::string& what);
   std::string where(const key_info& k) const;
@@ -160,6 +177,7 @@ private:
   std::int64_t _size = 0;
   std::string _error;
   std::vector<std::string> _warnings;
+  std::vector<std::string> _skipped;
   file_header _header;
   directory_listing _top;
   mutable bool _streamers_read = false;

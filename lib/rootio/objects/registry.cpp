@@ -3,9 +3,11 @@
 
 #include "tatt.h"
 #include "taxis.h"
+#include "th2.h"
 #include "tlist.h"
 #include "tobjarray.h"
 #include "tobject.h"
+#include "tprofile.h"
 #include "ttree.h"
 
 #include <cassert>
@@ -20,6 +22,10 @@ const std::vector<class_model>& class_models() {
       {th1f_class, [] { return describe_th1x(th1f_class); }, read_th1_object, true},
       {th1d_class, [] { return describe_th1x(th1d_class); }, read_th1_object, true},
       {th1_class, describe_th1, nullptr, true},
+      {th2f_class, [] { return describe_th2x(th2f_class); }, read_th2_object, true},
+      {th2d_class, [] { return describe_th2x(th2d_class); }, read_th2_object, true},
+      {th2_class, describe_th2, nullptr, true},
+      {tprofile_class, describe_tprofile, read_tprofile_object, true},
       {tnamed_class, describe_tnamed, nullptr, false},
       {tobject_class, describe_tobject, nullptr, false},
       {tattline_class, describe_tattline, nullptr, true},

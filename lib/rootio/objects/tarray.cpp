@@ -2,6 +2,7 @@
 #include "tarray.h"
 
 #include <map>
+#include <type_traits>
 
 namespace rootio {
 
@@ -99,6 +100,44 @@ std::vector<double> read_tarray(rbuffer& in, cell c, const char* what) {
   }
   return read_values(in, static_cast<std::size_t>(n), c, what);
 }
+
+template <typename T> std::vector<T> read_tarray_as(rbuffer& in, const char* what) {
+  std::vector<T> out;
+  const std::int32_t n = in.i32();
+  if (!in.ok()) {
+    return out;
+  }
+  if (n < 0) {
+    in.fail(std::string(what) + " of negative length " + std::to_string(n));
+    return out;
+  }
+  const auto count = static_cast<std::size_t>(n);
+  if (count > in.remaining() / sizeof(T)) {
+    in.fail(std::string(what) + " of " + std::to_string(count) + " values cannot fit");
+    return out;
+  }
+  out.resize(count);
+  for (T& v : out) {
+    if constexpr (std::is_same_v<T, std::int8_t>) {
+      v = static_cast<std::int8_t>(in.u8());
+    } else if constexpr (std::is_same_v<T, std::int16_t>) {
+      v = in.i16();
+    } else if constexpr (std::is_same_v<T, std::int32_t>) {
+      v = in.i32();
+    } else if constexpr (std::is_same_v<T, float>) {
+      v = in.f32();
+    } else {
+      v = in.f64();
+    }
+  }
+  return out;
+}
+
+template std::vector<std::int8_t> read_tarray_as(rbuffer&, const char*);
+template std::vector<std::int16_t> read_tarray_as(rbuffer&, const char*);
+template std::vector<std::int32_t> read_tarray_as(rbuffer&, const char*);
+template std::vector<float> read_tarray_as(rbuffer&, const char*);
+template std::vector<double> read_tarray_as(rbuffer&, const char*);
 
 bool array_class(const std::string& name, cell& c) {
   static const std::map<std::string, cell> arrays = {

@@ -26,5 +26,7 @@ bool array_class(const std::string& name, cell& c);
 std::vector<double> read_values(rbuffer& in, std::size_t n, cell c, const char* what);
 /// A TArray: the count, then the values.
 std::vector<double> read_tarray(rbuffer& in, cell c, const char* what);
+/// A TArray read into a vector of its own cell type (TArrayL64 into doubles).
+template <typename T> std::vector<T> read_tarray_as(rbuffer& in, const char* what);
 
 } // namespace rootio

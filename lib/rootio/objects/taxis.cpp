@@ -13,14 +13,14 @@ void write_taxis(wbuffer& out, const axis_layout& a) {
   out.i32(a.nbins);
   out.f64(a.xmin);
   out.f64(a.xmax);
-  write_array(out, std::vector<double>{}); // fXbins: empty for equal-width bins
-  out.i32(0);                              // fFirst
-  out.i32(0);                              // fLast
-  out.u16(0);                              // fBits2
-  out.boolean(false);                      // fTimeDisplay
-  out.string("");                          // fTimeFormat
-  out.u32(0);                              // fLabels: null pointer
-  out.u32(0);                              // fModLabs: null pointer
+  write_array(out, a.edges); // fXbins: empty for equal-width bins
+  out.i32(0);                // fFirst
+  out.i32(0);                // fLast
+  out.u16(0);                // fBits2
+  out.boolean(false);        // fTimeDisplay
+  out.string("");            // fTimeFormat
+  out.u32(0);                // fLabels: null pointer
+  out.u32(0);                // fModLabs: null pointer
   out.end_object(frame);
 }
 

@@ -13,7 +13,7 @@
 
 namespace rootio {
 
-/// TAxis with equal-width bins, as written.
+/// TAxis as written: equal-width bins, or variable ones with their edges.
 struct axis_layout {
   std::string name;
   std::string title;
@@ -22,6 +22,7 @@ struct axis_layout {
   double xmin = 0.0;
   double xmax = 1.0;
   std::uint32_t bits = on_heap; ///< the histogram's axes live where it does
+  std::vector<double> edges;    ///< fXbins: nbins + 1 increasing edges, empty for equal bins
 };
 void write_taxis(wbuffer& out, const axis_layout& a);
 

@@ -1,0 +1,40 @@
+// TAxis: an axis of a histogram, with ROOT's calls; it reads and sets the histogram's own axis.
+#pragma once
+
+#include "RtypesCore.h"
+
+namespace rootio {
+class hist_core;
+struct bin_axis;
+} // namespace rootio
+
+class TAxis {
+public:
+  TAxis(const TAxis&) = delete;
+  TAxis& operator=(const TAxis&) = delete;
+
+  const char* GetName() const;
+  const char* GetTitle() const;
+  void SetTitle(const char* title = "");
+  Int_t GetNbins() const;
+  Double_t GetXmin() const;
+  Double_t GetXmax() const;
+  /// The low edge of a bin; for the flow bins of variable bins, the equal-width formula, as ROOT.
+  Double_t GetBinLowEdge(Int_t bin) const;
+  Double_t GetBinUpEdge(Int_t bin) const;
+  Double_t GetBinCenter(Int_t bin) const;
+  Double_t GetBinWidth(Int_t bin) const;
+  /// 0 below the range, nbins + 1 at or above its end and for NaN.
+  Int_t FindBin(Double_t x) const;
+  Int_t FindFixBin(Double_t x) const { return FindBin(x); }
+  /// Variable bins (the edges are kept).
+  Bool_t IsVariableBinSize() const;
+
+private:
+  friend class TH1;
+  TAxis(rootio::hist_core* hist, int axis) : _hist(hist), _axis(axis) {}
+  const rootio::bin_axis& axis() const;
+
+  rootio::hist_core* _hist;
+  int _axis; ///< 1 x, 2 y, 3 z
+};

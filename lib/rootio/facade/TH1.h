@@ -1,0 +1,118 @@
+// TH1: the base of the histograms, with ROOT's calls: filling with weights, errors (Sumw2),
+// the statistics, integrals, Scale and Add. The cells are the derived class's (TH1F floats,
+// TH1D doubles, TH1I ints, TH2F/TH2D, TProfile); the arithmetic is ROOT's, to the last bit.
+#pragma once
+
+#include "RtypesCore.h"
+#include "TAxis.h"
+#include "TObject.h"
+
+#include <cfloat>
+
+namespace rootio {
+class hist_core;
+}
+class TDirectory;
+
+class TH1 : public TObject {
+public:
+  /// Adds one entry of weight 1. Returns the bin, or -1 for the underflow and overflow bins.
+  virtual Int_t Fill(Double_t x) = 0;
+  /// Adds one entry of weight w; a weight other than 1 makes the histogram keep the squared
+  /// weights (Sumw2) from then on, as in ROOT. A 2-D histogram and a profile take (x, y).
+  virtual Int_t Fill(Double_t x, Double_t w) = 0;
+  /// Keeps the sum of squared weights per bin (for a histogram with entries, |content| so far);
+  /// false stops it.
+  virtual void Sumw2(Bool_t flag = kTRUE);
+  Int_t GetSumw2N() const;
+
+  const char* GetName() const override;
+  const char* GetTitle() const override;
+  virtual void SetName(const char* name);
+  /// "title;x title;y title" sets the axis titles too.
+  virtual void SetTitle(const char* title);
+  Int_t GetDimension() const;
+
+  TAxis* GetXaxis() { return &_xaxis; }
+  TAxis* GetYaxis() { return &_yaxis; }
+  TAxis* GetZaxis() { return &_zaxis; }
+  const TAxis* GetXaxis() const { return &_xaxis; }
+  const TAxis* GetYaxis() const { return &_yaxis; }
+  const TAxis* GetZaxis() const { return &_zaxis; }
+  virtual Int_t GetNbinsX() const;
+  virtual Int_t GetNbinsY() const;
+  virtual Int_t GetNbinsZ() const { return 1; }
+  /// The global bin: binx + (nx + 2) * biny, each clamped to its flow bins.
+  virtual Int_t GetBin(Int_t binx, Int_t biny = 0, Int_t binz = 0) const;
+  virtual Int_t FindBin(Double_t x, Double_t y = 0, Double_t z = 0) const;
+  Int_t FindFixBin(Double_t x, Double_t y = 0, Double_t z = 0) const { return FindBin(x, y, z); }
+  /// Of the x axis.
+  virtual Double_t GetBinCenter(Int_t bin) const;
+  virtual Double_t GetBinLowEdge(Int_t bin) const;
+  virtual Double_t GetBinWidth(Int_t bin) const;
+
+  /// Content of a (global) bin, 0 the underflow; outside, the nearest flow bin.
+  virtual Double_t GetBinContent(Int_t bin) const;
+  virtual Double_t GetBinContent(Int_t binx, Int_t biny) const;
+  /// Sets a cell (in its own type), counts one entry, and from then on the statistics come from
+  /// the bins, as in ROOT.
+  virtual void SetBinContent(Int_t bin, Double_t content);
+  virtual void SetBinContent(Int_t binx, Int_t biny, Double_t content);
+  /// sqrt(sum of squared weights) when kept, else sqrt(|content|).
+  virtual Double_t GetBinError(Int_t bin) const;
+  virtual Double_t GetBinError(Int_t binx, Int_t biny) const;
+  virtual void SetBinError(Int_t bin, Double_t error);
+  virtual void SetBinError(Int_t binx, Int_t biny, Double_t error);
+
+  virtual Double_t GetEntries() const;
+  virtual void SetEntries(Double_t n);
+  /// (sum of weights)^2 / sum of squared weights.
+  virtual Double_t GetEffectiveEntries() const;
+  /// Axis 1 x, 2 y, 3 z; 11 to 13 the errors of those.
+  virtual Double_t GetMean(Int_t axis = 1) const;
+  virtual Double_t GetMeanError(Int_t axis = 1) const;
+  virtual Double_t GetStdDev(Int_t axis = 1) const;
+  virtual Double_t GetStdDevError(Int_t axis = 1) const;
+  Double_t GetRMS(Int_t axis = 1) const { return GetStdDev(axis); }
+  Double_t GetRMSError(Int_t axis = 1) const { return GetStdDevError(axis); }
+  /// stats[0..3]: sums of w, w*w, w*x, w*x*x; 2-D adds w*y, w*y*y, w*x*y, a profile w*y,
+  /// w*y*y. Give room for 13.
+  virtual void GetStats(Double_t* stats) const;
+  /// Sum of the contents of the inner bins.
+  virtual Double_t GetSumOfWeights() const;
+
+  virtual Double_t GetMaximum(Double_t maxval = FLT_MAX) const;
+  virtual Double_t GetMinimum(Double_t minval = -FLT_MAX) const;
+  virtual Int_t GetMaximumBin() const;
+  virtual Int_t GetMinimumBin() const;
+  virtual void SetMaximum(Double_t maximum = -1111);
+  virtual void SetMinimum(Double_t minimum = -1111);
+  /// Sum of bins 1..nbins; option "width" multiplies each by its width.
+  virtual Double_t Integral(Option_t* option = "") const;
+  /// Bins binx1..binx2 (0 the underflow, nbins + 1 the overflow).
+  virtual Double_t Integral(Int_t binx1, Int_t binx2, Option_t* option = "") const;
+
+  /// Contents and errors times c1; the entries stay. Keeps the squared weights from then on,
+  /// unless the option holds "nosw2". (ROOT's option "width" is not supported: it scales alike.)
+  virtual void Scale(Double_t c1 = 1, Option_t* option = "");
+  /// Adds c1 times h1, which must have the same binning: false and no change otherwise.
+  virtual Bool_t Add(const TH1* h1, Double_t c1 = 1);
+  /// Empties the cells, squared weights and statistics.
+  virtual void Reset(Option_t* option = "");
+  /// The statistics recomputed from the bins.
+  virtual void ResetStats();
+
+  /// The directory (the file) the histogram belongs to, or nullptr.
+  TDirectory* GetDirectory() const { return directory(); }
+
+  /// The model being filled. Not in ROOT.
+  const rootio::hist_core& model() const { return *_core; }
+
+protected:
+  /// core is the derived class's model, not yet made: it is only remembered here.
+  explicit TH1(rootio::hist_core* core);
+
+private:
+  rootio::hist_core* _core;
+  TAxis _xaxis, _yaxis, _zaxis;
+};
