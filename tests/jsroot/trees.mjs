@@ -31,6 +31,11 @@ const trees = {
     cls: 'TNtuple', entries: 20000, branches: [['px', 'TLeafF'], ['py', 'TLeafF'], ['pz', 'TLeafF']],
     row: k => [Math.fround(k * 0.5), -k, Math.fround(1 / Math.fround(k + 1))],
   },
+  // in the subdirectory d, its baskets naming d
+  'd/sub': {
+    cls: 'TNtuple', entries: 3000, branches: [['k', 'TLeafF'], ['half', 'TLeafF']],
+    row: k => [k, k * 0.5],
+  },
 };
 const described = ['TTree', 'TNamed', 'TObject', 'TAttLine', 'TAttFill', 'TAttMarker',
   'ROOT::TIOFeatures', 'TBranch', 'TLeafI', 'TLeaf', 'TLeafL', 'TLeafF', 'TLeafD', 'TLeafO', 'TList',
@@ -58,7 +63,9 @@ try {
   const file = await jsroot.openFile(path);
   const keys = file.fKeys.filter(k => k.fName !== 'StreamerInfo');
   check('keys', keys.map(k => `${k.fClassName} ${k.fName};${k.fCycle}`).join(', '),
-    Object.entries(trees).map(([n, w]) => `${w.cls} ${n};1`).join(', '));
+    ['TDirectory d;1', // listed when made, the objects when the file is written
+      ...Object.entries(trees).filter(([n]) => !n.includes('/')).map(([n, w]) => `${w.cls} ${n};1`)]
+      .join(', '));
   for (const [name, want] of Object.entries(trees)) {
     const tree = await file.readObject(`${name};1`);
     check(`${name}: class`, tree._typename, want.cls);
@@ -78,8 +85,8 @@ try {
     check(`${name}: q7root header`, q.header, ['Row', ...want.branches.map(([b]) => b)].join(','));
     check(`${name}: q7root rows`, q.rows.length, want.entries);
     if (want.entries === 0) continue;
-    if (name === 't') {
-      check('t: several baskets per branch', branches.every(b => b.fWriteBasket > 5), true);
+    if (name === 't' || name === 'd/sub') {
+      check(`${name}: several baskets per branch`, branches.every(b => b.fWriteBasket > 5), true);
     }
     const selector = new jsroot.TSelector();
     for (const [b] of want.branches) selector.addBranch(b);

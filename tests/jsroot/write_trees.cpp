@@ -1,6 +1,7 @@
 // Writes trees.root into a folder for trees.mjs: a TTree "t" of every leaf type in baskets of
 // 1000 bytes (several per branch), a TTree "empty" without entries and a TNtuple "nt" of three
-// columns, their values given by the formulas trees.mjs checks them against.
+// columns at the top, and a TNtuple "sub" of two columns in the subdirectory "d" (baskets of 1000
+// bytes), their values given by the formulas trees.mjs checks them against.
 // Usage: write_trees FOLDER
 #include "TFile.h"
 #include "TNtuple.h"
@@ -39,6 +40,14 @@ int main(int argc, char** argv) {
   for (int k = 0; k < 20000; ++k) {
     nt.Fill(static_cast<Float_t>(k) * 0.5F, static_cast<Float_t>(-k),
             1.0F / static_cast<Float_t>(k + 1));
+  }
+  TDirectory* dir = f.mkdir("d", "a subdirectory");
+  if (dir == nullptr || !dir->cd()) {
+    return 1;
+  }
+  auto* sub = new TNtuple("sub", "in d", "k:half", 1000); // d's, deleted by Close
+  for (int k = 0; k < 3000; ++k) {
+    sub->Fill(static_cast<Float_t>(k), static_cast<Float_t>(k) * 0.5F);
   }
   f.Write();
   f.Close();

@@ -84,11 +84,14 @@ TEST(Q7rootTrees, GoldenOutputs) {
     const std::string want = q7root_test::slurp(path);
     EXPECT_TRUE(r.out == want) << path << ", " << first_difference(want, r.out);
   }
-  const q7test::run_result json = q7root("print trees.root t --json");
-  EXPECT_EQ(json.status, 2);
-  EXPECT_EQ(json.out, "");
-  EXPECT_EQ(json.err, "q7root: trees.root: t is a tree; print --json shows histograms only "
-                      "(--csv gives the entries)\n");
+  for (const char* option : {"--json", "--bins"}) {
+    const q7test::run_result r = q7root(std::string("print trees.root t ") + option);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, std::string("q7root: trees.root: t is a tree, which print ") + option +
+                         " does not show (it is for histograms); use q7root print FILE t --csv "
+                         "for its entries\n");
+  }
   const q7test::run_result two = q7root("print trees.root t nt");
   EXPECT_EQ(two.status, 2);
   EXPECT_EQ(two.err, "q7root: print shows one tree at a time, without other names (q7root print "
@@ -116,4 +119,56 @@ TEST(Q7rootTrees, PrintStopsAtADamagedBasket) {
   EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 9) << r.out; // the header, entries 0-7
   EXPECT_EQ(r.err, "q7root: damaged-tree.root: tree 't', branch 'n', basket 1 at " +
                        std::to_string(seek) + ": the record there is a TBusket, not a TBasket\n");
+}
+
+// A TNtuple made in a subdirectory belongs to it: its baskets name that directory as they fill,
+// the file's Write stores the ntuple's key there, its Close deletes it; q7root reads it back
+// whole through its path and check finds the file sound.
+TEST(Q7rootTrees, NtupleInASubdirectoryWrittenByTheFile) {
+  const std::string dir = q7root_test::sample_folder();
+  constexpr int rows = 500;
+  {
+    TFile* f = TFile::Open((dir + "/subdir-tree.root").c_str(), "RECREATE");
+    ASSERT_NE(f, nullptr);
+    TDirectory* d = f->mkdir("d");
+    ASSERT_NE(d, nullptr);
+    d->cd();
+    auto* nt = new TNtuple("nt", "in d", "i:x", 256);
+    EXPECT_EQ(nt->GetDirectory(), d);
+    for (int i = 0; i < rows; ++i) {
+      nt->Fill(static_cast<Float_t>(i), static_cast<Float_t>(i) * 0.5F);
+    }
+    EXPECT_GT(nt->GetBranch("i")->GetWriteBasket(), 3) << "baskets go to the file as they fill";
+    EXPECT_GT(f->Write(), 0);
+    EXPECT_EQ(d->FindObject("nt"), nt);
+    f->Close(); // deletes d and the ntuple
+    delete f;
+  }
+  const rootio::reader file(dir + "/subdir-tree.root");
+  ASSERT_EQ(file.find("nt"), nullptr) << "the ntuple is in d, not at the top";
+  const rootio::key_info* k = file.find("d/nt");
+  ASSERT_NE(k, nullptr);
+  EXPECT_NE(k->seek_pdir, rootio::file_begin);
+  const rootio::ttree_reader tree(file, *k);
+  ASSERT_TRUE(tree.ok()) << tree.error();
+  EXPECT_EQ(tree.tree().entries, rows);
+  for (std::size_t b = 0; b < tree.tree().branches.size(); ++b) {
+    for (std::size_t i = 0; i < static_cast<std::size_t>(tree.tree().branches[b].write_basket);
+         ++i) {
+      rootio::basket_info info;
+      std::string error;
+      ASSERT_TRUE(tree.read_basket_header(b, i, info, error)) << error;
+      EXPECT_EQ(info.header.seek_pdir, k->seek_pdir) << "branch " << b << ", basket " << i;
+    }
+  }
+
+  const q7test::run_result csv = q7root("print subdir-tree.root d/nt --csv");
+  EXPECT_EQ(csv.status, 0) << csv.err;
+  EXPECT_EQ(csv.err, "");
+  EXPECT_EQ(std::count(csv.out.begin(), csv.out.end(), '\n'), rows + 1);
+  EXPECT_EQ(csv.out.substr(0, csv.out.find('\n', csv.out.find('\n') + 1) + 1), "Row,i,x\n0,0,0\n");
+  EXPECT_NE(csv.out.find("\n499,499,249.5\n"), std::string::npos);
+  const q7test::run_result check = q7root("check subdir-tree.root");
+  EXPECT_EQ(check.status, 0) << check.out << check.err;
+  EXPECT_EQ(check.out, "subdir-tree.root: consistent, 0 warnings\n");
 }

@@ -2,6 +2,7 @@
 #include "tree_print.h"
 
 #include "format.h"
+#include "reading.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -97,12 +98,14 @@ int print_tree_command(const std::string& path, const std::string& name, table_f
   }
   const rootio::key_info* k = file->find(name);
   if (k == nullptr || !rootio::is_tree_class(k->class_name)) {
-    err << "q7root: " << file->path() << ": no tree " << name << "\n";
+    err << "q7root: " << shown_name(file->path()) << ": no tree " << shown_name(name) << "\n";
     return status_trouble;
   }
-  if (form == table_form::json) {
-    err << "q7root: " << file->path() << ": " << name
-        << " is a tree; print --json shows histograms only (--csv gives the entries)\n";
+  if (form == table_form::json || form == table_form::text) {
+    err << "q7root: " << shown_name(file->path()) << ": " << shown_name(name)
+        << " is a tree, which " << (form == table_form::json ? "print --json" : "print --bins")
+        << " does not show (it is for histograms); use q7root print FILE " << shown_name(name)
+        << " --csv for its entries\n";
     return status_trouble;
   }
   rootio::ttree_reader tree(*file, *k);

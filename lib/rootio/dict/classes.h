@@ -61,14 +61,14 @@ constexpr root_class tbasket_class{"TBasket", 3, 0};
 
 /// Every class above, for look-ups by name.
 constexpr root_class root_classes[] = {
-    tobject_class,  tnamed_class,    tattline_class, tattfill_class,    tattmarker_class,
-    tattaxis_class, taxis_class,     th1_class,      th1c_class,        th1s_class,
-    th1i_class,     th1f_class,      th1d_class,     tarrayc_class,     tarrays_class,
-    tarrayi_class,  tarrayf_class,   tarrayd_class,  tcollection_class, tseqcollection_class,
-    tlist_class,    thashlist_class, tstring_class,  th2_class,         th2f_class,
-    th2d_class,     tprofile_class,  tobjarray_class, ttree_class, tntuple_class, tbranch_class,
-    tleaf_class, tleafi_class, tleafl_class, tleaff_class, tleafd_class, tleafo_class,
-    tiofeatures_class, tbasket_class};
+    tobject_class,  tnamed_class,    tattline_class,    tattfill_class,    tattmarker_class,
+    tattaxis_class, taxis_class,     th1_class,         th1c_class,        th1s_class,
+    th1i_class,     th1f_class,      th1d_class,        tarrayc_class,     tarrays_class,
+    tarrayi_class,  tarrayf_class,   tarrayd_class,     tcollection_class, tseqcollection_class,
+    tlist_class,    thashlist_class, tstring_class,     th2_class,         th2f_class,
+    th2d_class,     tprofile_class,  tobjarray_class,   ttree_class,       tntuple_class,
+    tbranch_class,  tleaf_class,     tleafi_class,      tleafl_class,      tleaff_class,
+    tleafd_class,   tleafo_class,    tiofeatures_class, tbasket_class};
 
 /// The class of a name, or nullptr when the library does not write it.
 inline const root_class* find_root_class(const char* name) {

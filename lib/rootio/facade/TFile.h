@@ -61,10 +61,6 @@ public:
   /// Not in ROOT.
   const char* GetErrorText() const;
 
-  /// The writer behind the file (a tree's baskets go to it), nullptr when there is none. Not in
-  /// ROOT.
-  rootio::file* GetWriter() const { return _file.get(); }
-
   /// Removes the unfinished new files of all files of the process; safe in a signal handler.
   /// Not in ROOT.
   static void RemoveUnfinishedFiles();

@@ -1,7 +1,7 @@
 // TTree: the facade over the tree writer, with the tree's baskets sent to its file.
 #include "TTree.h"
 
-#include "TFile.h"
+#include "TDirectory.h"
 #include "compress.h"
 #include "file.h"
 
@@ -13,18 +13,13 @@ namespace {
 
 constexpr std::size_t max_names = 32000; ///< a basket's key header stays below 0x7FFF bytes
 
-rootio::file* open_writer(TDirectory* dir) {
-  auto* f = dynamic_cast<TFile*>(dir);
-  return f != nullptr && f->IsOpen() ? f->GetWriter() : nullptr;
-}
-
 // A basket to the file: the values compressed under the file's setting when that pays, behind
-// the basket's header.
-rootio::basket_sink sink_into(rootio::file* f) {
-  return [f](rootio::tbasket_header& h, const std::vector<std::uint8_t>& data) {
+// the basket's header, which names the tree's directory at seek_pdir.
+rootio::basket_sink sink_into(rootio::file* f, std::int64_t seek_pdir) {
+  return [f, seek_pdir](rootio::tbasket_header& h, const std::vector<std::uint8_t>& data) {
     const std::vector<std::uint8_t> stored = rootio::compress_payload(data, f->compression());
     h.datime = f->now();
-    h.seek_pdir = rootio::file_begin;
+    h.seek_pdir = seek_pdir;
     h.nbytes = h.keylen() + static_cast<std::int32_t>(stored.size());
     const std::int64_t at = f->write_unlisted(h.nbytes, [&](std::int64_t seek) {
       h.seek_key = seek;
@@ -113,6 +108,10 @@ bool TTree::FitsBasketKey(const std::string& branch) const {
 }
 
 TBranch* TTree::GetBranch(const char* name) {
+  // a TNtuple's branches are the writer's alone until asked for
+  while (_branches.size() < _tree.branch_count()) {
+    _branches.emplace_back(new TBranch(this, _branches.size()));
+  }
   for (std::size_t i = 0; i < _branches.size(); ++i) {
     if (name != nullptr && _tree.branch(i).name == name) {
       return _branches[i].get();
@@ -122,15 +121,17 @@ TBranch* TTree::GetBranch(const char* name) {
 }
 
 void TTree::Attach() const {
-  rootio::file* f = open_writer(directory());
-  if (f == _attached) {
+  TDirectory* dir = directory();
+  rootio::file* f = dir == nullptr ? nullptr : dir->FileWriter();
+  if (f == _attached && (f == nullptr || dir == _attached_dir)) {
     return;
   }
   _attached = f;
+  _attached_dir = f == nullptr ? nullptr : dir;
   if (f == nullptr) {
     _tree.set_sink({}, 1);
   } else {
-    _tree.set_sink(sink_into(f), f->compression());
+    _tree.set_sink(sink_into(f, dir->SeekDir()), f->compression());
   }
 }
 
@@ -144,14 +145,22 @@ Int_t TTree::FlushBaskets() {
   return static_cast<Int_t>(_tree.model().zip_bytes - before);
 }
 
-Int_t TTree::Write(const char*, Int_t, Int_t) {
+Int_t TTree::Write(const char* name, Int_t option, Int_t) const {
   Attach();
   if (_attached == nullptr) {
+    std::cerr << "Error in <TTree::Write>: tree " << GetName()
+              << " is in no file opened for writing: it has not been written; make it while a "
+                 "file opened with \"RECREATE\" or \"NEW\" is the current directory, or move it "
+                 "there with SetDirectory"
+              << std::endl;
     return 0;
   }
-  const int nbytes = _attached->write({keyed()});
-  _attached->commit(); // complete: now it replaces an old file of the name
-  return nbytes;
+  rootio::keyed_object obj = keyed(); // the last baskets go first
+  if (name != nullptr && *name != '\0') {
+    obj.name = name;
+  }
+  const Int_t nbytes = _attached_dir->WriteKeyed(obj, (option & (kOverwrite | kWriteDelete)) != 0);
+  return _attached_dir->CompleteFile() ? nbytes : 0;
 }
 
 rootio::keyed_object TTree::keyed() const {

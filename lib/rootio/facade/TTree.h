@@ -1,6 +1,7 @@
 // TTree: a flat tree of entries, one value per branch, with ROOT's calls. Made while a file is
-// open, it belongs to that file as a histogram does: its baskets go to the file as they fill, and
-// the file's Write stores the tree's key after its last baskets. A tree made in memory keeps its
+// open, it belongs to the current directory (the file or a subdirectory) as a histogram does: its
+// baskets go to the file as they fill, naming that directory, the file's Write stores the tree's
+// key after its last baskets, and the file's Close deletes it. A tree made in memory keeps its
 // baskets until it is moved into a file (SetDirectory).
 #pragma once
 
@@ -35,15 +36,18 @@ public:
   virtual Int_t Fill();
   Long64_t GetEntries() const { return _tree.entries(); }
   Int_t GetNbranches() const { return static_cast<Int_t>(_tree.branch_count()); }
+  /// The directory the tree belongs to (its baskets and key go to its file), nullptr in memory.
+  TDirectory* GetDirectory() const { return directory(); }
   /// The branch of a name, or nullptr.
   TBranch* GetBranch(const char* name);
   /// Writes the baskets that hold entries (full or not) to the file; returns the bytes of the
   /// baskets written, -1 when the tree is in no open file.
   Int_t FlushBaskets();
-  /// Writes the tree (and its last baskets) into its file as a new cycle of its key, with the
-  /// file's keys list, so that the file on disk is complete. Returns the bytes written, 0 when
-  /// the tree is in no open file.
-  Int_t Write(const char* name = nullptr, Int_t option = 0, Int_t bufsize = 0);
+  /// Writes the tree (and its last baskets) into its own directory, as ROOT's TTree does, under
+  /// name when given: a new cycle of its key (kOverwrite: the highest cycle is replaced), with
+  /// the file's keys lists, so that the file on disk is complete. Returns the bytes of the
+  /// tree's record, 0 when the tree is in no file open for writing (said on standard error).
+  Int_t Write(const char* name = nullptr, Int_t option = 0, Int_t bufsize = 0) const override;
 
   const char* GetName() const override { return _tree.model().name.c_str(); }
   const char* GetTitle() const override { return _tree.model().title.c_str(); }
@@ -70,5 +74,6 @@ private:
   };
   std::vector<column> _columns;
   std::vector<std::unique_ptr<TBranch>> _branches;
-  mutable rootio::file* _attached = nullptr;
+  mutable rootio::file* _attached = nullptr;   ///< the writer the baskets go to, or nullptr
+  mutable TDirectory* _attached_dir = nullptr; ///< the directory they name, with _attached
 };

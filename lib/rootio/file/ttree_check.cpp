@@ -78,6 +78,10 @@ tree_findings check_tree(const reader& file, const key_info& k,
         f.warnings.push_back(where + ": fLast " + std::to_string(h.last) +
                              ", not fKeylen + fObjlen " + std::to_string(info.keylen + h.objlen));
       }
+      if (h.seek_pdir != k.seek_pdir) {
+        f.warnings.push_back(where + ": fSeekPdir " + std::to_string(h.seek_pdir) +
+                             ", not the tree's directory at " + std::to_string(k.seek_pdir));
+      }
       if (h.branch != b.name || h.tree != t.name) {
         f.warnings.push_back(where + ": its key is named '" + shown(h.branch) + "' in '" +
                              shown(h.tree) + "', not after its branch and tree");
