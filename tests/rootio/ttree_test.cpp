@@ -265,6 +265,40 @@ TEST(TTree, WriteStoresTheTreeWithItsLastBaskets) {
   EXPECT_EQ(read_rows(path, "t", nullptr).size(), 10U);
 }
 
+// TTree::Write writes into the tree's own directory whichever is current, under the name given;
+// a tree in memory is not written, and the line on standard error says why.
+TEST(TTree, WriteGoesToTheTreesOwnDirectory) {
+  const q7test::scratch_folder dir("ttree-test");
+  const std::string path = dir / "own-dir.root";
+  {
+    TFile f(path.c_str(), "RECREATE");
+    f.mkdir("d")->cd();
+    TTree t("t", "in d");
+    Int_t i = 0;
+    t.Branch("i", &i, "i/I", 100);
+    for (i = 0; i < 40; ++i) {
+      t.Fill();
+    }
+    f.cd();
+    EXPECT_GT(t.Write("renamed"), 0);
+    EXPECT_EQ(read_rows(path, "d/renamed", nullptr).size(), 40U) << "complete before the Close";
+    t.SetDirectory(nullptr);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(t.Write(), 0);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "Error in <TTree::Write>: tree t is in no file opened for writing: it has not been "
+              "written; make it while a file opened with \"RECREATE\" or \"NEW\" is the current "
+              "directory, or move it there with SetDirectory\n");
+  }
+  const rootio::reader file(path);
+  ASSERT_TRUE(file.ok()) << file.error();
+  ASSERT_EQ(file.top().keys.size(), 1U) << "only d at the top";
+  EXPECT_EQ(read_rows(path, "d/renamed", nullptr).size(), 40U);
+  const rootio::check_report r = rootio::check_file(path);
+  EXPECT_TRUE(r.problems.empty()) << joined(r.problems);
+  EXPECT_TRUE(r.warnings.empty()) << joined(r.warnings);
+}
+
 // A tree made while no file is open keeps its full baskets in memory; moved into a file, it
 // writes them there, in order, before the rest.
 TEST(TTree, TreeMadeInMemoryWritesItsBasketsWhenMovedIntoAFile) {
