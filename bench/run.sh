@@ -189,3 +189,12 @@ for name in sample.dat "${thresholds[@]}"; do
 done
 echo "single/all above 1.00x: the threads pay; q7ana uses them from 8 MiB up."
 echo "load average after: $(load)"
+
+# -- 4. The tree writer: a TNtuple of 10 million rows of three floats against gzip -1 on the same
+# column bytes, side by side in one run of ntuple_write (Q7_BENCH_TREE=0 skips it).
+if ((${Q7_BENCH_TREE:-1})); then
+  cmake --build "$build" -j8 --target ntuple_write >/dev/null
+  echo
+  echo "4. The tree writer, load average $(load)"
+  "$build/ntuple_write" "$data"
+fi

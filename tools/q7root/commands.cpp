@@ -4,6 +4,7 @@
 #include "q7_version.h"
 #include "reading.h"
 #include "registry.h"
+#include "tree_print.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -168,8 +169,13 @@ int run_print(const invocation& in, std::ostream& out, std::ostream& err) {
     }
     form = f;
   }
-  return print_command(in.operands[0], {in.operands.begin() + 1, in.operands.end()}, form, out,
-                       err);
+  const std::vector<std::string> names(in.operands.begin() + 1, in.operands.end());
+  if (count_trees(in.operands[0], names) > 0) {
+    return names.size() == 1 ? print_tree_command(in.operands[0], names[0], form, out, err)
+                             : usage_error(err, "print shows one tree at a time, without other "
+                                                "names (q7root print FILE TREE)");
+  }
+  return print_command(in.operands[0], names, form, out, err);
 }
 
 int run_draw(const invocation& in, std::ostream& out, std::ostream& err) {
@@ -237,6 +243,10 @@ const std::vector<command>& commands() {
        "shows its statistics per axis and its cells (x and y\n"
        "edges), a profile its bin entries, means and errors",
        "--bins --csv --json", 1, any, "a FILE, then histogram names", run_print},
+      {"print", "FILE TREE [--csv]",
+       "the entries of a tree (TTree, TNtuple), one row each with\n"
+       "its entry number, as TTree::Scan shows them or as CSV",
+       "", 0, 0, "", nullptr},
       {"draw", "FILE NAME",
        "the histogram as a bar chart for the terminal; a 2-D\n"
        "histogram as a shaded map, a profile as its bin means\n"

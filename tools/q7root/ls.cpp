@@ -1,8 +1,11 @@
 // q7root ls: the keys of the top directory, as names in columns or, with -l, one line each as
-// rootls -l shows them: class, date, name;cycle, "title" and whether it is the current cycle.
+// rootls -l shows them: class, date, name;cycle, "title" and whether it is the current cycle;
+// under a tree, its entries and branches (after the names in columns, each tree's under its
+// name).
 #include "commands.h"
 #include "format.h"
 #include "reading.h"
+#include "tree_print.h"
 
 #include <algorithm>
 #include <ostream>
@@ -32,7 +35,9 @@ void short_list(const std::vector<rootio::key_info>& keys, std::ostream& out) {
   }
 }
 
-void long_list(const rootio::directory_listing& dir, std::ostream& out) {
+bool long_list(const rootio::reader& file, const rootio::directory_listing& dir, std::ostream& out,
+               std::ostream& err) {
+  bool ok = true;
   std::size_t class_width = 0;
   std::size_t name_width = 0;
   for (const auto& k : dir.keys) {
@@ -46,7 +51,11 @@ void long_list(const rootio::directory_listing& dir, std::ostream& out) {
         << pad(shown_name(k.name) + ";" + std::to_string(k.cycle), name_width + 2) << '"'
         << shown_name(k.title) << '"' << (current ? "  [current cycle]" : "  [backup cycle]")
         << "\n";
+    if (current && rootio::is_tree_class(k.class_name)) {
+      ok = list_tree(file, k, out, err) && ok;
+    }
   }
+  return ok;
 }
 
 } // namespace
@@ -56,12 +65,21 @@ int ls_command(const std::string& path, bool long_form, std::ostream& out, std::
   if (!file) {
     return status_trouble;
   }
+  bool ok = true;
   if (long_form) {
-    long_list(file->top(), out);
+    ok = long_list(*file, file->top(), out, err);
   } else {
     short_list(file->top().keys, out);
+    // then each tree's entries and branches, under its name
+    for (const auto& k : file->top().keys) {
+      if (rootio::is_tree_class(k.class_name) && file->top().find(k.name) == &k) {
+        out << shown_name(k.name) << ":\n";
+        ok = list_tree(*file, k, out, err) && ok;
+      }
+    }
   }
-  return report_skipped(*file, err);
+  const int skipped = report_skipped(*file, err);
+  return ok ? skipped : status_differ;
 }
 
 } // namespace q7root

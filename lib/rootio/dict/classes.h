@@ -46,15 +46,29 @@ constexpr root_class th2_class{"TH2", 5, 0x0182347F};
 constexpr root_class th2f_class{"TH2F", 4, 0x689CC295};
 constexpr root_class th2d_class{"TH2D", 4, 0x7FBA82F0};
 constexpr root_class tprofile_class{"TProfile", 7, 0x4BEDEE54};
+constexpr root_class tobjarray_class{"TObjArray", 3, 0xA99E6552};
+constexpr root_class ttree_class{"TTree", 20, 0x7264E07F};
+constexpr root_class tntuple_class{"TNtuple", 2, 0xB8A51CAB};
+constexpr root_class tbranch_class{"TBranch", 13, 0x10978AAC};
+constexpr root_class tleaf_class{"TLeaf", 2, 0x6D1E8152};
+constexpr root_class tleafi_class{"TLeafI", 1, 0x7E6AAE19};
+constexpr root_class tleafl_class{"TLeafL", 1, 0xDE320862};
+constexpr root_class tleaff_class{"TLeafF", 1, 0x3ADD9D72};
+constexpr root_class tleafd_class{"TLeafD", 1, 0x118E8776};
+constexpr root_class tleafo_class{"TLeafO", 1, 0x02AE48D3};
+constexpr root_class tiofeatures_class{"ROOT::TIOFeatures", 1, 0x1AA12F10};
+constexpr root_class tbasket_class{"TBasket", 3, 0};
 
 /// Every class above, for look-ups by name.
 constexpr root_class root_classes[] = {
-    tobject_class,  tnamed_class,    tattline_class, tattfill_class,    tattmarker_class,
-    tattaxis_class, taxis_class,     th1_class,      th1c_class,        th1s_class,
-    th1i_class,     th1f_class,      th1d_class,     tarrayc_class,     tarrays_class,
-    tarrayi_class,  tarrayf_class,   tarrayd_class,  tcollection_class, tseqcollection_class,
-    tlist_class,    thashlist_class, tstring_class,  th2_class,         th2f_class,
-    th2d_class,     tprofile_class};
+    tobject_class,  tnamed_class,    tattline_class,    tattfill_class,    tattmarker_class,
+    tattaxis_class, taxis_class,     th1_class,         th1c_class,        th1s_class,
+    th1i_class,     th1f_class,      th1d_class,        tarrayc_class,     tarrays_class,
+    tarrayi_class,  tarrayf_class,   tarrayd_class,     tcollection_class, tseqcollection_class,
+    tlist_class,    thashlist_class, tstring_class,     th2_class,         th2f_class,
+    th2d_class,     tprofile_class,  tobjarray_class,   ttree_class,       tntuple_class,
+    tbranch_class,  tleaf_class,     tleafi_class,      tleafl_class,      tleaff_class,
+    tleafd_class,   tleafo_class,    tiofeatures_class, tbasket_class};
 
 /// The class of a name, or nullptr when the library does not write it.
 inline const root_class* find_root_class(const char* name) {

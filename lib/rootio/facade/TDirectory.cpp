@@ -87,6 +87,26 @@ Bool_t TDirectory::IsWritable() const {
   return _in_file != nullptr && _in_file->Writer() != nullptr;
 }
 
+rootio::file* TDirectory::FileWriter() const {
+  return _in_file == nullptr ? nullptr : _in_file->Writer();
+}
+
+std::int64_t TDirectory::SeekDir() const {
+  const rootio::file* writer = FileWriter();
+  return writer == nullptr ? 0 : writer->dir(_id).fields().seek_dir;
+}
+
+bool TDirectory::CompleteFile() {
+  rootio::file* writer = FileWriter();
+  if (writer == nullptr) {
+    return false;
+  }
+  const bool done = !writer->write_error() && writer->finish();
+  writer->commit(); // complete: now it replaces an old file of the name
+  _in_file->Report();
+  return done;
+}
+
 TDirectory* TDirectory::Child(const std::string& name) {
   for (TDirectory* d : _subdirs) {
     if (d->_name == name) {

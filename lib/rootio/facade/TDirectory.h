@@ -9,11 +9,16 @@
 #include "RtypesCore.h"
 #include "keyed_object.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
+namespace rootio {
+class file;
+}
 class TObject;
 class TFile;
+class TTree;
 
 /// ROOT's current directory: where new objects go and where TObject::Write writes. nullptr while
 /// no file is open (ROOT's memory directory, gROOT, which this library does not have).
@@ -96,6 +101,7 @@ protected:
 private:
   friend class TObject;
   friend class TFile;
+  friend class TTree; // its baskets go to the file as they fill, through the hooks below
   TDirectory(std::string name, std::string title, TDirectory* mother, int id);
   void Add(TObject* obj) { _list.push_back(obj); }
   void Drop(const TObject* obj);
@@ -103,6 +109,13 @@ private:
   TDirectory* Child(const std::string& name);
   /// "a/b" below the file, "" for the file.
   std::string KeyPath() const;
+  /// The writer of the directory's file while it is open for writing, else nullptr.
+  rootio::file* FileWriter() const;
+  /// The directory's record in its file (a basket's fSeekPdir); 0 when not writable.
+  std::int64_t SeekDir() const;
+  /// The keys lists, class descriptions, free list and header written, and the file put under
+  /// its name, as TFile::Write leaves it. False after a failure.
+  bool CompleteFile();
 
   std::vector<TObject*> _list;
   TDirectory* _mother = nullptr;

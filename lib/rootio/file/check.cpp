@@ -9,6 +9,8 @@
 #include "reader.h"
 #include "registry.h"
 #include "th1.h"
+#include "ttree.h"
+#include "ttree_check.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -82,6 +84,7 @@ public:
     check_free_list();
     check_streamers();
     check_objects();
+    check_trees();
   }
 
 private:
@@ -156,6 +159,7 @@ private:
       error = in.error();
       return false;
     }
+    take_basket_fields(in, k);
     return true;
   }
 
@@ -311,7 +315,7 @@ private:
     if (k.objlen < 0) {
       problem(where + ": negative fObjlen");
     }
-    if (k.cycle <= 0) {
+    if (k.cycle <= 0 && k.class_name != "TBasket") { // ROOT numbers baskets from 0
       warn(where + ": cycle " + std::to_string(k.cycle) + " (ROOT numbers cycles from 1)");
     }
     if (k.datime == 0) {
@@ -788,6 +792,32 @@ private:
                   ", which the StreamerInfo does not describe (readers look classes up by "
                   "version)");
         }
+      }
+    }
+  }
+
+  // -- trees: their baskets, found through their branches ---------------------------------
+  void check_trees() {
+    std::set<std::int64_t> claimed;
+    std::set<std::string> unfollowed; ///< trees whose baskets are not followed
+    for (const key_info* k : _objects) {
+      if (is_tree_class(k->class_name)) {
+        tree_findings f = check_tree(_file, *k, _keys);
+        if (!f.followed) {
+          unfollowed.insert(k->name);
+        }
+        for (const std::string& p : f.problems) {
+          problem(p);
+        }
+        _rep.warnings.insert(_rep.warnings.end(), f.warnings.begin(), f.warnings.end());
+        claimed.insert(f.baskets.begin(), f.baskets.end());
+      }
+    }
+    for (const auto& k : _keys) {
+      if (k.second.class_name == "TBasket" && claimed.count(k.first) == 0 &&
+          unfollowed.count(k.second.title) == 0) {
+        warn("basket " + quoted(k.second.name) + " of tree " + quoted(k.second.title) + " at " +
+             std::to_string(k.first) + ": no branch of a listed tree names it");
       }
     }
   }

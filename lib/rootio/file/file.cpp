@@ -502,6 +502,22 @@ bool file::put_record(record& r) {
   return put(r.bytes(), at);
 }
 
+std::int64_t
+file::write_unlisted(std::int32_t nbytes,
+                     const std::function<std::vector<std::uint8_t>(std::int64_t)>& make) {
+  if (_fd < 0 || _write_error) {
+    return -1;
+  }
+  const std::int32_t at = allocate(nbytes);
+  if (at < 0) {
+    return -1;
+  }
+  _dirty = true;
+  const std::vector<std::uint8_t> bytes = make(at);
+  assert(bytes.size() == static_cast<std::size_t>(nbytes));
+  return put(bytes, at) ? at : -1;
+}
+
 directory& file::dir_of(int id) {
   return id <= 0 ? _dir : _subdirs.at(static_cast<std::size_t>(id - 1)).d;
 }

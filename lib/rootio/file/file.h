@@ -100,6 +100,15 @@ public:
   /// Removes the new file written beside the name, if any; the old file stays.
   void discard();
 
+  /// Writes a record that no keys list names (a tree's basket) at the first place nbytes fit:
+  /// make(seek) gives its bytes for that place. Returns the seek, -1 after a failure. The file
+  /// is unfinished until the next write or the close.
+  std::int64_t write_unlisted(std::int32_t nbytes,
+                              const std::function<std::vector<std::uint8_t>(std::int64_t)>& make);
+  int compression() const { return _compression; }
+  /// The time stamp for a record written now.
+  std::uint32_t now() const { return _opt.clock(); }
+
   bool is_open() const { return _fd >= 0; }
   bool zombie() const { return _zombie; }
   bool write_error() const { return _write_error; }

@@ -4,7 +4,7 @@
 // its own record. A file whose header or top directory lies is refused with one message naming
 // it and the place; a bad key, object or subdirectory spoils only itself, and what could not be
 // listed is named in skipped(). Only regular files are opened. The public header of reading: the
-// structural check and the histogram model come with it.
+// structural check, the histogram model and the tree reader (ttree_reader.h) come with it.
 #pragma once
 
 #include "check.h"
@@ -12,7 +12,8 @@
 #include "directory.h"
 #include "key.h"
 #include "streamer_info.h"
-#include "th1.h" // the histogram model a key is read into
+#include "th1.h"          // the histogram model a key is read into
+#include "ttree_reader.h" // trees, read entry by entry
 
 #include <array>
 #include <cstddef>

@@ -5,8 +5,10 @@
 #include "taxis.h"
 #include "th2.h"
 #include "tlist.h"
+#include "tobjarray.h"
 #include "tobject.h"
 #include "tprofile.h"
+#include "ttree.h"
 
 #include <cassert>
 
@@ -36,6 +38,17 @@ const std::vector<class_model>& class_models() {
       {tseqcollection_class, describe_tseqcollection, nullptr, false},
       {tcollection_class, describe_tcollection, nullptr, false},
       {tstring_class, describe_tstring, nullptr, false},
+      {tntuple_class, describe_tntuple, nullptr, true},
+      {ttree_class, describe_ttree, nullptr, true},
+      {tiofeatures_class, describe_tiofeatures, nullptr, true},
+      {tbranch_class, describe_tbranch, nullptr, true},
+      {tleaf_class, describe_tleaf, nullptr, true},
+      {tleafi_class, [] { return describe_tleafx(*leaf_kind_of('I')); }, nullptr, true},
+      {tleafl_class, [] { return describe_tleafx(*leaf_kind_of('L')); }, nullptr, true},
+      {tleaff_class, [] { return describe_tleafx(*leaf_kind_of('F')); }, nullptr, true},
+      {tleafd_class, [] { return describe_tleafx(*leaf_kind_of('D')); }, nullptr, true},
+      {tleafo_class, [] { return describe_tleafx(*leaf_kind_of('O')); }, nullptr, true},
+      {tobjarray_class, describe_tobjarray, nullptr, false},
   };
   return models;
 }

@@ -1,0 +1,63 @@
+// TNtuple: float columns over the tree writer.
+#include "TNtuple.h"
+
+#include <iostream>
+#include <string>
+
+TNtuple::TNtuple(const char* name, const char* title, const char* varlist, Int_t bufsize)
+    : TTree(name, title, ntuple_tag{}) {
+  const std::string list = varlist == nullptr ? "" : varlist;
+  std::size_t start = 0;
+  while (start <= list.size()) {
+    const std::size_t colon = std::min(list.find(':', start), list.size());
+    const std::string var = list.substr(start, colon - start);
+    const bool taken = [&] {
+      for (std::size_t i = 0; i < _tree.branch_count(); ++i) {
+        if (_tree.branch(i).name == var) {
+          return true;
+        }
+      }
+      return false;
+    }();
+    if (var.empty() || taken || !FitsBasketKey(var)) {
+      std::cerr << "Error in <TNtuple::TNtuple>: ntuple " << GetName() << ": column "
+                << (var.empty() ? "names in '" + list + "' must not be empty"
+                    : taken     ? "'" + var + "' is named twice in '" + list + "'"
+                                : "name of " + std::to_string(var.size()) +
+                                  " characters is too long for a basket's key")
+                << "; the ntuple keeps the " << _tree.branch_count() << " columns before"
+                << std::endl;
+      break;
+    }
+    _tree.add_branch(var, *rootio::leaf_kind_of('F'), bufsize);
+    start = colon + 1;
+  }
+  _args.assign(_tree.branch_count(), 0.0F);
+}
+
+Int_t TNtuple::Fill(const Float_t* x) {
+  for (std::size_t i = 0; i < _args.size(); ++i) {
+    _args[i] = x[i];
+  }
+  return Fill();
+}
+
+Int_t TNtuple::Fill(Float_t x0, Float_t x1, Float_t x2, Float_t x3, Float_t x4, Float_t x5,
+                    Float_t x6, Float_t x7, Float_t x8, Float_t x9, Float_t x10, Float_t x11,
+                    Float_t x12, Float_t x13, Float_t x14) {
+  const Float_t x[] = {x0, x1, x2, x3, x4, x5, x6, x7, x8, x9, x10, x11, x12, x13, x14};
+  constexpr std::size_t given = sizeof x / sizeof x[0];
+  for (std::size_t i = 0; i < _args.size(); ++i) {
+    _args[i] = i < given ? x[i] : 0.0F;
+  }
+  return Fill();
+}
+
+Int_t TNtuple::Fill() {
+  Attach();
+  for (std::size_t i = 0; i < _args.size(); ++i) {
+    _tree.set(i, &_args[i]);
+  }
+  _tree.end_entry();
+  return static_cast<Int_t>(_args.size() * sizeof(Float_t));
+}
