@@ -33,12 +33,21 @@
 /// would. It switches back at the start of a later run once fast_source's position lies in the
 /// white space before that run's first item, so both ways consume the same bytes.
 ///
+/// When the workers lag, the reading thread reads pieces itself, with fast_source, instead of
+/// waiting: the piece it needs next when no worker has taken it, and, while it waits for one that
+/// a worker converts, the next one nobody has taken (one at a time). Such a piece is a slot
+/// without runs: fast_source reads through it and hands over to the next piece's first run as it
+/// would after any other form. So on two cores the reading thread and one worker both read
+/// numbers, while many workers keep ahead and leave the reading thread to walk their runs.
+///
 /// Memory is bounded: at most `in_flight` pieces are converted ahead of the reader, each read
 /// with pread into a buffer of the worker's, so nothing of the file is mapped.
 class parallel_source {
 public:
   struct options {
-    unsigned workers = 1; ///< threads converting pieces (at least 1)
+    /// Threads converting pieces; 0: none, the reading thread takes every piece itself (the
+    /// tests' way to read through that path alone).
+    unsigned workers = 1;
     /// Bytes per piece, 1 to 2^30; bench/run.sh found 128 KiB as fast as 1 MiB, with less memory.
     std::size_t piece_size = 128 * 1024;
     unsigned in_flight = 0;               ///< pieces converted ahead at most; 0: twice the workers
@@ -72,12 +81,20 @@ public:
         return true;
       }
     }
+    if (_exact && !_fail) {
+      const bool ok = _in->read_int(v);
+      return exact_done(ok) || after_exact(ok);
+    }
     return read_int_slow(v);
   }
   bool read_float(float& v) {
     if (_cur != _end) {
       v = float_of(*_cur++);
       return true;
+    }
+    if (_exact && !_fail) {
+      const bool ok = _in->read_float(v);
+      return exact_done(ok) || after_exact(ok);
     }
     return read_float_slow(v);
   }
@@ -143,11 +160,18 @@ private:
     return v;
   }
 
+  /// A reading of fast_source's that changes nothing else: it succeeded, the data go on and no run
+  /// is worth looking for yet. Then its state stays as the source's state was (inline, so that
+  /// the pieces that fast_source reads go as fast as the single reader).
+  bool exact_done(bool ok) const {
+    return ok && !_in->eof() && _in->read_error() == 0 && _in->consumed() < _resume_at;
+  }
   bool read_int_slow(int& v);
   bool read_float_slow(float& v);
   void next_run();
   void enter_exact(unsigned long long at);
-  void after_exact();
+  /// Takes over fast_source's state after its reading, which gave ok, and may hand over to a run.
+  bool after_exact(bool ok);
   void try_resume(unsigned long long at);
   void take_run(std::size_t run, unsigned long long at);
 
