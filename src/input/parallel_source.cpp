@@ -204,9 +204,10 @@ struct parallel_source::pipeline {
   // The reading thread's piece p, every piece before it released: converted by a worker, or left
   // for the reading thread itself, as a slot without runs, so that fast_source reads it. When the
   // workers lag, the reading thread reads pieces too instead of only waiting: a piece that no
-  // worker has taken it takes at once, and while it waits for one that a worker converts, it
-  // takes the next one nobody has taken for later. So on two cores the reading thread and one
-  // worker both read numbers, and with many workers, which keep ahead, it only walks their runs.
+  // worker has taken it takes at once, and while it waits for one that a worker converts (and the
+  // one after it is not converted either), it takes the next one nobody has taken, for later. So
+  // on two cores the reading thread and one worker both read numbers, and with many workers, which
+  // keep ahead, it only walks their runs.
   void acquire(std::uint64_t p) {
     piece_slot& s = slot(p);
     if (s.ready.load(std::memory_order_acquire) == p) {
@@ -218,7 +219,11 @@ struct parallel_source::pipeline {
       return;
     }
     if (s.ready.load(std::memory_order_acquire) != p) {
-      if (own_end <= p && free_slots() > 0) {
+      // The workers lag when they have not converted the piece after this one either; when they
+      // have, one of them is only late with this one, and the wait is short.
+      const bool lag =
+          p + 1 == npieces || slot(p + 1).ready.load(std::memory_order_acquire) != p + 1;
+      if (lag && own_end <= p && free_slots() > 0) {
         take_own(); // a later piece, read while the workers convert this one and those between
       }
       ready_cv.wait(lock, [&] { return s.ready.load(std::memory_order_acquire) == p; });

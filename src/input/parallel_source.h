@@ -120,6 +120,34 @@ public:
     return true;
   }
 
+  /// The records that the run being read holds whole, up to n of them: the same as n calls of
+  /// read_record that all succeed, up to the count it returns, each record handed to
+  /// put(k, p) and the last one left in k and p. The event loop's common case, in one loop that
+  /// keeps the run's position in a register (the event's stores would otherwise reload it).
+  template <class Put> int read_records(int n, int& k, eventtext::particle_f& p, Put&& put) {
+    constexpr int items = 1 + eventtext::fields;
+    const std::uint64_t* cur = _cur;
+    const std::uint64_t* const end = _end;
+    int done = 0;
+    int last_k = k;
+    eventtext::particle_f last = p;
+    while (done < n && end - cur >= items) {
+      const auto i = static_cast<std::int32_t>(cur[0] >> 32);
+      if (i == not_int) {
+        break;
+      }
+      last_k = i;
+      last = particle_at(cur + 1, std::make_integer_sequence<int, eventtext::fields>{});
+      put(last_k, last);
+      cur += items;
+      ++done;
+    }
+    _cur = cur;
+    k = last_k;
+    p = last;
+    return done;
+  }
+
   /// Bytes of the file that the readings so far have consumed.
   unsigned long long consumed() const;
   /// Why the first failed reading failed; none while no reading has failed. Only fast_source's
@@ -140,6 +168,13 @@ private:
   template <int... F>
   void take_columns(eventtext::particle_f& p, std::integer_sequence<int, F...>) {
     ((p.*eventtext::columns<float>[F] = float_of(_cur[1 + F])), ...);
+  }
+  template <int... F>
+  static eventtext::particle_f particle_at(const std::uint64_t* column,
+                                           std::integer_sequence<int, F...>) {
+    eventtext::particle_f p{};
+    ((p.*eventtext::columns<float>[F] = float_of(column[F])), ...);
+    return p;
   }
   // Each column through a copy of its own: p's address never escapes into the slow readings,
   // so that p can stay in registers.
