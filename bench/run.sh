@@ -220,6 +220,24 @@ if [[ $tables == *" 2c "* ]]; then
   echo
   echo "2c. Two cores (taskset -c 0,1): Q7_THREADS set and unset, load average $(load)"
   threads_table "taskset -c 0,1" "1 2 -" "${table2[@]:0:2}"
+  # What the two cores give at all: two single readers side by side against one alone, in turn.
+  name=${table2[0]}
+  : >capacity.one
+  : >capacity.two
+  for ((r = 0; r < runs; r++)); do
+    Q7_THREADS=1 taskset -c 0,1 "$build/timed_run" "$name.answers" "$build/read_only" >>capacity.one
+    for i in 1 2; do
+      Q7_THREADS=1 taskset -c 0,1 "$build/timed_run" "$name.answers" "$build/read_only" \
+        >"capacity.$i" &
+    done
+    wait
+    sort -g capacity.1 capacity.2 | tail -1 >>capacity.two
+  done
+  t1=$(cut -d' ' -f1 capacity.one | median)
+  t2=$(cut -d' ' -f1 capacity.two | median)
+  awk -v a="$t1" -v b="$t2" 'BEGIN { printf "capacity: two single readers side by side %.3f s, " \
+                                           "one alone %.3f s: the two cores give %.2fx one\n",
+                                           b, a, 2 * a / b }'
   echo "default: Q7_THREADS unset, the threads q7ana chooses on two cores; load average after: $(load)"
 fi
 
