@@ -427,7 +427,7 @@ bool parallel_source::open(const char* name) {
   p->piece = std::clamp<std::size_t>(_opt.piece_size, 1, max_piece);
   p->npieces = (p->size + p->piece - 1) / p->piece;
   const unsigned workers = std::min(_opt.workers, max_threads);
-  const unsigned ahead = _opt.in_flight != 0 ? _opt.in_flight : 2 * workers;
+  const unsigned ahead = _opt.in_flight != 0 ? _opt.in_flight : std::max(2 * workers, 8U);
   p->nslots = std::clamp(ahead, 1U, max_in_flight);
   p->wake_batch = std::max<std::uint64_t>(1, p->nslots / 4);
   p->max_items = p->piece / 2 + 2; // an item and a white-space byte each, at most

@@ -50,7 +50,9 @@ public:
     unsigned workers = 1;
     /// Bytes per piece, 1 to 2^30; bench/run.sh found 128 KiB as fast as 1 MiB, with less memory.
     std::size_t piece_size = 128 * 1024;
-    unsigned in_flight = 0;               ///< pieces converted ahead at most; 0: twice the workers
+    /// Pieces converted ahead at most; 0: twice the workers, and 8 at least, so that a few
+    /// workers go on converting while the reading thread reads a piece itself.
+    unsigned in_flight = 0;
     std::size_t exact_buffer = 16 * 1024; ///< fast_source's reads, where the workers cannot help
   };
 
