@@ -57,9 +57,9 @@ unsigned read_threads(const char* name) {
     CPU_ZERO(&set);
     n = ::sched_getaffinity(0, sizeof set, &set) == 0 ? CPU_COUNT(&set) : 1;
     // On two cores the reading thread and its one worker share the reading, but together they
-    // spend about half as much time again as the single reader alone (the runs handed over, the
-    // pieces' switches): bench/run.sh's table 2c measured 0.7x to 1.0x, so the threads would only
-    // cost.
+    // spend about a third more time than the single reader alone (the runs handed over, the
+    // pieces' switches): bench/run.sh's table 2c measured 0.9x to 1.2x, too little to count on
+    // where other programs share the two cores.
     n = n < 3 ? 1 : n;
   }
   return static_cast<unsigned>(std::clamp(n, 1L, max_threads));
