@@ -40,7 +40,9 @@ public:
 ///   read_failure failure() const    why the first failed reading failed; none while none has
 ///   int read_error() const          errno of the read error that ended the data, else 0
 /// and may provide bool read_record(int& k, eventtext::particle_f& p), a particle's record at
-/// once with the same results as read_int(k) and, when that succeeds, one read_float per column.
+/// once with the same results as read_int(k) and, when that succeeds, one read_float per column;
+/// and int read_records(int n, int& k, eventtext::particle_f& p, put), up to n records that all
+/// read, each handed to put(k, p), the last left in k and p, their count returned.
 /// Sources give the same readings, states and values, item by item (see the differential test).
 template <class Source> class basic_event_reader final : public event_reader {
 public:
@@ -67,6 +69,15 @@ public:
       int k = 0;
       eventtext::particle_f p{0.0F, 0.0F, 0.0F, 0.0F};
       for (int i = 0; i < n; ++i) {
+        if constexpr (reads_runs<Source>::value) {
+          // Records the source holds converted ahead, at once; the loop goes on with the others.
+          i += _in.read_records(n - i, k, p, [&ev](int index, const eventtext::particle_f& q) {
+            ev.setce(index, q.px, q.py, q.pz, q.mq);
+          });
+          if (i == n) {
+            break;
+          }
+        }
         if (!read_record(k, p)) {
           break;
         }
@@ -97,6 +108,16 @@ private:
   template <class S>
   struct reads_records<S, std::void_t<decltype(std::declval<S&>().read_record(
                               std::declval<int&>(), std::declval<eventtext::particle_f&>()))>>
+      : std::true_type {};
+
+  struct record_sink {
+    void operator()(int, const eventtext::particle_f&) const {}
+  };
+  template <class S, class = void> struct reads_runs : std::false_type {};
+  template <class S>
+  struct reads_runs<
+      S, std::void_t<decltype(std::declval<S&>().read_records(
+             0, std::declval<int&>(), std::declval<eventtext::particle_f&>(), record_sink{}))>>
       : std::true_type {};
 
   /// A particle's record: the index, then its columns; false when the index cannot be read. A

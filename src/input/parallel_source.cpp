@@ -180,6 +180,7 @@ struct parallel_source::pipeline {
   std::uint64_t released = 0;       ///< pieces below this are done with
   unsigned idle = 0;                ///< workers waiting on work_cv
   std::uint64_t wake_batch = 1;     ///< free slots that wake an idle worker (1 to nslots)
+  std::uint64_t own_end = 0; ///< after the last piece the reading thread took; reading thread's
   bool stop = false;
   std::vector<std::thread> threads;
 
@@ -200,13 +201,42 @@ struct parallel_source::pipeline {
     }
   }
 
-  void wait(std::uint64_t p) {
+  // The reading thread's piece p, every piece before it released: converted by a worker, or left
+  // for the reading thread itself, as a slot without runs, so that fast_source reads it. When the
+  // workers lag, the reading thread reads pieces too instead of only waiting: a piece that no
+  // worker has taken it takes at once, and while it waits for one that a worker converts (and the
+  // one after it is not converted either), it takes the next one nobody has taken, for later. So
+  // on two cores the reading thread and one worker both read numbers, and with many workers, which
+  // keep ahead, it only walks their runs.
+  void acquire(std::uint64_t p) {
     piece_slot& s = slot(p);
     if (s.ready.load(std::memory_order_acquire) == p) {
       return;
     }
     std::unique_lock<std::mutex> lock(m);
-    ready_cv.wait(lock, [&] { return s.ready.load(std::memory_order_acquire) == p; });
+    if (next == p) {
+      take_own(); // no worker has taken it
+      return;
+    }
+    if (s.ready.load(std::memory_order_acquire) != p) {
+      // The workers lag when they have not converted the piece after this one either; when they
+      // have, one of them is only late with this one, and the wait is short.
+      const bool lag =
+          p + 1 == npieces || slot(p + 1).ready.load(std::memory_order_acquire) != p + 1;
+      if (lag && own_end <= p && free_slots() > 0) {
+        take_own(); // a later piece, read while the workers convert this one and those between
+      }
+      ready_cv.wait(lock, [&] { return s.ready.load(std::memory_order_acquire) == p; });
+    }
+  }
+
+  /// The next piece, for the reading thread to read itself; m held and a slot free.
+  void take_own() {
+    piece_slot& s = slot(next);
+    s.nruns = 0;
+    s.head = false;
+    s.ready.store(next, std::memory_order_release);
+    own_end = ++next;
   }
 
   /// Slots free for converting; m held.
@@ -217,9 +247,8 @@ struct parallel_source::pipeline {
   // The reading thread frees a slot per piece. Waking a worker for each one would cost the reading
   // thread a system call per piece, a quarter of its time with many workers: it wakes one once
   // wake_batch slots are free, and each worker that takes a piece wakes the next while slots are
-  // left. A piece the reading thread waits for is never left unconverted: when it needs piece q
-  // that no worker has taken, every piece before q is released, so all nslots >= wake_batch slots
-  // are free, and the release that freed the last of them woke a worker.
+  // left. The reading thread never waits for a piece that no worker has taken: it takes that one
+  // itself (acquire).
   void release(std::uint64_t p) {
     bool wake = false;
     {
@@ -397,8 +426,8 @@ bool parallel_source::open(const char* name) {
   p->size = static_cast<unsigned long long>(st.st_size);
   p->piece = std::clamp<std::size_t>(_opt.piece_size, 1, max_piece);
   p->npieces = (p->size + p->piece - 1) / p->piece;
-  const unsigned workers = std::clamp(_opt.workers, 1U, max_threads);
-  const unsigned ahead = _opt.in_flight != 0 ? _opt.in_flight : 2 * workers;
+  const unsigned workers = std::min(_opt.workers, max_threads);
+  const unsigned ahead = _opt.in_flight != 0 ? _opt.in_flight : std::max(2 * workers, 8U);
   p->nslots = std::clamp(ahead, 1U, max_in_flight);
   p->wake_batch = std::max<std::uint64_t>(1, p->nslots / 4);
   p->max_items = p->piece / 2 + 2; // an item and a white-space byte each, at most
@@ -417,8 +446,8 @@ bool parallel_source::open(const char* name) {
       break; // no more threads: the ones made do the work
     }
   }
-  if (p->threads.empty()) {
-    return true;
+  if (p->threads.empty() && workers > 0) {
+    return true; // no thread could be made: fast_source reads it all
   }
   _pipe = std::move(p);
   _exact = false; // the first reading takes piece 0
@@ -456,9 +485,7 @@ bool parallel_source::read_int_slow(int& v) {
   if (_fail) {
     return false; // sticky, also when fast_source could not be placed
   }
-  const bool ok = _in->read_int(v);
-  after_exact();
-  return ok;
+  return after_exact(_in->read_int(v));
 }
 
 bool parallel_source::read_float_slow(float& v) {
@@ -471,9 +498,7 @@ bool parallel_source::read_float_slow(float& v) {
   if (_fail) {
     return false;
   }
-  const bool ok = _in->read_float(v);
-  after_exact();
-  return ok;
+  return after_exact(_in->read_float(v));
 }
 
 // The run being read is used up: on to the next piece's first run when this one ends the piece
@@ -496,7 +521,7 @@ void parallel_source::next_run() {
     enter_exact(at); // the end of the file: fast_source finds it
     return;
   }
-  p.wait(_piece);
+  p.acquire(_piece);
   _have_piece = true;
   _run = 0;
   if (p.slot(_piece).head) {
@@ -530,7 +555,7 @@ void parallel_source::enter_exact(unsigned long long at) {
   _resume_at = at; // looked at after the first reading
 }
 
-void parallel_source::after_exact() {
+bool parallel_source::after_exact(bool ok) {
   _eof = _in->eof();
   _fail = _in->failed();
   _failure = _in->failure();
@@ -541,6 +566,7 @@ void parallel_source::after_exact() {
       try_resume(at);
     }
   }
+  return ok;
 }
 
 // fast_source has read up to at: hands over to the first run whose white space holds at, or
@@ -559,7 +585,7 @@ void parallel_source::try_resume(unsigned long long at) {
         _resume_at = low;
         return;
       }
-      p.wait(_piece);
+      p.acquire(_piece);
       _have_piece = true;
       _run = 0;
     }

@@ -33,15 +33,26 @@
 /// would. It switches back at the start of a later run once fast_source's position lies in the
 /// white space before that run's first item, so both ways consume the same bytes.
 ///
+/// When the workers lag, the reading thread reads pieces itself, with fast_source, instead of
+/// waiting: the piece it needs next when no worker has taken it, and, while it waits for one that
+/// a worker converts, the next one nobody has taken (one at a time). Such a piece is a slot
+/// without runs: fast_source reads through it and hands over to the next piece's first run as it
+/// would after any other form. So on two cores the reading thread and one worker both read
+/// numbers, while many workers keep ahead and leave the reading thread to walk their runs.
+///
 /// Memory is bounded: at most `in_flight` pieces are converted ahead of the reader, each read
 /// with pread into a buffer of the worker's, so nothing of the file is mapped.
 class parallel_source {
 public:
   struct options {
-    unsigned workers = 1; ///< threads converting pieces (at least 1)
+    /// Threads converting pieces; 0: none, the reading thread takes every piece itself (the
+    /// tests' way to read through that path alone).
+    unsigned workers = 1;
     /// Bytes per piece, 1 to 2^30; bench/run.sh found 128 KiB as fast as 1 MiB, with less memory.
     std::size_t piece_size = 128 * 1024;
-    unsigned in_flight = 0;               ///< pieces converted ahead at most; 0: twice the workers
+    /// Pieces converted ahead at most; 0: twice the workers, and 8 at least, so that a few
+    /// workers go on converting while the reading thread reads a piece itself.
+    unsigned in_flight = 0;
     std::size_t exact_buffer = 16 * 1024; ///< fast_source's reads, where the workers cannot help
   };
 
@@ -72,12 +83,20 @@ public:
         return true;
       }
     }
+    if (_exact && !_fail) {
+      const bool ok = _in->read_int(v);
+      return exact_done(ok) || after_exact(ok);
+    }
     return read_int_slow(v);
   }
   bool read_float(float& v) {
     if (_cur != _end) {
       v = float_of(*_cur++);
       return true;
+    }
+    if (_exact && !_fail) {
+      const bool ok = _in->read_float(v);
+      return exact_done(ok) || after_exact(ok);
     }
     return read_float_slow(v);
   }
@@ -103,6 +122,34 @@ public:
     return true;
   }
 
+  /// The records that the run being read holds whole, up to n of them: the same as n calls of
+  /// read_record that all succeed, up to the count it returns, each record handed to
+  /// put(k, p) and the last one left in k and p. The event loop's common case, in one loop that
+  /// keeps the run's position in a register (the event's stores would otherwise reload it).
+  template <class Put> int read_records(int n, int& k, eventtext::particle_f& p, Put&& put) {
+    constexpr int items = 1 + eventtext::fields;
+    const std::uint64_t* cur = _cur;
+    const std::uint64_t* const end = _end;
+    int done = 0;
+    int last_k = k;
+    eventtext::particle_f last = p;
+    while (done < n && end - cur >= items) {
+      const auto i = static_cast<std::int32_t>(cur[0] >> 32);
+      if (i == not_int) {
+        break;
+      }
+      last_k = i;
+      last = particle_at(cur + 1, std::make_integer_sequence<int, eventtext::fields>{});
+      put(last_k, last);
+      cur += items;
+      ++done;
+    }
+    _cur = cur;
+    k = last_k;
+    p = last;
+    return done;
+  }
+
   /// Bytes of the file that the readings so far have consumed.
   unsigned long long consumed() const;
   /// Why the first failed reading failed; none while no reading has failed. Only fast_source's
@@ -124,6 +171,13 @@ private:
   void take_columns(eventtext::particle_f& p, std::integer_sequence<int, F...>) {
     ((p.*eventtext::columns<float>[F] = float_of(_cur[1 + F])), ...);
   }
+  template <int... F>
+  static eventtext::particle_f particle_at(const std::uint64_t* column,
+                                           std::integer_sequence<int, F...>) {
+    eventtext::particle_f p{};
+    ((p.*eventtext::columns<float>[F] = float_of(column[F])), ...);
+    return p;
+  }
   // Each column through a copy of its own: p's address never escapes into the slow readings,
   // so that p can stay in registers.
   template <int... F>
@@ -143,11 +197,18 @@ private:
     return v;
   }
 
+  /// A reading of fast_source's that changes nothing else: it succeeded, the data go on and no run
+  /// is worth looking for yet. Then its state stays as the source's state was (inline, so that
+  /// the pieces that fast_source reads go as fast as the single reader).
+  bool exact_done(bool ok) const {
+    return ok && !_in->eof() && _in->read_error() == 0 && _in->consumed() < _resume_at;
+  }
   bool read_int_slow(int& v);
   bool read_float_slow(float& v);
   void next_run();
   void enter_exact(unsigned long long at);
-  void after_exact();
+  /// Takes over fast_source's state after its reading, which gave ok, and may hand over to a run.
+  bool after_exact(bool ok);
   void try_resume(unsigned long long at);
   void take_run(std::size_t run, unsigned long long at);
 

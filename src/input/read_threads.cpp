@@ -56,8 +56,10 @@ unsigned read_threads(const char* name) {
     cpu_set_t set;
     CPU_ZERO(&set);
     n = ::sched_getaffinity(0, sizeof set, &set) == 0 ? CPU_COUNT(&set) : 1;
-    // On two cores the one worker converts no faster than the single reader reads on its own
-    // (bench/run.sh: 0.91x to 1.02x), so the threads would only cost.
+    // On two cores the reading thread and its one worker share the reading, but together they
+    // spend about a third more time than the single reader alone (the runs handed over, the
+    // pieces' switches): bench/run.sh's table 2c measured 0.9x to 1.2x, too little to count on
+    // where other programs share the two cores.
     n = n < 3 ? 1 : n;
   }
   return static_cast<unsigned>(std::clamp(n, 1L, max_threads));

@@ -168,13 +168,14 @@ std::vector<reading> fast(const std::string& path, const std::string& contents,
 const std::size_t small_buffers[] = {1, 2, 3, 4, 5, 7, 8, 13, fast_source::default_buffer_size};
 
 // The parallel source on tiny pieces, so that a file of a few bytes is cut at every position
-// (pieces of 1 byte: between any two bytes), with 1 to 16 workers, and fast_source reading 7
-// bytes at a time wherever it takes over.
+// (pieces of 1 byte: between any two bytes), with 1 to 16 workers or none (the reading thread
+// takes every piece itself), and fast_source reading 7 bytes at a time wherever it takes over.
 struct cut {
   std::size_t piece;
   unsigned workers;
 };
-const cut tiny_cuts[] = {{1, 1}, {2, 16}, {3, 2}, {4, 3}, {5, 7}, {7, 4}, {13, 5}, {64, 8}};
+const cut tiny_cuts[] = {{1, 1}, {2, 16}, {3, 2},  {4, 3}, {5, 7},
+                         {7, 4}, {13, 5}, {64, 8}, {1, 0}, {6, 0}};
 
 parallel_source::options cut_options(const cut& c) {
   parallel_source::options opt;
@@ -554,12 +555,14 @@ const cut_reader tiny_cut_readers[] = {
     {"pieces of 7, 4 workers", read_events<cut_source<7, 4>>},
     {"pieces of 13, 3 workers", read_events<cut_source<13, 3>>},
     {"pieces of 64, 8 workers", read_events<cut_source<64, 8>>},
-    {"pieces of 4096, 12 workers", read_events<cut_source<4096, 12>>}};
+    {"pieces of 4096, 12 workers", read_events<cut_source<4096, 12>>},
+    {"pieces of 3, no worker", read_events<cut_source<3, 0>>}};
 const cut_reader large_cut_readers[] = {
     {"pieces of 97, 5 workers", read_events<cut_source<97, 5>>},
     {"pieces of 1000, 16 workers", read_events<cut_source<1000, 16>>},
     {"pieces of 4096, 2 workers", read_events<cut_source<4096, 2>>},
-    {"pieces of 65536, 9 workers", read_events<cut_source<65536, 9>>}};
+    {"pieces of 65536, 9 workers", read_events<cut_source<65536, 9>>},
+    {"pieces of 4096, no worker", read_events<cut_source<4096, 0>>}};
 
 struct cut_readers {
   const cut_reader* first;

@@ -109,7 +109,7 @@ TEST(ParallelSource, ThreadsFollowTheFileAndTheEnvironment) {
   ::unlink(fifo.c_str());
 }
 
-// On one or two cores the single reader is the default (one worker is no faster than it);
+// On one or two cores the single reader is the default (two threads gain too little there);
 // Q7_THREADS still sets the threads.
 TEST(ParallelSource, FewCoresReadAlone) {
   const std::string large = sized_file("large.dat", default_thread_policy().min_bytes);
