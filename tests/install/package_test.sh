@@ -131,6 +131,17 @@ grep -qx "Q7_DIR:PATH=$prefix/lib/cmake/Q7" project/build/CMakeCache.txt ||
 project/build/ana || fail "the CMake project's program: status $?"
 q7root print ana.root h | grep -qE '^  entries +55$' || fail "the CMake project's histogram"
 
+# The guide's example (examples/zmumu), built outside the tree through the package and run on the
+# installed sample: its histograms and its tuple read back.
+"$cmake" -S "$prefix/../../zmumu" -B zmumu -DCMAKE_PREFIX_PATH="$prefix" >zmumu.log 2>&1 &&
+  "$cmake" --build zmumu >>zmumu.log 2>&1 || fail "building examples/zmumu: $(cat zmumu.log)"
+zmumu/zmumu "$prefix/share/q7ana/sample.dat" z.root >zmumu.out 2>&1 ||
+  fail "zmumu: status $? $(cat zmumu.out)"
+q7root check z.root >/dev/null || fail "q7root check of zmumu's file: $(q7root check z.root 2>&1)"
+[[ $(q7root print z.root events --csv | wc -l) == 1201 ]] ||
+  fail "zmumu's tuple: $(q7root print z.root events --csv 2>&1 | head -3)"
+q7root print z.root m_mumu | grep -qE '^m_mumu: TH1D ' || fail "zmumu's m_mumu: $(q7root print z.root m_mumu 2>&1)"
+
 # q7plot's wrapper: node on the installed q7plot, with Q7ROOT the q7root beside it.
 mkdir -p fake && cat >fake/node <<'NODE'
 #!/bin/sh
@@ -155,6 +166,10 @@ else
 fi
 echo "the installed tools work from $PWD"
 USER
+
+# The example's sources, for the user's side to build from outside the tree.
+cp -r "$src/examples/zmumu" "$scratch/zmumu"
+rm -rf "$scratch/zmumu/build"
 
 hide=()
 for try in "unshare -m" "unshare -rm"; do
