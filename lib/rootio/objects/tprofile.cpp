@@ -105,7 +105,7 @@ int tprofile::fill(double x, double y, double w) {
 }
 
 double tprofile::bin_entries(int g) const {
-  if (g < 0 || static_cast<std::size_t>(g) >= ncells()) {
+  if (!is_cell(g)) {
     return 0.0;
   }
   return _bin_entries[static_cast<std::size_t>(g)];
@@ -122,7 +122,7 @@ void tprofile::set_sumw2(bool on) {
 }
 
 double tprofile::bin_content(int g) const {
-  if (g < 0 || static_cast<std::size_t>(g) >= ncells()) {
+  if (!is_cell(g)) {
     return 0.0;
   }
   const auto c = static_cast<std::size_t>(g);
@@ -130,7 +130,7 @@ double tprofile::bin_content(int g) const {
 }
 
 double tprofile::bin_error(int g) const {
-  if (g < 0 || static_cast<std::size_t>(g) >= ncells()) {
+  if (!is_cell(g)) {
     return 0.0;
   }
   const auto c = static_cast<std::size_t>(g);
