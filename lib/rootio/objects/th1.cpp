@@ -1026,6 +1026,13 @@ bool is_th1_class(const std::string& c) {
   return c == "TH1C" || c == "TH1S" || c == "TH1I" || c == "TH1F" || c == "TH1D";
 }
 
+void read_histogram_by_info(rbuffer& in, const std::string& class_name, const rframe& f,
+                            const streamer_list* infos, values& v, histogram& out) {
+  read_by_info(in, class_name, f, infos, v);
+  histogram_from(v, out);
+  out.class_version = f.version;
+}
+
 bool start_histogram_object(rbuffer& in, const std::string& class_name,
                             bool (*is_class)(const std::string&), const char* kind, histogram& out,
                             cell& c) {
@@ -1050,9 +1057,7 @@ void read_th1_object(rbuffer& in, const std::string& class_name, const streamer_
   out.class_version = f.version;
   if (in.ok() && (f.version < 1 || f.version > 3)) {
     values v;
-    read_by_info(in, class_name, f, infos, v);
-    histogram_from(v, out);
-    out.class_version = f.version;
+    read_histogram_by_info(in, class_name, f, infos, v, out);
   } else {
     read_th1(in, infos, out);
     out.contents = read_cells(in, c, "the bin contents");

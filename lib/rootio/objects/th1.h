@@ -215,6 +215,11 @@ struct histogram : th1_stats {
 // type, and the checks a 1-D and a 2-D histogram must pass before their cells are indexed.
 void read_th1(rbuffer& in, const streamer_list* infos, histogram& h);
 void histogram_from(const values& v, histogram& h);
+/// A class version the reader has no layout for by hand: the object framed by f through the
+/// file's description into v (for what the class adds to TH1) and out, f's version kept as the
+/// class's.
+void read_histogram_by_info(rbuffer& in, const std::string& class_name, const rframe& f,
+                            const streamer_list* infos, values& v, histogram& out);
 th1_cells read_cells(rbuffer& in, cell c, const char* what);
 void check_histogram(rbuffer& in, histogram& h);
 void check_histogram_2d(rbuffer& in, histogram& h);

@@ -215,9 +215,7 @@ void read_th2_object(rbuffer& in, const std::string& class_name, const streamer_
   out.class_version = f.version;
   if (in.ok() && (f.version < 3 || f.version > 4)) {
     values v;
-    read_by_info(in, class_name, f, infos, v);
-    histogram_from(v, out);
-    out.class_version = f.version;
+    read_histogram_by_info(in, class_name, f, infos, v, out);
     const auto base = v.find("@TH2");
     out.th2_version = base == v.end() ? 1 : short_of(base->second.number);
     th2_sums_from(v, out);

@@ -301,10 +301,8 @@ void read_tprofile_object(rbuffer& in, const std::string& class_name, const stre
   const bool described = infos != nullptr && infos->find("TProfile", f.version) != nullptr;
   if (in.ok() && (f.version < 4 || f.version > 7 || (f.version < 6 && described))) {
     values v;
-    read_by_info(in, "TProfile", f, infos, v);
-    histogram_from(v, out);
+    read_histogram_by_info(in, "TProfile", f, infos, v, out);
     profile_from(v, out);
-    out.class_version = f.version;
   } else {
     // v4 and v5 end before fBinSumw2
     read_th1d_base(in, infos, out);
