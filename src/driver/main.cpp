@@ -3,6 +3,7 @@
 #include "TFile.h"
 #include "analysis.h"
 #include "cevent.h"
+#include "end_signals.h"
 #include "q7_version.h"
 #include "read_event.h"
 #include "read_threads.h"
@@ -10,7 +11,6 @@
 #include "reading_stop.h"
 
 #include <cerrno>
-#include <csignal>
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
@@ -95,28 +95,6 @@ void tell_lost_output_at_exit() { output_lost(); }
 /// The run's status, once what it printed is known to have been written: 0 becomes 1 when
 /// standard output was lost.
 int finish(int status) { return output_lost() && status == 0 ? status_output_lost : status; }
-
-// SIGINT, SIGTERM and SIGHUP (and SIGPIPE, a reader of standard output that has gone, and
-// SIGXFSZ, a file-size limit) end the run as they would, but without a half-written histogram
-// file: the new file goes, an old one stays as it was.
-extern "C" void end_on_signal(int sig) {
-  TFile::RemoveUnfinishedFiles();
-  std::signal(sig, SIG_DFL);
-  std::raise(sig);
-}
-
-void remove_unfinished_files_on_signals() {
-  for (const int sig : {SIGINT, SIGTERM, SIGHUP, SIGPIPE, SIGXFSZ}) {
-    struct sigaction old {};
-    // one that was ignored when the program started (nohup, a background job) stays ignored
-    if (::sigaction(sig, nullptr, &old) == 0 && old.sa_handler != SIG_IGN) {
-      struct sigaction sa {};
-      sa.sa_handler = end_on_signal;
-      sigemptyset(&sa.sa_mask);
-      ::sigaction(sig, &sa, nullptr);
-    }
-  }
-}
 
 /// Says once on standard error that standard input ended before the answer named.
 void tell_input_ended(const char* before) {
@@ -309,7 +287,9 @@ int main(int argc, char** argv) {
     return finish(status_bad_name);
   }
 
-  remove_unfinished_files_on_signals();
+  // a signal that ends the run leaves no half-written histogram file: the new file goes, an old
+  // one stays as it was
+  endsignal::clean_up_on_end_signals(TFile::RemoveUnfinishedFiles);
   set_read_threads(read_threads(datfile));
   auto* hfile = new TFile(histfile, "RECREATE", "", 1);
   analysis::book();

@@ -923,6 +923,28 @@ TEST(RootReadErrors, BadInputEndsInOneMessageNamingTheFileAndThePlace) {
          return good("", s);
        },
        "bin edges that do not increase", stage::read},
+      {"SquaredWeightsDoNotMatchTheCells",
+       [] {
+         hist_spec s = demo();
+         s.sumw2 = {1, 1, 1};
+         return good("", s);
+       },
+       "histogram h has 3 sums of squared weights for 6 cells", stage::read},
+      {"EdgesDoNotMatchTheBins",
+       [] {
+         hist_spec s = demo();
+         s.edges = {0, 1, 2, 4};
+         return good("", s);
+       },
+       "histogram h has 4 bin edges for 4 bins", stage::read},
+      {"RangeReversed",
+       [] {
+         hist_spec s = demo();
+         s.xmin = 4.0;
+         s.xmax = 0.0;
+         return good("", s);
+       },
+       "histogram h has an empty or reversed axis range", stage::read},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -1,11 +1,11 @@
 // q7gen: writes simulated e+e- -> Z events in q7ana's data-file format.
 #include "channels.h"
+#include "end_signals.h"
 #include "event_writer.h"
 #include "options.h"
 #include "output_file.h"
 #include "q7_version.h"
 
-#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -18,27 +18,6 @@ namespace {
 constexpr int status_usage = 2;
 constexpr int status_refused = 2; // the output named a ROOT file
 constexpr int status_io = 1;
-
-// SIGINT, SIGTERM, SIGHUP, SIGPIPE and SIGXFSZ end the run as they would, without leaving the
-// unfinished new file behind; an existing file under the name stays as it was.
-extern "C" void end_on_signal(int sig) {
-  q7gen::remove_unfinished_output();
-  std::signal(sig, SIG_DFL);
-  std::raise(sig);
-}
-
-void remove_unfinished_output_on_signals() {
-  for (const int sig : {SIGINT, SIGTERM, SIGHUP, SIGPIPE, SIGXFSZ}) {
-    struct sigaction old {};
-    // one that was ignored when the program started stays ignored
-    if (::sigaction(sig, nullptr, &old) == 0 && old.sa_handler != SIG_IGN) {
-      struct sigaction sa {};
-      sa.sa_handler = end_on_signal;
-      sigemptyset(&sa.sa_mask);
-      ::sigaction(sig, &sa, nullptr);
-    }
-  }
-}
 
 } // namespace
 
@@ -64,7 +43,9 @@ int main(int argc, char** argv) {
     return status_usage;
   }
 
-  remove_unfinished_output_on_signals();
+  // a signal that ends the run leaves no unfinished new file behind; an existing file under the
+  // name stays as it was
+  endsignal::clean_up_on_end_signals(q7gen::remove_unfinished_output);
   q7gen::output_file file;
   if (!file.open(opt.output)) {
     std::fprintf(stderr, "q7gen: %s\n", file.error().c_str());

@@ -1,33 +1,10 @@
 // TH1F: a one-dimensional histogram of float bins, with ROOT's calls.
 #pragma once
 
-#include "RtypesCore.h"
-#include "TH1.h"
-#include "th1.h"
+#include "TH1T.h"
 
-#include <string>
-
-class TH1F : public TH1 {
+class TH1F : public TH1T<rootio::th1f> {
 public:
-  /// Books nbinsx equal bins on [xlow, xup). Made while a file is open, the histogram belongs to
-  /// that file and is written by its Write.
-  TH1F(const char* name, const char* title, Int_t nbinsx, Double_t xlow, Double_t xup);
-  /// Books nbinsx variable bins between nbinsx + 1 increasing edges.
-  TH1F(const char* name, const char* title, Int_t nbinsx, const Float_t* xbins);
-  TH1F(const char* name, const char* title, Int_t nbinsx, const Double_t* xbins);
-
-  // final: called through a TH1F*, the fill is inlined into the event loop
-  Int_t Fill(Double_t x) final { return _hist.fill(x); }
-  Int_t Fill(Double_t x, Double_t w) final { return _hist.fill(x, w); }
-  /// The histogram read from a file, in no directory yet (TDirectory::Get puts it in the one it
-  /// was read from). Not in ROOT.
-  explicit TH1F(const rootio::histogram& read);
+  using TH1T<rootio::th1f>::TH1T;
   const char* ClassName() const override { return "TH1F"; }
-
-  /// The model. Not in ROOT.
-  const rootio::th1f& histogram() const { return _hist; }
-  rootio::keyed_object keyed() const override;
-
-private:
-  rootio::th1f _hist;
 };

@@ -26,6 +26,9 @@ protected:
   explicit TH2(rootio::hist_core* core) : TH1(core) {}
 };
 
+// TH2T, the template of TH2F and TH2D, first: they derive from it.
+#include "TH2T.h"
+
 // ROOT declares TH2F and TH2D here: either way of including gives them.
 #include "TH2D.h"
 #include "TH2F.h"

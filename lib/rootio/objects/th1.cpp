@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstring>
 #include <iterator>
+#include <utility>
 
 namespace rootio {
 
@@ -189,7 +190,7 @@ double hist_core::bin_content(int g) const { return cell(clamped(g, ncells())); 
 void hist_core::set_bin_content(int g, double v) {
   _entries += 1.0;
   _tsumw = 0.0; // the sums come from the bins from now on
-  if (g < 0 || static_cast<std::size_t>(g) >= ncells()) {
+  if (!is_cell(g)) {
     return;
   }
   store_cell(static_cast<std::size_t>(g), v);
@@ -204,7 +205,7 @@ double hist_core::bin_error(int g) const {
 }
 
 void hist_core::set_bin_error(int g, double e) {
-  if (g < 0 || static_cast<std::size_t>(g) >= ncells()) {
+  if (!is_cell(g)) {
     return;
   }
   if (_sumw2.empty()) {
@@ -583,26 +584,24 @@ template class hist_cells<double>;
 // -- 1-D ----------------------------------------------------------------------------------
 
 template <typename Cell>
-th1<Cell>::th1(const std::string& name, const std::string& title, int nbins, double xlow,
-               double xup)
+th1<Cell>::th1(const std::string& name, const std::string& title, bin_axis x)
     : hist_cells<Cell>(name, title, 1) {
-  this->set_axis(1, hist_core::make_axis(nbins, xlow, xup));
+  this->set_axis(1, std::move(x));
   this->_contents.assign(this->ncells(), Cell{0});
 }
+
+template <typename Cell>
+th1<Cell>::th1(const std::string& name, const std::string& title, int nbins, double xlow,
+               double xup)
+    : th1(name, title, hist_core::make_axis(nbins, xlow, xup)) {}
 
 template <typename Cell>
 th1<Cell>::th1(const std::string& name, const std::string& title, int nbins, const double* edges)
-    : hist_cells<Cell>(name, title, 1) {
-  this->set_axis(1, hist_core::make_axis(nbins, edges));
-  this->_contents.assign(this->ncells(), Cell{0});
-}
+    : th1(name, title, hist_core::make_axis(nbins, edges)) {}
 
 template <typename Cell>
 th1<Cell>::th1(const std::string& name, const std::string& title, int nbins, const float* edges)
-    : hist_cells<Cell>(name, title, 1) {
-  this->set_axis(1, hist_core::make_axis(nbins, edges));
-  this->_contents.assign(this->ncells(), Cell{0});
-}
+    : th1(name, title, hist_core::make_axis(nbins, edges)) {}
 
 template <typename Cell> th1_layout th1<Cell>::layout() const {
   th1_layout h = this->base_layout();
@@ -974,6 +973,18 @@ void check_axis(rbuffer& in, const histogram& h, const axis_model& x) {
   }
 }
 
+// The cells and the squared weights against the bins: cells of them in all; bins names the bins
+// and the rule in the message.
+void check_cells(rbuffer& in, const histogram& h, std::size_t cells, const std::string& bins) {
+  if (static_cast<std::size_t>(h.ncells) != cells || h.contents.size() != cells) {
+    in.fail("histogram " + shown(h.name) + " has " + std::to_string(h.contents.size()) +
+            " cells (fNcells " + std::to_string(h.ncells) + ") for " + bins);
+  } else if (!h.sumw2.empty() && h.sumw2.size() != cells) {
+    in.fail("histogram " + shown(h.name) + " has " + std::to_string(h.sumw2.size()) +
+            " sums of squared weights for " + std::to_string(cells) + " cells");
+  }
+}
+
 } // namespace
 
 void check_histogram_2d(rbuffer& in, histogram& h) {
@@ -989,14 +1000,9 @@ void check_histogram_2d(rbuffer& in, histogram& h) {
     return;
   }
   const auto cells = static_cast<std::size_t>(x.nbins + 2) * static_cast<std::size_t>(y.nbins + 2);
-  if (static_cast<std::size_t>(h.ncells) != cells || h.contents.size() != cells) {
-    in.fail("histogram " + shown(h.name) + " has " + std::to_string(h.contents.size()) +
-            " cells (fNcells " + std::to_string(h.ncells) + ") for " + std::to_string(x.nbins) +
-            " x " + std::to_string(y.nbins) + " bins; a 2-D histogram has (nx + 2) * (ny + 2)");
-  } else if (!h.sumw2.empty() && h.sumw2.size() != cells) {
-    in.fail("histogram " + shown(h.name) + " has " + std::to_string(h.sumw2.size()) +
-            " sums of squared weights for " + std::to_string(cells) + " cells");
-  }
+  check_cells(in, h, cells,
+              std::to_string(x.nbins) + " x " + std::to_string(y.nbins) +
+                  " bins; a 2-D histogram has (nx + 2) * (ny + 2)");
   check_axis(in, h, x);
   check_axis(in, h, y);
 }
@@ -1007,45 +1013,43 @@ void check_histogram(rbuffer& in, histogram& h) {
     return;
   }
   const axis_model& x = h.xaxis;
-  const auto cells = static_cast<std::size_t>(x.nbins) + 2;
   if (x.nbins < 1 || x.nbins > max_bins) {
     in.fail("histogram " + shown(h.name) + " has " + std::to_string(x.nbins) + " bins");
-  } else if (h.ncells != x.nbins + 2 || h.contents.size() != cells) {
-    in.fail("histogram " + shown(h.name) + " has " + std::to_string(h.contents.size()) +
-            " cells (fNcells " + std::to_string(h.ncells) + ") for " + std::to_string(x.nbins) +
-            " bins; a 1-D histogram has bins + 2");
-  } else if (!h.sumw2.empty() && h.sumw2.size() != cells) {
-    in.fail("histogram " + shown(h.name) + " has " + std::to_string(h.sumw2.size()) +
-            " sums of squared weights for " + std::to_string(cells) + " cells");
-  } else if (!x.edges.empty() && x.edges.size() != cells - 1) {
-    in.fail("histogram " + shown(h.name) + " has " + std::to_string(x.edges.size()) +
-            " bin edges for " + std::to_string(x.nbins) + " bins");
-  } else if (x.edges.empty() && !(x.xmin < x.xmax) && h.buffered_entries() == 0) {
-    in.fail("histogram " + shown(h.name) + " has an empty or reversed axis range");
-  } else if (x.edges.empty() && (!std::isfinite(x.xmin) || !std::isfinite(x.xmax))) {
-    in.fail("histogram " + shown(h.name) + " has an axis range that is not finite");
-  } else {
-    for (std::size_t i = 0; i < x.edges.size(); ++i) {
-      if (!std::isfinite(x.edges[i]) || (i > 0 && !(x.edges[i] > x.edges[i - 1]))) {
-        in.fail("histogram " + shown(h.name) + " has bin edges that do not increase (edge " +
-                std::to_string(i) + ")");
-        break;
-      }
-    }
+    return;
   }
+  check_cells(in, h, static_cast<std::size_t>(x.nbins) + 2,
+              std::to_string(x.nbins) + " bins; a 1-D histogram has bins + 2");
+  check_axis(in, h, x);
 }
 
 bool is_th1_class(const std::string& c) {
   return c == "TH1C" || c == "TH1S" || c == "TH1I" || c == "TH1F" || c == "TH1D";
 }
 
-void read_th1_object(rbuffer& in, const std::string& class_name, const streamer_list* infos,
-                     histogram& out) {
+void read_histogram_by_info(rbuffer& in, const std::string& class_name, const rframe& f,
+                            const streamer_list* infos, values& v, histogram& out) {
+  read_by_info(in, class_name, f, infos, v);
+  histogram_from(v, out);
+  out.class_version = f.version;
+}
+
+bool start_histogram_object(rbuffer& in, const std::string& class_name,
+                            bool (*is_class)(const std::string&), const char* kind, histogram& out,
+                            cell& c) {
   out = {};
   out.class_name = class_name;
+  c = {};
+  if (!is_class(class_name) || !array_class("TArray" + class_name.substr(3), c)) {
+    in.fail(shown(class_name) + " is not a " + kind + " histogram class");
+    return false;
+  }
+  return true;
+}
+
+void read_th1_object(rbuffer& in, const std::string& class_name, const streamer_list* infos,
+                     histogram& out) {
   cell c{};
-  if (!is_th1_class(class_name) || !array_class("TArray" + class_name.substr(3), c)) {
-    in.fail(shown(class_name) + " is not a 1-D histogram class");
+  if (!start_histogram_object(in, class_name, is_th1_class, "1-D", out, c)) {
     return;
   }
   // TH1x v1..v3: the TH1 base, then the TArray base with the cells
@@ -1053,9 +1057,7 @@ void read_th1_object(rbuffer& in, const std::string& class_name, const streamer_
   out.class_version = f.version;
   if (in.ok() && (f.version < 1 || f.version > 3)) {
     values v;
-    read_by_info(in, class_name, f, infos, v);
-    histogram_from(v, out);
-    out.class_version = f.version;
+    read_histogram_by_info(in, class_name, f, infos, v, out);
   } else {
     read_th1(in, infos, out);
     out.contents = read_cells(in, c, "the bin contents");

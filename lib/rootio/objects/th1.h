@@ -215,9 +215,20 @@ struct histogram : th1_stats {
 // type, and the checks a 1-D and a 2-D histogram must pass before their cells are indexed.
 void read_th1(rbuffer& in, const streamer_list* infos, histogram& h);
 void histogram_from(const values& v, histogram& h);
+/// A class version the reader has no layout for by hand: the object framed by f through the
+/// file's description into v (for what the class adds to TH1) and out, f's version kept as the
+/// class's.
+void read_histogram_by_info(rbuffer& in, const std::string& class_name, const rframe& f,
+                            const streamer_list* infos, values& v, histogram& out);
 th1_cells read_cells(rbuffer& in, cell c, const char* what);
 void check_histogram(rbuffer& in, histogram& h);
 void check_histogram_2d(rbuffer& in, histogram& h);
+/// The start of decoding a histogram of the key class: out emptied and given the class, c the
+/// type of its cells. False, the buffer failed, when is_class refuses the class or it has no
+/// array type of cells; kind ("1-D", "2-D") says in the message what it is not.
+bool start_histogram_object(rbuffer& in, const std::string& class_name,
+                            bool (*is_class)(const std::string&), const char* kind, histogram& out,
+                            cell& c);
 
 /// Decodes a histogram of the given key class at the buffer's position (the start of the key's
 /// payload). infos may be nullptr (a file without StreamerInfo); it is needed only for class
@@ -344,6 +355,8 @@ protected:
   void set_axis(int a, bin_axis made);
   static bin_axis make_axis(int nbins, const double* edges);
   static bin_axis make_axis(int nbins, const float* edges);
+  /// g is a global bin of the cells, flow bins included.
+  bool is_cell(int g) const { return g >= 0 && static_cast<std::size_t>(g) < ncells(); }
 
   /// The cell set to v in the cell's type (UpdateBinContent).
   virtual void store_cell(std::size_t g, double v) = 0;
@@ -422,6 +435,10 @@ public:
   /// What is written to the file.
   th1_layout layout() const;
   const root_class& cls() const;
+
+private:
+  /// The one way of booking: the axis made, the cells on it.
+  th1(const std::string& name, const std::string& title, bin_axis x);
 };
 
 template <typename Cell> inline int th1<Cell>::fill(double x) {

@@ -7,57 +7,44 @@
 #include <cassert>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 namespace rootio {
 
 // -- filling ------------------------------------------------------------------------------
 
 template <typename Cell>
-th2<Cell>::th2(const std::string& name, const std::string& title, int nx, double xlow, double xup,
-               int ny, double ylow, double yup)
+th2<Cell>::th2(const std::string& name, const std::string& title, bin_axis x, bin_axis y)
     : hist_cells<Cell>(name, title, 2) {
-  this->set_axis(1, hist_core::make_axis(nx, xlow, xup));
-  this->set_axis(2, hist_core::make_axis(ny, ylow, yup));
-  init();
-}
-
-template <typename Cell>
-th2<Cell>::th2(const std::string& name, const std::string& title, int nx, const double* xedges,
-               int ny, double ylow, double yup)
-    : hist_cells<Cell>(name, title, 2) {
-  this->set_axis(1, hist_core::make_axis(nx, xedges));
-  this->set_axis(2, hist_core::make_axis(ny, ylow, yup));
-  init();
+  this->set_axis(1, std::move(x));
+  this->set_axis(2, std::move(y));
+  this->_contents.assign(this->ncells(), Cell{0});
 }
 
 template <typename Cell>
 th2<Cell>::th2(const std::string& name, const std::string& title, int nx, double xlow, double xup,
+               int ny, double ylow, double yup)
+    : th2(name, title, hist_core::make_axis(nx, xlow, xup), hist_core::make_axis(ny, ylow, yup)) {}
+
+template <typename Cell>
+th2<Cell>::th2(const std::string& name, const std::string& title, int nx, const double* xedges,
+               int ny, double ylow, double yup)
+    : th2(name, title, hist_core::make_axis(nx, xedges), hist_core::make_axis(ny, ylow, yup)) {}
+
+template <typename Cell>
+th2<Cell>::th2(const std::string& name, const std::string& title, int nx, double xlow, double xup,
                int ny, const double* yedges)
-    : hist_cells<Cell>(name, title, 2) {
-  this->set_axis(1, hist_core::make_axis(nx, xlow, xup));
-  this->set_axis(2, hist_core::make_axis(ny, yedges));
-  init();
-}
+    : th2(name, title, hist_core::make_axis(nx, xlow, xup), hist_core::make_axis(ny, yedges)) {}
 
 template <typename Cell>
 th2<Cell>::th2(const std::string& name, const std::string& title, int nx, const double* xedges,
                int ny, const double* yedges)
-    : hist_cells<Cell>(name, title, 2) {
-  this->set_axis(1, hist_core::make_axis(nx, xedges));
-  this->set_axis(2, hist_core::make_axis(ny, yedges));
-  init();
-}
+    : th2(name, title, hist_core::make_axis(nx, xedges), hist_core::make_axis(ny, yedges)) {}
 
 template <typename Cell>
 th2<Cell>::th2(const std::string& name, const std::string& title, int nx, const float* xedges,
                int ny, const float* yedges)
-    : hist_cells<Cell>(name, title, 2) {
-  this->set_axis(1, hist_core::make_axis(nx, xedges));
-  this->set_axis(2, hist_core::make_axis(ny, yedges));
-  init();
-}
-
-template <typename Cell> void th2<Cell>::init() { this->_contents.assign(this->ncells(), Cell{0}); }
+    : th2(name, title, hist_core::make_axis(nx, xedges), hist_core::make_axis(ny, yedges)) {}
 
 template <typename Cell> int th2<Cell>::fill(double x, double y) {
   this->_entries += 1.0;
@@ -205,13 +192,22 @@ bool is_th2_class(const std::string& c) {
   return c == "TH2C" || c == "TH2S" || c == "TH2I" || c == "TH2F" || c == "TH2D";
 }
 
+namespace {
+
+// What TH2 adds to TH1, as the file's description gave it.
+void th2_sums_from(const values& v, histogram& out) {
+  out.scalefactor = number(v, "fScalefactor", 1.0);
+  out.tsumwy = number(v, "fTsumwy");
+  out.tsumwy2 = number(v, "fTsumwy2");
+  out.tsumwxy = number(v, "fTsumwxy");
+}
+
+} // namespace
+
 void read_th2_object(rbuffer& in, const std::string& class_name, const streamer_list* infos,
                      histogram& out) {
-  out = {};
-  out.class_name = class_name;
   cell c{};
-  if (!is_th2_class(class_name) || !array_class("TArray" + class_name.substr(3), c)) {
-    in.fail(shown(class_name) + " is not a 2-D histogram class");
+  if (!start_histogram_object(in, class_name, is_th2_class, "2-D", out, c)) {
     return;
   }
   // TH2x v3 and v4 (ROOT 5 and 6): the TH2 base, then the TArray base with the cells
@@ -219,15 +215,10 @@ void read_th2_object(rbuffer& in, const std::string& class_name, const streamer_
   out.class_version = f.version;
   if (in.ok() && (f.version < 3 || f.version > 4)) {
     values v;
-    read_by_info(in, class_name, f, infos, v);
-    histogram_from(v, out);
-    out.class_version = f.version;
+    read_histogram_by_info(in, class_name, f, infos, v, out);
     const auto base = v.find("@TH2");
     out.th2_version = base == v.end() ? 1 : short_of(base->second.number);
-    out.scalefactor = number(v, "fScalefactor", 1.0);
-    out.tsumwy = number(v, "fTsumwy");
-    out.tsumwy2 = number(v, "fTsumwy2");
-    out.tsumwxy = number(v, "fTsumwxy");
+    th2_sums_from(v, out);
   } else {
     // TH2 v3 to v5 have the same members; they differ in the TH1 they hold
     const rframe base = read_frame(in, "TH2");
@@ -236,10 +227,7 @@ void read_th2_object(rbuffer& in, const std::string& class_name, const streamer_
       values v;
       read_by_info(in, "TH2", base, infos, v);
       histogram_from(v, out);
-      out.scalefactor = number(v, "fScalefactor", 1.0);
-      out.tsumwy = number(v, "fTsumwy");
-      out.tsumwy2 = number(v, "fTsumwy2");
-      out.tsumwxy = number(v, "fTsumwxy");
+      th2_sums_from(v, out);
     } else {
       read_th1(in, infos, out);
       out.scalefactor = in.f64();

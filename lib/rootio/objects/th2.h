@@ -58,7 +58,8 @@ protected:
   void put_stats(const double s[13]) override;
 
 private:
-  void init();
+  /// The one way of booking: the axes made, the cells on them.
+  th2(const std::string& name, const std::string& title, bin_axis x, bin_axis y);
 };
 
 using th2f = th2<float>;

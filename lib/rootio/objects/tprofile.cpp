@@ -105,7 +105,7 @@ int tprofile::fill(double x, double y, double w) {
 }
 
 double tprofile::bin_entries(int g) const {
-  if (g < 0 || static_cast<std::size_t>(g) >= ncells()) {
+  if (!is_cell(g)) {
     return 0.0;
   }
   return _bin_entries[static_cast<std::size_t>(g)];
@@ -122,7 +122,7 @@ void tprofile::set_sumw2(bool on) {
 }
 
 double tprofile::bin_content(int g) const {
-  if (g < 0 || static_cast<std::size_t>(g) >= ncells()) {
+  if (!is_cell(g)) {
     return 0.0;
   }
   const auto c = static_cast<std::size_t>(g);
@@ -130,7 +130,7 @@ double tprofile::bin_content(int g) const {
 }
 
 double tprofile::bin_error(int g) const {
-  if (g < 0 || static_cast<std::size_t>(g) >= ncells()) {
+  if (!is_cell(g)) {
     return 0.0;
   }
   const auto c = static_cast<std::size_t>(g);
@@ -301,10 +301,8 @@ void read_tprofile_object(rbuffer& in, const std::string& class_name, const stre
   const bool described = infos != nullptr && infos->find("TProfile", f.version) != nullptr;
   if (in.ok() && (f.version < 4 || f.version > 7 || (f.version < 6 && described))) {
     values v;
-    read_by_info(in, "TProfile", f, infos, v);
-    histogram_from(v, out);
+    read_histogram_by_info(in, "TProfile", f, infos, v, out);
     profile_from(v, out);
-    out.class_version = f.version;
   } else {
     // v4 and v5 end before fBinSumw2
     read_th1d_base(in, infos, out);
