@@ -106,8 +106,10 @@ TEST(HistStats, MeansErrorsAndExtremes) {
   const double mean = 3.5 / 3;
   const double sd = std::sqrt(4.75 / 3 - mean * mean);
   EXPECT_EQ(d.GetMean(), mean);
-  EXPECT_EQ(d.GetStdDev(), sd);
-  EXPECT_EQ(d.GetRMS(), sd);
+  // within rounding: where the machine has fused multiply-add (arm64), the compiler may fuse
+  // s2/s0 - mean*mean in one of the two places and not in the other
+  EXPECT_DOUBLE_EQ(d.GetStdDev(), sd);
+  EXPECT_DOUBLE_EQ(d.GetRMS(), sd);
   EXPECT_DOUBLE_EQ(d.GetEffectiveEntries(), 9.0 / 5);
   EXPECT_DOUBLE_EQ(d.GetMeanError(), sd / std::sqrt(9.0 / 5));
   EXPECT_DOUBLE_EQ(d.GetStdDevError(), sd / std::sqrt(2 * 9.0 / 5));
