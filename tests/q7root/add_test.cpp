@@ -164,6 +164,39 @@ TEST(Add, TreesHaveTheirEntriesAppended) {
   EXPECT_EQ(csv.substr(csv.rfind('\n', csv.size() - 2) + 1, 4), "64,6");
 }
 
+// A basket found damaged only while the entries are appended: status 2, the basket named, and
+// no output, neither under its name nor beside it.
+TEST(Add, ADamagedBasketWritesNothing) {
+  write_ntuple("nt_ok.root", 0, 40);
+  std::string bytes = q7root_test::slurp(folder() + "/nt_ok.root");
+  std::int64_t seek = 0;
+  {
+    const rootio::reader file(folder() + "/nt_ok.root");
+    const rootio::ttree_reader tree(file, *file.find("nt"));
+    ASSERT_TRUE(tree.ok()) << tree.error();
+    seek = tree.tree().branches[1].basket_seek[2];
+  }
+  bytes.replace(static_cast<std::size_t>(seek) + 26 + 8 + 1, 7, "TBusket");
+  q7root_test::spit(folder() + "/nt_damaged.root", bytes);
+  const q7test::scratch_folder& files = q7root_test::sample_files();
+  const std::vector<std::string> before = files.names();
+  for (const char* keep : {"", "-k"}) {
+    std::vector<std::string> args = {"add", "nt_bad_sum.root", "nt_ok.root", "nt_damaged.root"};
+    if (*keep != '\0') {
+      args.insert(args.begin() + 1, keep);
+    }
+    const run_result r = add_here(args);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "q7root: nt_damaged.root: tree 'nt', branch 'py', basket 2 at " +
+                         std::to_string(seek) +
+                         ": the record there is a TBusket, not a TBasket (met while its entries "
+                         "were appended; q7root check nt_damaged.root examines the file); nothing "
+                         "written\n");
+    EXPECT_EQ(files.names(), before);
+  }
+}
+
 // The sample's first 600 events and the rest, each written as a run over them, added: every
 // count and cell as one run over all events gives; the float sums are the two files' sums added (as
 // hadd adds them), which differ from the one run's only by the rounding of a sum taken in another

@@ -35,6 +35,9 @@ namespace q7root {
 
 namespace {
 
+/// The largest basket (ROOT's bufsize) the output's branches take, whatever an input's say.
+constexpr std::int32_t max_basket_size = 1 << 20;
+
 /// A branch of a flat tree as add matches and writes it.
 struct tree_branch {
   std::string name;
@@ -348,7 +351,9 @@ bool read_directory(const rootio::reader& file, const rootio::directory_listing&
       t.title = tree.tree().title;
       t.entries = tree.tree().entries;
       for (const rootio::tbranch_model& b : tree.tree().branches) {
-        t.branches.push_back({b.name, b.leaves[0].kind, b.basket_size});
+        // the writer keeps a basket's buffer per branch: a file cannot make it take more
+        t.branches.push_back(
+            {b.name, b.leaves[0].kind, std::clamp(b.basket_size, 100, max_basket_size)});
       }
       out.entries.push_back(std::move(t));
       continue;
@@ -533,7 +538,8 @@ bool append_tree(rootio::file& f, int dir, const entry& t, std::string& error) {
       w.end_entry();
     }
     if (!tree.ok()) {
-      error = tree.error();
+      error = tree.error() + " (met while its entries were appended; q7root check " + in +
+              " examines the file)";
       return false;
     }
   }
