@@ -420,27 +420,25 @@ int refuse(std::ostream& err, const std::string& what) {
   return status_trouble;
 }
 
-/// The first way b's branches differ from a's ("" when they match): their count, then branch
-/// by branch the name and the leaf type.
-std::string branch_difference(const entry& a, const entry& b) {
-  const auto list = [](const entry& t) {
+/// The first way the branches of b (in file b_in) differ from a's (in a_in), "" when they match:
+/// their count, then branch by branch the name and the leaf type.
+std::string branch_difference(const std::vector<tree_branch>& a, const std::string& a_in,
+                              const std::vector<tree_branch>& b, const std::string& b_in) {
+  const auto list = [](const std::vector<tree_branch>& t) {
     std::string s;
-    for (const tree_branch& br : t.branches) {
+    for (const tree_branch& br : t) {
       s += (s.empty() ? "" : ", ") + br.name + " (" + br.kind->type_name + ")";
     }
     return s.empty() ? std::string("no branches") : s;
   };
-  if (a.branches.size() != b.branches.size()) {
-    return std::to_string(a.branches.size()) + " branches in " + a.first_input + " but " +
-           std::to_string(b.branches.size()) + " in " + b.first_input + " (" + list(a) + "; " +
-           list(b) + ")";
+  if (a.size() != b.size()) {
+    return std::to_string(a.size()) + " branches in " + a_in + " but " + std::to_string(b.size()) +
+           " in " + b_in + " (" + list(a) + "; " + list(b) + ")";
   }
-  for (std::size_t i = 0; i < a.branches.size(); ++i) {
-    const tree_branch& x = a.branches[i];
-    const tree_branch& y = b.branches[i];
-    if (x.name != y.name || x.kind != y.kind) {
-      return "branch " + std::to_string(i + 1) + " " + x.name + " (" + x.kind->type_name + ") in " +
-             a.first_input + " but " + y.name + " (" + y.kind->type_name + ") in " + b.first_input;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (a[i].name != b[i].name || a[i].kind != b[i].kind) {
+      return "branch " + std::to_string(i + 1) + " " + a[i].name + " (" + a[i].kind->type_name +
+             ") in " + a_in + " but " + b[i].name + " (" + b[i].kind->type_name + ") in " + b_in;
     }
   }
   return "";
@@ -518,16 +516,13 @@ bool append_tree(rootio::file& f, int dir, const entry& t, std::string& error) {
       return false;
     }
     rootio::ttree_reader tree(file, *k);
-    entry now;
-    now.first_input = in;
+    std::vector<tree_branch> now;
     if (tree.ok()) {
       for (const rootio::tbranch_model& b : tree.tree().branches) {
-        now.branches.push_back({b.name, b.leaves[0].kind, b.basket_size});
+        now.push_back({b.name, b.leaves[0].kind, b.basket_size});
       }
     }
-    entry first = t;
-    first.first_input = t.sources.front();
-    if (!tree.ok() || !branch_difference(first, now).empty()) {
+    if (!tree.ok() || !branch_difference(t.branches, t.sources.front(), now, in).empty()) {
       error = tree.ok() ? in + ": tree " + t.path + " changed while added" : tree.error();
       return false;
     }
@@ -625,8 +620,7 @@ int add_command(const std::string& output, const std::vector<std::string>& input
                                             : ": add sums histograms of one class"));
       }
       if (s.is_tree) {
-        e.first_input = in;
-        const std::string difference = branch_difference(s, e);
+        const std::string difference = branch_difference(s.branches, s.first_input, e.branches, in);
         if (!difference.empty()) {
           return refuse(err, "tree " + e.path + " has " + difference +
                                  ": add appends trees of the same branches (names, leaf " +
