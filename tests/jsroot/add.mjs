@@ -1,16 +1,18 @@
 // q7root add read back by JSROOT: the files of every class that write_classes makes (TH1D,
 // TH1I, TH2F, TH2D, TProfile, variable bins), the same histograms twice, added; JSROOT must find
 // each one of the sum with the class, binning and title of the input and every cell, squared
-// weight, entry count, statistics sum and profile bin entry doubled (exactly: x + x is 2x).
-// Usage: node add.mjs WRITE_CLASSES Q7ROOT WORKDIR      (exit 0 pass, 1 fail, 77 skipped)
+// weight, entry count, statistics sum and profile bin entry doubled (exactly: x + x is 2x). Then
+// the trees of write_trees added to themselves: JSROOT must read each one with twice its entries,
+// entry N + k the same as entry k, in several baskets per branch.
+// Usage: node add.mjs WRITE_CLASSES Q7ROOT WORKDIR WRITE_TREES (exit 0 pass, 1 fail, 77 skipped)
 import { spawnSync } from 'node:child_process';
 import { mkdirSync, rmSync } from 'node:fs';
 import { join } from 'node:path';
 import { check, failures, finish, loadJsroot } from './harness.mjs';
 
-const [writeClasses, q7root, workdir] = process.argv.slice(2);
-if (!writeClasses || !q7root || !workdir) {
-  process.stderr.write('usage: node add.mjs WRITE_CLASSES Q7ROOT WORKDIR\n');
+const [writeClasses, q7root, workdir, writeTrees] = process.argv.slice(2);
+if (!writeClasses || !q7root || !workdir || !writeTrees) {
+  process.stderr.write('usage: node add.mjs WRITE_CLASSES Q7ROOT WORKDIR WRITE_TREES\n');
   process.exit(2);
 }
 const jsroot = await loadJsroot();
@@ -52,4 +54,36 @@ for (const key of one.fKeys.filter(k => k.fName !== 'StreamerInfo')) {
 }
 const infos = await sum.readObject('StreamerInfo;1');
 check('the sum describes its classes', (infos?.arr ?? []).length > 0, true);
-finish(`${names(one).length} histograms of every class added and read back by JSROOT`);
+
+// the trees: trees.root twice gives each tree twice its entries, the second half as the first
+const made_trees = spawnSync(writeTrees, [workdir]);
+check('write_trees exit status', made_trees.status, 0);
+const twice = spawnSync(q7root, ['add', 'twice.root', 'trees.root', 'trees.root'], { cwd: workdir });
+check('q7root add of trees exit status', twice.status, 0);
+check('q7root add of trees standard error', twice.stderr.toString(), '');
+const trees = await jsroot.openFile(join(workdir, 'trees.root'));
+const doubledTrees = await jsroot.openFile(join(workdir, 'twice.root'));
+const rowsOf = async (tree) => {
+  const rows = [];
+  const selector = new jsroot.TSelector();
+  for (const b of tree.fBranches.arr) selector.addBranch(b.fName);
+  selector.Process = function () { rows.push(tree.fBranches.arr.map(b => this.tgtobj[b.fName])); };
+  await jsroot.treeProcess(tree, selector);
+  return rows;
+};
+for (const name of ['t', 'nt', 'd/sub']) {
+  const a = await trees.readObject(`${name};1`);
+  const s = await doubledTrees.readObject(`${name};1`);
+  check(`${name}: class`, s._typename, a._typename);
+  check(`${name}: title`, s.fTitle, a.fTitle);
+  check(`${name}: fEntries`, s.fEntries, 2 * a.fEntries);
+  check(`${name}: branches`, s.fBranches.arr.map(b => `${b.fName} ${b.fLeaves.arr[0]._typename}`).join(', '),
+    a.fBranches.arr.map(b => `${b.fName} ${b.fLeaves.arr[0]._typename}`).join(', '));
+  check(`${name}: several baskets per branch`, s.fBranches.arr.every(b => b.fWriteBasket > 5), true);
+  const want = await rowsOf(a);
+  const got = await rowsOf(s);
+  check(`${name}: entries JSROOT read`, got.length, 2 * want.length);
+  const first = got.findIndex((row, k) => JSON.stringify(row) !== JSON.stringify(want[k % want.length]));
+  if (first >= 0) check(`${name}: entry ${first}`, JSON.stringify(got[first]), JSON.stringify(want[first % want.length]));
+}
+finish(`${names(one).length} histograms of every class added, and trees appended, read back by JSROOT`);

@@ -1,6 +1,9 @@
 // q7root add: two halves of the sample added give the run over the whole of it; what TH1::Merge
-// adds, cell type by cell type, with and without fSumw2; names found in only some inputs; every
-// refusal leaves the folder as it was; -k.
+// adds, cell type by cell type, with and without fSumw2; names found in only some inputs; trees'
+// entries appended; every refusal leaves the folder as it was; -k.
+#include "TFile.h"
+#include "TNtuple.h"
+#include "TTree.h"
 #include "commands.h"
 #include "file.h"
 #include "root_fixture.h"
@@ -69,7 +72,130 @@ fixture::hist_spec hist(const std::string& name, std::vector<double> cells) {
   return h;
 }
 
+/// Every entry of a tree, one line per entry, the values as the reader gives them.
+std::vector<std::string> rows_of(const std::string& file, const std::string& tree) {
+  const rootio::reader r(folder() + "/" + file);
+  const rootio::key_info* k = r.ok() ? r.find(tree) : nullptr;
+  EXPECT_NE(k, nullptr) << file << " " << tree;
+  std::vector<std::string> rows;
+  if (k == nullptr) {
+    return rows;
+  }
+  rootio::ttree_reader t(r, *k);
+  std::vector<rootio::tree_value> row;
+  while (t.next(row)) {
+    std::string line;
+    for (const rootio::tree_value& v : row) {
+      line += std::to_string(v.i) + "/" + std::to_string(v.d) + " ";
+    }
+    rows.push_back(line);
+  }
+  EXPECT_TRUE(t.ok()) << t.error();
+  return rows;
+}
+
+/// A file of a TNtuple "nt" (px:py:pz) of n entries from first on, in baskets of 100 bytes
+/// (six values each), and, with a subdirectory name, a TTree "t" of an int and a double there.
+void write_ntuple(const std::string& name, int first, int n, const char* subdir = nullptr) {
+  TFile f((folder() + "/" + name).c_str(), "RECREATE");
+  TNtuple nt("nt", "momenta", "px:py:pz", 100);
+  for (int i = first; i < first + n; ++i) {
+    nt.Fill(static_cast<Float_t>(i) * 0.5F, static_cast<Float_t>(-i),
+            1.0F / static_cast<Float_t>(i + 1));
+  }
+  Int_t k = 0;
+  Double_t e = 0;
+  if (subdir != nullptr) {
+    f.mkdir(subdir)->cd();
+    TTree t("t", "in a folder");
+    t.Branch("k", &k, "k/I", 100);
+    t.Branch("e", &e, "e/D", 100);
+    for (k = 0; k < 20; ++k) {
+      e = 1e3 / (k + 1);
+      t.Fill();
+    }
+    f.Write();
+    return;
+  }
+  f.Write();
+}
+
 } // namespace
+
+// Two files of a TNtuple over several baskets: the sum's entries are the first file's, then the
+// second's, in a TNtuple of the same title and columns; a tree in a subdirectory of only one
+// input is copied there; the file checks consistent.
+TEST(Add, TreesHaveTheirEntriesAppended) {
+  write_ntuple("nt_a.root", 0, 40, "runs");
+  write_ntuple("nt_b.root", 100, 25);
+  const run_result r = add_here({"add", "-f", "nt_sum.root", "nt_a.root", "nt_b.root"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.out, "nt_sum.root: 0 histograms, 2 trees from 2 files\n");
+  EXPECT_EQ(q7root_test::q7root("check nt_sum.root").out, "nt_sum.root: consistent, 0 warnings\n");
+  std::vector<std::string> want = rows_of("nt_a.root", "nt");
+  const std::vector<std::string> b = rows_of("nt_b.root", "nt");
+  ASSERT_EQ(want.size(), 40U);
+  ASSERT_EQ(b.size(), 25U);
+  want.insert(want.end(), b.begin(), b.end());
+  EXPECT_EQ(rows_of("nt_sum.root", "nt"), want);
+  EXPECT_EQ(rows_of("nt_sum.root", "runs/t"), rows_of("nt_a.root", "runs/t"));
+  const rootio::reader sum(folder() + "/nt_sum.root");
+  ASSERT_TRUE(sum.ok()) << sum.error();
+  const rootio::key_info* k = sum.find("nt");
+  ASSERT_NE(k, nullptr);
+  EXPECT_EQ(k->class_name, "TNtuple");
+  EXPECT_EQ(k->title, "momenta");
+  const rootio::ttree_reader t(sum, *k);
+  ASSERT_TRUE(t.ok()) << t.error();
+  EXPECT_EQ(t.tree().entries, 65);
+  EXPECT_TRUE(t.tree().ntuple);
+  ASSERT_EQ(t.tree().branches.size(), 3U);
+  EXPECT_GT(t.tree().branches[0].write_basket, 2); // streamed into several baskets
+  for (const auto& br : t.tree().branches) {
+    EXPECT_EQ(br.title, br.name); // a TNtuple's columns, as TNtuple writes them
+    EXPECT_EQ(br.leaves[0].kind->code, 'F');
+  }
+  // what a person sees: the rows of the first file, then of the second, numbered on
+  const std::string csv = q7root_test::q7root("print nt_sum.root nt --csv").out;
+  const std::string a_csv = q7root_test::q7root("print nt_a.root nt --csv").out;
+  EXPECT_EQ(csv.substr(0, a_csv.size()), a_csv);
+  EXPECT_NE(csv.find("\n40,50,-100,"), std::string::npos) << csv;
+  EXPECT_EQ(csv.substr(csv.rfind('\n', csv.size() - 2) + 1, 4), "64,6");
+}
+
+// A basket found damaged only while the entries are appended: status 2, the basket named, and
+// no output, neither under its name nor beside it.
+TEST(Add, ADamagedBasketWritesNothing) {
+  write_ntuple("nt_ok.root", 0, 40);
+  std::string bytes = q7root_test::slurp(folder() + "/nt_ok.root");
+  std::int64_t seek = 0;
+  {
+    const rootio::reader file(folder() + "/nt_ok.root");
+    const rootio::ttree_reader tree(file, *file.find("nt"));
+    ASSERT_TRUE(tree.ok()) << tree.error();
+    seek = tree.tree().branches[1].basket_seek[2];
+  }
+  bytes.replace(static_cast<std::size_t>(seek) + 26 + 8 + 1, 7, "TBusket");
+  q7root_test::spit(folder() + "/nt_damaged.root", bytes);
+  const q7test::scratch_folder& files = q7root_test::sample_files();
+  const std::vector<std::string> before = files.names();
+  for (const char* keep : {"", "-k"}) {
+    std::vector<std::string> args = {"add", "nt_bad_sum.root", "nt_ok.root", "nt_damaged.root"};
+    if (*keep != '\0') {
+      args.insert(args.begin() + 1, keep);
+    }
+    const run_result r = add_here(args);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "q7root: nt_damaged.root: tree 'nt', branch 'py', basket 2 at " +
+                         std::to_string(seek) +
+                         ": the record there is a TBusket, not a TBasket (met while its entries "
+                         "were appended; q7root check nt_damaged.root examines the file); nothing "
+                         "written\n");
+    EXPECT_EQ(files.names(), before);
+  }
+}
 
 // The sample's first 600 events and the rest, each written as a run over them, added: every
 // count and cell as one run over all events gives; the float sums are the two files' sums added (as
@@ -350,6 +476,32 @@ TEST(Add, RefusalsWriteNothing) {
     f.write({rootio::th2x_object(other_y.layout())});
     f.close();
   }
+  {
+    // trees of one name whose branches differ: in count, name, order, leaf type, class
+    const auto ntuple = [](const char* file, const char* columns) {
+      TFile f((folder() + "/" + file).c_str(), "RECREATE");
+      TNtuple nt("nt", "", columns);
+      nt.Fill(1, 2, 3);
+      f.Write();
+    };
+    ntuple("nt_xyz.root", "x:y:z");
+    ntuple("nt_xy.root", "x:y");
+    ntuple("nt_xzy.root", "x:z:y");
+    const auto tree = [](const char* file, const char* name, const char* y_leaves) {
+      TFile f((folder() + "/" + file).c_str(), "RECREATE");
+      TTree t(name, "");
+      Double_t v[3] = {};
+      t.Branch("x", &v[0], "x/F");
+      t.Branch("y", &v[1], y_leaves);
+      t.Branch("z", &v[2], "z/F");
+      t.Fill();
+      f.Write();
+    };
+    tree("t_float.root", "t", "y/F");
+    tree("t_int.root", "t", "y/I");
+    tree("t_nt.root", "nt", "y/F");
+    tree("t_h.root", "h", "y/F");
+  }
   std::filesystem::copy_file(folder() + "/half.root", folder() + "/old.root",
                              std::filesystem::copy_options::overwrite_existing);
   std::error_code ec;
@@ -395,9 +547,30 @@ TEST(Add, RefusalsWriteNothing) {
        "q7root: sub is a TH1F in subhist.root but a directory in nested.root: a name must hold "
        "the same in every input" +
            none},
-      {"Tree", "add -k new.root sample.root tree.root",
-       "q7root: tree.root: events is a TTree: trees are not added yet; add takes files of "
-       "histograms only" +
+      {"DamagedTree", "add new.root sample.root tree.root",
+       "q7root: tree.root: tree 'events': TTree version 0 is not read (versions 19 and 20 are) at "
+       "byte 42 of the record (-k skips inputs that cannot be read)" +
+           none},
+      {"FewerBranches", "add new.root nt_xyz.root nt_xy.root",
+       "q7root: tree nt has 3 branches in nt_xyz.root but 2 in nt_xy.root (x (Float_t), y "
+       "(Float_t), z (Float_t); x (Float_t), y (Float_t)): add appends trees of the same branches "
+       "(names, leaf types and order)" +
+           none},
+      {"BranchesInAnotherOrder", "add new.root nt_xyz.root nt_xzy.root",
+       "q7root: tree nt has branch 2 y (Float_t) in nt_xyz.root but z (Float_t) in nt_xzy.root: "
+       "add appends trees of the same branches (names, leaf types and order)" +
+           none},
+      {"OtherLeafType", "add new.root t_float.root t_int.root",
+       "q7root: tree t has branch 2 y (Float_t) in t_float.root but y (Int_t) in t_int.root: add "
+       "appends trees of the same branches (names, leaf types and order)" +
+           none},
+      {"TreeAndNtupleOfOneName", "add new.root nt_xyz.root t_nt.root",
+       "q7root: nt is a TNtuple in nt_xyz.root but a TTree in t_nt.root: add appends trees of one "
+       "class" +
+           none},
+      {"TreeAndHistogramOfOneName", "add new.root four.root t_h.root",
+       "q7root: h is a TH1F in four.root but a TTree in t_h.root: a name must hold the same in "
+       "every input" +
            none},
       {"ClassNotSummed", "add new.root graph.root",
        "q7root: graph.root: events is a TGraph, which add cannot sum (it sums TH1C, TH1S, TH1I, "

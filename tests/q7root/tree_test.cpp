@@ -123,7 +123,7 @@ TEST(Q7rootTrees, PrintStopsAtADamagedBasket) {
 
 // A TNtuple made in a subdirectory belongs to it: its baskets name that directory as they fill,
 // the file's Write stores the ntuple's key there, its Close deletes it; q7root reads it back
-// whole through its path and check finds the file sound.
+// whole through its path, lists it under its path, and check finds the file sound.
 TEST(Q7rootTrees, NtupleInASubdirectoryWrittenByTheFile) {
   const std::string dir = q7root_test::sample_folder();
   constexpr int rows = 500;
@@ -171,4 +171,12 @@ TEST(Q7rootTrees, NtupleInASubdirectoryWrittenByTheFile) {
   const q7test::run_result check = q7root("check subdir-tree.root");
   EXPECT_EQ(check.status, 0) << check.out << check.err;
   EXPECT_EQ(check.out, "subdir-tree.root: consistent, 0 warnings\n");
+  // ls: after the top's keys, the tree of the subdirectory under its path, in both forms
+  const std::string branches = "d/nt:\n  500 entries, 2 branches\n    i  Float_t\n    x  Float_t\n";
+  const q7test::run_result ls = q7root("ls subdir-tree.root");
+  EXPECT_EQ(ls.status, 0) << ls.err;
+  EXPECT_EQ(ls.out, "d\n" + branches);
+  const q7test::run_result ls_long = q7root("ls -l subdir-tree.root");
+  EXPECT_EQ(ls_long.status, 0) << ls_long.err;
+  EXPECT_EQ(ls_long.out.substr(ls_long.out.find('\n') + 1), branches);
 }

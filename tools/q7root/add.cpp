@@ -1,15 +1,22 @@
 // q7root add: the histograms of several files summed into one new file, as ROOT's hadd does:
 // TH1C/S/I/F/D, TH2F/TH2D and TProfile, matched by path and name through subdirectories (the
 // highest cycle of each); a histogram or directory found in only some of the inputs is copied.
-// Everything is read and checked before anything is written, so a refusal leaves no file
-// behind, and the output is written beside its name and renamed over it at the end, as q7ana
-// writes its file.
+// Flat trees (TTree, TNtuple) of one path have their entries appended, the first input's, then
+// the second's, ..., into one tree of the first one's class, title and branches; their branches
+// must match (names, leaf types, order). A tree's entries stream: read basket by basket from each
+// input in turn and written through the tree writer, whose baskets go to the file as they fill.
+// Everything is read and checked before anything is written (a tree's record and its branches;
+// its entries are read while written), so a refusal leaves no file behind, and the output is
+// written beside its name and renamed over it at the end, as q7ana writes its file: a tree whose
+// entries cannot be read after all discards it, and the old file stays.
 #include "commands.h"
+#include "compress.h"
 #include "file.h"
 #include "format.h"
 #include "reading.h"
 #include "th2.h"
 #include "tprofile.h"
+#include "ttree_writer.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -28,14 +35,29 @@ namespace q7root {
 
 namespace {
 
+/// The largest basket (ROOT's bufsize) the output's branches take, whatever an input's say.
+constexpr std::int32_t max_basket_size = 1 << 20;
+
+/// A branch of a flat tree as add matches and writes it.
+struct tree_branch {
+  std::string name;
+  const rootio::leaf_kind* kind = nullptr;
+  std::int32_t basket_size = 0;
+};
+
 /// What the output holds under one path ("name", "dir/name"), in the order first met: a
-/// directory, or a histogram with its sum so far.
+/// directory, a histogram with its sum so far, or a tree with the inputs whose entries it takes.
 struct entry {
   std::string path;
   bool is_dir = false;
-  std::string title; ///< a directory's
+  std::string title; ///< a directory's, a tree's
   rootio::histogram sum;
   std::string first_input;
+  bool is_tree = false;
+  std::string tree_class; ///< TTree or TNtuple
+  std::vector<tree_branch> branches;
+  std::int64_t entries = 0;         ///< a tree's, over the inputs so far
+  std::vector<std::string> sources; ///< a tree's inputs, in order
 };
 
 /// What one input holds: its directories and histograms, read whole, in key order.
@@ -312,11 +334,29 @@ bool read_directory(const rootio::reader& file, const rootio::directory_listing&
       }
       continue;
     }
-    if (k.class_name == "TTree" || k.class_name == "TNtuple" || k.class_name == "TNtupleD") {
-      problem = {file.path() + ": " + path + " is a " + k.class_name +
-                     ": trees are not added yet; add takes files of histograms only",
-                 true};
-      return false;
+    if (rootio::is_tree_class(k.class_name)) {
+      const rootio::ttree_reader tree(file, k);
+      if (tree.unsupported()) {
+        problem = {tree.error() + "; add appends flat trees only", true};
+        return false;
+      }
+      if (!tree.ok()) {
+        problem.message = tree.error();
+        return false;
+      }
+      entry t;
+      t.path = path;
+      t.is_tree = true;
+      t.tree_class = k.class_name;
+      t.title = tree.tree().title;
+      t.entries = tree.tree().entries;
+      for (const rootio::tbranch_model& b : tree.tree().branches) {
+        // the writer keeps a basket's buffer per branch: a file cannot make it take more
+        t.branches.push_back(
+            {b.name, b.leaves[0].kind, std::clamp(b.basket_size, 100, max_basket_size)});
+      }
+      out.entries.push_back(std::move(t));
+      continue;
     }
     if (rules_of(k.class_name) == nullptr) {
       problem = {file.path() + ": " + path + " is a " + k.class_name +
@@ -380,6 +420,131 @@ int refuse(std::ostream& err, const std::string& what) {
   return status_trouble;
 }
 
+/// The first way the branches of b (in file b_in) differ from a's (in a_in), "" when they match:
+/// their count, then branch by branch the name and the leaf type.
+std::string branch_difference(const std::vector<tree_branch>& a, const std::string& a_in,
+                              const std::vector<tree_branch>& b, const std::string& b_in) {
+  const auto list = [](const std::vector<tree_branch>& t) {
+    std::string s;
+    for (const tree_branch& br : t) {
+      s += (s.empty() ? "" : ", ") + br.name + " (" + br.kind->type_name + ")";
+    }
+    return s.empty() ? std::string("no branches") : s;
+  };
+  if (a.size() != b.size()) {
+    return std::to_string(a.size()) + " branches in " + a_in + " but " + std::to_string(b.size()) +
+           " in " + b_in + " (" + list(a) + "; " + list(b) + ")";
+  }
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (a[i].name != b[i].name || a[i].kind != b[i].kind) {
+      return "branch " + std::to_string(i + 1) + " " + a[i].name + " (" + a[i].kind->type_name +
+             ") in " + a_in + " but " + b[i].name + " (" + b[i].kind->type_name + ") in " + b_in;
+    }
+  }
+  return "";
+}
+
+/// A basket to the output: the values compressed under the file's setting when that pays,
+/// behind the basket's header, which names the tree's directory at seek_pdir (as TTree's own
+/// baskets go to its file).
+rootio::basket_sink basket_sink_into(rootio::file& f, std::int64_t seek_pdir) {
+  return [&f, seek_pdir](rootio::tbasket_header& h, const std::vector<std::uint8_t>& data) {
+    const std::vector<std::uint8_t> stored = rootio::compress_payload(data, f.compression());
+    h.datime = f.now();
+    h.seek_pdir = seek_pdir;
+    h.nbytes = h.keylen() + static_cast<std::int32_t>(stored.size());
+    const std::int64_t at = f.write_unlisted(h.nbytes, [&](std::int64_t seek) {
+      h.seek_key = seek;
+      rootio::wbuffer out;
+      rootio::write_tbasket_header(out, h);
+      out.bytes(stored);
+      return out.take();
+    });
+    return at >= 0;
+  };
+}
+
+/// A value read into the bytes the writer takes for its kind, in memory order.
+void set_value(rootio::ttree_writer& w, std::size_t i, const rootio::leaf_kind& kind,
+               const rootio::tree_value& v) {
+  switch (kind.code) {
+  case 'I': {
+    const auto x = static_cast<std::int32_t>(v.i);
+    w.set(i, &x);
+    break;
+  }
+  case 'L': {
+    const std::int64_t x = v.i;
+    w.set(i, &x);
+    break;
+  }
+  case 'O': {
+    const bool x = v.i != 0;
+    w.set(i, &x);
+    break;
+  }
+  case 'F': {
+    const auto x = static_cast<float>(v.d);
+    w.set(i, &x);
+    break;
+  }
+  default: {
+    const double x = v.d;
+    w.set(i, &x);
+    break;
+  }
+  }
+}
+
+/// The entries of the tree t, input after input, into one tree of directory dir; false with the
+/// reason in error when an input's tree cannot be read or no longer matches.
+bool append_tree(rootio::file& f, int dir, const entry& t, std::string& error) {
+  const std::size_t slash = t.path.rfind('/');
+  rootio::ttree_writer w(slash == std::string::npos ? t.path : t.path.substr(slash + 1), t.title,
+                         t.tree_class == "TNtuple");
+  for (const tree_branch& b : t.branches) {
+    w.add_branch(b.name, *b.kind, b.basket_size);
+  }
+  w.set_sink(basket_sink_into(f, f.dir(dir).fields().seek_dir), f.compression());
+  std::vector<rootio::tree_value> row;
+  for (const std::string& in : t.sources) {
+    const rootio::reader file(in, read_limits());
+    const rootio::key_info* k = file.ok() ? file.find(t.path) : nullptr;
+    if (k == nullptr || !rootio::is_tree_class(k->class_name)) {
+      error = file.ok() ? in + ": tree " + t.path + " is gone (the file changed while added)"
+                        : file.error();
+      return false;
+    }
+    rootio::ttree_reader tree(file, *k);
+    std::vector<tree_branch> now;
+    if (tree.ok()) {
+      for (const rootio::tbranch_model& b : tree.tree().branches) {
+        now.push_back({b.name, b.leaves[0].kind, b.basket_size});
+      }
+    }
+    if (!tree.ok() || !branch_difference(t.branches, t.sources.front(), now, in).empty()) {
+      error = tree.ok() ? in + ": tree " + t.path + " changed while added" : tree.error();
+      return false;
+    }
+    while (tree.next(row)) {
+      for (std::size_t i = 0; i < row.size(); ++i) {
+        set_value(w, i, *t.branches[i].kind, row[i]);
+      }
+      w.end_entry();
+    }
+    if (!tree.ok()) {
+      error = tree.error() + " (met while its entries were appended; q7root check " + in +
+              " examines the file)";
+      return false;
+    }
+  }
+  if (!w.flush()) {
+    error = f.error().empty() ? t.path + ": its baskets could not be written" : f.error();
+    return false;
+  }
+  return f.add(dir, {rootio::ttree_object(w.model())}) > 0;
+}
+
 } // namespace
 
 int add_command(const std::string& output, const std::vector<std::string>& inputs,
@@ -432,22 +597,38 @@ int add_command(const std::string& output, const std::vector<std::string>& input
       if (found == index.end()) {
         index.emplace(e.path, sums.size());
         e.first_input = in;
+        if (e.is_tree) {
+          e.sources.push_back(in);
+        }
         sums.push_back(std::move(e));
         continue;
       }
       entry& s = sums[found->second];
       const rootio::histogram& h = e.sum;
       const auto kind = [](const entry& x) {
-        return x.is_dir ? std::string("directory") : x.sum.class_name;
+        return x.is_dir ? std::string("directory") : x.is_tree ? x.tree_class : x.sum.class_name;
       };
-      if (s.is_dir || e.is_dir || s.sum.class_name != h.class_name) {
+      if (s.is_dir || e.is_dir || s.is_tree != e.is_tree || kind(s) != kind(e)) {
         if (s.is_dir && e.is_dir) {
           continue; // the same directory: its contents are matched by their paths
         }
         return refuse(err, e.path + " is a " + kind(s) + " in " + s.first_input + " but a " +
                                kind(e) + " in " + in +
-                               (s.is_dir || e.is_dir ? ": a name must hold the same in every input"
-                                                     : ": add sums histograms of one class"));
+                               (s.is_dir || e.is_dir || s.is_tree != e.is_tree
+                                    ? ": a name must hold the same in every input"
+                                : s.is_tree ? ": add appends trees of one class"
+                                            : ": add sums histograms of one class"));
+      }
+      if (s.is_tree) {
+        const std::string difference = branch_difference(s.branches, s.first_input, e.branches, in);
+        if (!difference.empty()) {
+          return refuse(err, "tree " + e.path + " has " + difference +
+                                 ": add appends trees of the same branches (names, leaf " +
+                                 "types and order)");
+        }
+        s.entries += e.entries;
+        s.sources.push_back(in);
+        continue;
       }
       if (!same_axis(s.sum.xaxis, h.xaxis) ||
           (h.dimension() == 2 && !same_axis(s.sum.yaxis, h.yaxis))) {
@@ -468,6 +649,8 @@ int add_command(const std::string& output, const std::vector<std::string>& input
   // In the order first met, so that a directory is made before what it holds.
   std::map<std::string, int> ids = {{"", 0}};
   std::size_t histograms = 0;
+  std::size_t trees = 0;
+  std::string tree_error;
   for (const entry& e : sums) {
     if (f.zombie() || !f.error().empty()) {
       break;
@@ -479,8 +662,20 @@ int add_command(const std::string& output, const std::vector<std::string>& input
       ids[e.path] = f.mkdir(parent_id, e.path.substr(slash + 1), e.title);
       continue;
     }
+    if (e.is_tree) {
+      ++trees;
+      if (!append_tree(f, parent_id, e, tree_error)) {
+        break;
+      }
+      continue;
+    }
     ++histograms;
     f.add(parent_id, {rules_of(e.sum.class_name)->store(e.sum)});
+  }
+  if (!tree_error.empty()) {
+    f.discard();
+    f.close();
+    return refuse(err, tree_error);
   }
   if (!f.zombie() && f.error().empty()) {
     f.finish(); // also with nothing in it: the output is then an empty ROOT file
@@ -493,8 +688,11 @@ int add_command(const std::string& output, const std::vector<std::string>& input
     return status_trouble;
   }
   out << shown_name(output) << ": " << histograms
-      << (histograms == 1 ? " histogram" : " histograms") << " from " << used
-      << (used == 1 ? " file" : " files");
+      << (histograms == 1 ? " histogram" : " histograms");
+  if (trees > 0) {
+    out << ", " << trees << (trees == 1 ? " tree" : " trees");
+  }
+  out << " from " << used << (used == 1 ? " file" : " files");
   if (skipped > 0) {
     out << ", " << skipped << " skipped";
   }

@@ -263,9 +263,11 @@ const std::vector<command>& commands() {
       {"add", "OUT IN... [-f] [-k]",
        "sums the histograms of the files IN into a new file OUT,\n"
        "as hadd does: matched by path and name, contents, errors,\n"
-       "entries and sums added, histograms found in only some IN\n"
+       "entries and sums added; trees' entries appended, the first\n"
+       "IN's, then the next's; what is found in only some IN\n"
        "copied; refused, with nothing written, for different\n"
-       "binning or class under one name, an OUT that is one of the\n"
+       "binning or class under one name, trees whose branches\n"
+       "differ (names, leaf types, order), an OUT that is one of the\n"
        "IN, or an existing OUT without -f (-f replaces a ROOT file\n"
        "only); -k skips an IN that cannot be read, with a warning,\n"
        "and exits with 1",

@@ -1,7 +1,7 @@
 // q7root ls: the keys of the top directory, as names in columns or, with -l, one line each as
 // rootls -l shows them: class, date, name;cycle, "title" and whether it is the current cycle;
 // under a tree, its entries and branches (after the names in columns, each tree's under its
-// name).
+// name); then those of each tree in a subdirectory, under its path ("dir/tree:").
 #include "commands.h"
 #include "format.h"
 #include "reading.h"
@@ -58,6 +58,22 @@ bool long_list(const rootio::reader& file, const rootio::directory_listing& dir,
   return ok;
 }
 
+// The trees of the subdirectories, at every level in key order, each under its path.
+bool list_subdir_trees(const rootio::reader& file, const rootio::directory_listing& dir,
+                       std::ostream& out, std::ostream& err) {
+  bool ok = true;
+  for (const auto& sub : dir.subdirs) {
+    for (const auto& k : sub.keys) {
+      if (rootio::is_tree_class(k.class_name) && sub.find(k.name) == &k) {
+        out << shown_name(sub.path + "/" + k.name) << ":\n";
+        ok = list_tree(file, k, out, err) && ok;
+      }
+    }
+    ok = list_subdir_trees(file, sub, out, err) && ok;
+  }
+  return ok;
+}
+
 } // namespace
 
 int ls_command(const std::string& path, bool long_form, std::ostream& out, std::ostream& err) {
@@ -78,6 +94,7 @@ int ls_command(const std::string& path, bool long_form, std::ostream& out, std::
       }
     }
   }
+  ok = list_subdir_trees(*file, file->top(), out, err) && ok;
   const int skipped = report_skipped(*file, err);
   return ok ? skipped : status_differ;
 }
