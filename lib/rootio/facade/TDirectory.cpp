@@ -2,7 +2,6 @@
 // an object written or read.
 #include "TDirectory.h"
 
-#include "TFile.h"
 #include "TKey.h"
 #include "TObject.h"
 #include "file.h"
@@ -11,12 +10,6 @@
 #include <algorithm>
 #include <cstring>
 #include <iostream>
-
-namespace {
-
-TDirectory* current_directory = nullptr;
-
-} // namespace
 
 TDirectory::TDirectory(std::string name, std::string title, TDirectory* mother, int id)
     : _name(std::move(name)), _title(std::move(title)), _in_file(mother->GetFile()),
@@ -33,12 +26,10 @@ TDirectory::~TDirectory() {
   }
 }
 
-void TDirectory::Drop(const TObject* obj) {
-  _list.erase(std::remove(_list.begin(), _list.end(), obj), _list.end());
-}
+void TObject::SetDirectory(TDirectory* dir) { MoveTo(dir); }
 
 Bool_t TDirectory::cd() {
-  current_directory = this;
+  make_current(this);
   return true;
 }
 
@@ -52,18 +43,21 @@ Bool_t TDirectory::cd(const char* path) {
   return dir->cd();
 }
 
-TDirectory* TDirectory::CurrentDirectory() { return current_directory; }
+TDirectory* TDirectory::CurrentDirectory() {
+  rootio::object_home* home = current();
+  return home == nullptr ? nullptr : home->home_directory();
+}
 
 void TDirectory::Leave() {
-  if (current_directory == this) {
-    current_directory = nullptr;
+  if (CurrentDirectory() == this) {
+    make_current(nullptr);
   }
 }
 
-void TDirectory::ToMemory() { current_directory = nullptr; }
+void TDirectory::ToMemory() { make_current(nullptr); }
 
 bool TDirectory::HoldsCurrent() const {
-  for (const TDirectory* d = current_directory; d != nullptr; d = d->_mother) {
+  for (const TDirectory* d = CurrentDirectory(); d != nullptr; d = d->_mother) {
     if (d == this) {
       return true;
     }
@@ -79,17 +73,39 @@ std::string TDirectory::KeyPath() const {
   return above.empty() ? _name : above + "/" + _name;
 }
 
+TDirectory* TDirectory::Top() {
+  TDirectory* top = this;
+  while (top->_mother != nullptr) {
+    top = top->_mother;
+  }
+  return top;
+}
+
+rootio::file* TDirectory::Writer() const {
+  return _mother == nullptr ? nullptr : _mother->Writer();
+}
+
+const rootio::reader* TDirectory::Reader() const {
+  return _mother == nullptr ? nullptr : _mother->Reader();
+}
+
+void TDirectory::Report() {
+  if (_mother != nullptr) {
+    _mother->Report();
+  }
+}
+
 std::string TDirectory::GetPath() const {
-  return std::string(_in_file != nullptr ? _in_file->GetName() : "") + ":/" + KeyPath();
+  const TDirectory* top = this;
+  while (top->_mother != nullptr) {
+    top = top->_mother;
+  }
+  return std::string(_in_file != nullptr ? top->GetName() : "") + ":/" + KeyPath();
 }
 
-Bool_t TDirectory::IsWritable() const {
-  return _in_file != nullptr && _in_file->Writer() != nullptr;
-}
+Bool_t TDirectory::IsWritable() const { return _in_file != nullptr && Writer() != nullptr; }
 
-rootio::file* TDirectory::FileWriter() const {
-  return _in_file == nullptr ? nullptr : _in_file->Writer();
-}
+rootio::file* TDirectory::FileWriter() const { return _in_file == nullptr ? nullptr : Writer(); }
 
 std::int64_t TDirectory::SeekDir() const {
   const rootio::file* writer = FileWriter();
@@ -103,7 +119,7 @@ bool TDirectory::CompleteFile() {
   }
   const bool done = !writer->write_error() && writer->finish();
   writer->commit(); // complete: now it replaces an old file of the name
-  _in_file->Report();
+  Report();
   return done;
 }
 
@@ -113,7 +129,7 @@ TDirectory* TDirectory::Child(const std::string& name) {
       return d;
     }
   }
-  const rootio::reader* r = _in_file == nullptr ? nullptr : _in_file->Reader();
+  const rootio::reader* r = _in_file == nullptr ? nullptr : Reader();
   if (r == nullptr) {
     return nullptr;
   }
@@ -133,7 +149,7 @@ TDirectory* TDirectory::GetDirectory(const char* path) {
     rest = rest.substr(colon + 1); // "file.root:/a" is the file's "/a"
   }
   if (!rest.empty() && rest[0] == '/') {
-    dir = _in_file != nullptr ? static_cast<TDirectory*>(_in_file) : this;
+    dir = _in_file != nullptr ? Top() : this;
   }
   std::size_t at = 0;
   while (dir != nullptr && at <= rest.size()) {
@@ -156,7 +172,7 @@ TDirectory* TDirectory::mkdir(const char* name, const char* title, Bool_t return
               << ": give mkdir a name" << std::endl;
     return nullptr;
   }
-  rootio::file* writer = _in_file == nullptr ? nullptr : _in_file->Writer();
+  rootio::file* writer = _in_file == nullptr ? nullptr : Writer();
   if (writer == nullptr) {
     std::cerr << "Error in <TDirectoryFile::mkdir>: " << GetPath()
               << " is not open for writing: directory " << path
@@ -185,7 +201,7 @@ TDirectory* TDirectory::mkdir(const char* name, const char* title, Bool_t return
     return nullptr;
   }
   const int id = writer->mkdir(_id, path, t);
-  _in_file->Report();
+  Report();
   if (id < 0) {
     return nullptr;
   }
@@ -216,7 +232,7 @@ TObject* TDirectory::Get(const char* namecycle) {
       return obj;
     }
   }
-  const rootio::reader* r = _in_file == nullptr ? nullptr : _in_file->Reader();
+  const rootio::reader* r = _in_file == nullptr ? nullptr : Reader();
   if (r == nullptr) {
     return nullptr;
   }
@@ -233,7 +249,7 @@ TObject* TDirectory::Get(const char* namecycle) {
 }
 
 Int_t TDirectory::WriteObjects(bool overwrite) {
-  rootio::file* writer = _in_file == nullptr ? nullptr : _in_file->Writer();
+  rootio::file* writer = _in_file == nullptr ? nullptr : Writer();
   if (writer == nullptr) {
     return 0;
   }
@@ -250,7 +266,7 @@ Int_t TDirectory::WriteObjects(bool overwrite) {
 }
 
 Int_t TDirectory::Write(const char*, Int_t opt, Int_t) {
-  rootio::file* writer = _in_file == nullptr ? nullptr : _in_file->Writer();
+  rootio::file* writer = _in_file == nullptr ? nullptr : Writer();
   if (writer == nullptr) {
     std::cerr << "Warning in <TDirectoryFile::Write>: " << GetPath()
               << " is not open for writing: nothing written" << std::endl;
@@ -258,17 +274,17 @@ Int_t TDirectory::Write(const char*, Int_t opt, Int_t) {
   }
   const Int_t nbytes = WriteObjects((opt & (TObject::kOverwrite | TObject::kWriteDelete)) != 0);
   const bool done = !writer->write_error() && writer->finish();
-  _in_file->Report();
+  Report();
   return done ? nbytes : 0;
 }
 
 Int_t TDirectory::WriteKeyed(const rootio::keyed_object& obj, bool overwrite) {
-  rootio::file* writer = _in_file == nullptr ? nullptr : _in_file->Writer();
+  rootio::file* writer = _in_file == nullptr ? nullptr : Writer();
   if (writer == nullptr) {
     return 0;
   }
   const Int_t nbytes = writer->add(_id, {obj}, overwrite);
-  _in_file->Report();
+  Report();
   return nbytes;
 }
 

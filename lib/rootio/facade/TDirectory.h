@@ -4,18 +4,23 @@
 // TObject.h for the hook a class uses); the directory lists them, writes them with Write and
 // deletes them with Close. A subdirectory belongs to its mother and is deleted by its Close; one
 // deleted before takes itself off its mother and deletes its own objects, as in ROOT.
+// It is the objects' home (object_home.h), and asks its file for the writer, the reader and the
+// report through the virtual calls a TFile overrides, so it stands below both.
 #pragma once
 
 #include "RtypesCore.h"
 #include "keyed_object.h"
+#include "object_home.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 namespace rootio {
 class file;
-}
+class reader;
+} // namespace rootio
 class TObject;
 class TFile;
 class TTree;
@@ -24,7 +29,7 @@ class TTree;
 /// no file is open (ROOT's memory directory, gROOT, which this library does not have).
 #define gDirectory (TDirectory::CurrentDirectory())
 
-class TDirectory {
+class TDirectory : private rootio::object_home {
 public:
   virtual ~TDirectory();
   TDirectory(const TDirectory&) = delete;
@@ -99,12 +104,31 @@ protected:
   TFile* _in_file = nullptr; ///< the file the directory is in (itself for a file)
 
 private:
-  friend class TObject;
-  friend class TFile;
-  friend class TTree; // its baskets go to the file as they fill, through the hooks below
+  friend class TObject; // SetDirectory: a directory as the object's home
+  friend class TTree;   // its baskets go to the file as they fill, through the hooks below
   TDirectory(std::string name, std::string title, TDirectory* mother, int id);
-  void Add(TObject* obj) { _list.push_back(obj); }
-  void Drop(const TObject* obj);
+
+  // rootio::object_home, what the objects ask of the directory.
+  void do_add(TObject* obj) override { _list.push_back(obj); }
+  void do_drop(const TObject* obj) override {
+    _list.erase(std::remove(_list.begin(), _list.end(), obj), _list.end());
+  }
+  bool do_writable() const override { return IsWritable(); }
+  Int_t do_write(const rootio::keyed_object& obj, bool overwrite) override {
+    return WriteKeyed(obj, overwrite);
+  }
+  const char* do_name() const override { return GetName(); }
+  TDirectory* do_directory() override { return this; }
+
+  // What the directory asks of its file: a subdirectory asks its mother, a TFile answers.
+  /// The file's writer while it is open for writing, else nullptr.
+  virtual rootio::file* Writer() const;
+  /// The file's reader while it is open for reading, else nullptr.
+  virtual const rootio::reader* Reader() const;
+  /// Says the file's first failure on standard error, once.
+  virtual void Report();
+  /// The file the directory is in as a directory (the top of its mothers).
+  TDirectory* Top();
   /// The subdirectory of a name, made from the file being read when it lists one.
   TDirectory* Child(const std::string& name);
   /// "a/b" below the file, "" for the file.

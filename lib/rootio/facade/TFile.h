@@ -71,11 +71,11 @@ public:
   static void CloseAll();
 
 private:
-  friend class TDirectory;
-  void Report();
+  // What its directories ask of the file (TDirectory's calls).
+  void Report() override;
+  rootio::file* Writer() const override { return IsOpen() ? _file.get() : nullptr; }
+  const rootio::reader* Reader() const override { return _reader.get(); }
   void OpenForReading();
-  rootio::file* Writer() const { return IsOpen() ? _file.get() : nullptr; }
-  const rootio::reader* Reader() const { return _reader.get(); }
 
   std::unique_ptr<rootio::file> _file;
   std::unique_ptr<rootio::reader> _reader;

@@ -1,10 +1,9 @@
 // TObject: membership in a directory, or in memory; the heap mark; writing one object.
 #include "TObject.h"
 
-#include "TDirectory.h"
-
 #include <algorithm>
 #include <iostream>
+#include <string>
 #include <vector>
 
 namespace {
@@ -49,45 +48,45 @@ TObject::TObject() : _on_heap(static_cast<void*>(this) == last_new) {
 }
 
 TObject::~TObject() {
-  if (_directory != nullptr) {
-    _directory->Drop(this);
+  if (_home != nullptr) {
+    _home->drop_object(this);
   } else {
     drop_from_memory(this);
   }
 }
 
 void TObject::AppendToCurrentFile() {
-  _directory = TDirectory::CurrentDirectory();
-  if (_directory != nullptr) {
-    _directory->Add(this);
+  _home = rootio::object_home::current();
+  if (_home != nullptr) {
+    _home->add_object(this);
   } else {
     keep_in_memory(this);
   }
 }
 
-void TObject::SetDirectory(TDirectory* dir) {
-  if (dir == _directory) {
+void TObject::MoveTo(rootio::object_home* home) {
+  if (home == _home) {
     return;
   }
-  if (_directory != nullptr) {
-    _directory->Drop(this);
+  if (_home != nullptr) {
+    _home->drop_object(this);
   } else {
     drop_from_memory(this);
   }
-  _directory = dir;
-  if (dir != nullptr) {
-    dir->Add(this);
+  _home = home;
+  if (home != nullptr) {
+    home->add_object(this);
   } else {
     keep_in_memory(this);
   }
 }
 
 Int_t TObject::Write(const char* name, Int_t option, Int_t) const {
-  TDirectory* dir = TDirectory::CurrentDirectory();
-  if (dir == nullptr || !dir->IsWritable()) {
+  rootio::object_home* dir = rootio::object_home::current();
+  if (dir == nullptr || !dir->writable()) {
     std::cerr << "Error in <TObject::Write>: the current directory "
               << (dir == nullptr ? std::string("is memory, not a file")
-                                 : std::string("(") + dir->GetName() + ") is not writable")
+                                 : std::string("(") + dir->home_name() + ") is not writable")
               << ": the object " << GetName()
               << " has not been written; cd() to a file opened with \"RECREATE\" or \"NEW\""
               << std::endl;
@@ -97,5 +96,5 @@ Int_t TObject::Write(const char* name, Int_t option, Int_t) const {
   if (name != nullptr && *name != '\0') {
     obj.name = name;
   }
-  return dir->WriteKeyed(obj, (option & (kOverwrite | kWriteDelete)) != 0);
+  return dir->write_keyed(obj, (option & (kOverwrite | kWriteDelete)) != 0);
 }

@@ -10,11 +10,13 @@
 //   - its keyed() says what a key stores for it.
 // The directory's Write writes every object it holds, and its Close deletes those made by new
 // (IsOnHeap) and detaches the others; deleting an object takes it off its directory first, as
-// ROOT's TH1 destructor does.
+// ROOT's TH1 destructor does. The object speaks to its directory through rootio::object_home
+// (object_home.h), which TDirectory implements.
 #pragma once
 
 #include "RtypesCore.h"
 #include "keyed_object.h"
+#include "object_home.h"
 
 #include <cstddef>
 #include <new>
@@ -49,7 +51,8 @@ public:
   virtual rootio::keyed_object keyed() const = 0;
 
   /// Moves the object into a directory, or into memory for nullptr. In ROOT a call of the
-  /// histograms; here every object's.
+  /// histograms; here every object's. Defined in TDirectory.cpp, where a directory is known as
+  /// the object's home.
   void SetDirectory(TDirectory* dir);
   /// Made by new: a directory's Close deletes it. Stack and member objects are only detached.
   Bool_t IsOnHeap() const { return _on_heap; }
@@ -67,9 +70,12 @@ protected:
   /// memory when there is none, as ROOT's histograms do when they are made.
   void AppendToCurrentFile();
   /// The directory the object belongs to, or nullptr.
-  TDirectory* directory() const { return _directory; }
+  TDirectory* directory() const { return _home == nullptr ? nullptr : _home->home_directory(); }
 
 private:
-  TDirectory* _directory = nullptr;
+  /// Moves the object into a home, or into memory for nullptr (SetDirectory's work).
+  void MoveTo(rootio::object_home* home);
+
+  rootio::object_home* _home = nullptr;
   bool _on_heap = false;
 };
