@@ -81,8 +81,8 @@ public:
   /// Sum of the contents of the inner bins.
   virtual Double_t GetSumOfWeights() const;
 
-  virtual Double_t GetMaximum(Double_t maxval = FLT_MAX) const;
-  virtual Double_t GetMinimum(Double_t minval = -FLT_MAX) const;
+  virtual Double_t GetMaximum(Double_t maxval = static_cast<Double_t>(FLT_MAX)) const;
+  virtual Double_t GetMinimum(Double_t minval = -static_cast<Double_t>(FLT_MAX)) const;
   virtual Int_t GetMaximumBin() const;
   virtual Int_t GetMinimumBin() const;
   virtual void SetMaximum(Double_t maximum = -1111);

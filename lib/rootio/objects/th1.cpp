@@ -354,7 +354,7 @@ double hist_core::maximum(double maxval) const {
     return _maximum;
   }
   const int ny = _dimension == 2 ? _y.nbins : 0;
-  double best = -std::numeric_limits<float>::max();
+  double best = -static_cast<double>(std::numeric_limits<float>::max());
   for (int iy = (ny > 0 ? 1 : 0); iy <= ny; ++iy) {
     for (int ix = 1; ix <= _x.nbins; ++ix) {
       const double v = bin_content(bin(ix, iy));
@@ -371,7 +371,7 @@ double hist_core::minimum(double minval) const {
     return _minimum;
   }
   const int ny = _dimension == 2 ? _y.nbins : 0;
-  double best = std::numeric_limits<float>::max();
+  double best = static_cast<double>(std::numeric_limits<float>::max());
   for (int iy = (ny > 0 ? 1 : 0); iy <= ny; ++iy) {
     for (int ix = 1; ix <= _x.nbins; ++ix) {
       const double v = bin_content(bin(ix, iy));
@@ -385,7 +385,7 @@ double hist_core::minimum(double minval) const {
 
 int hist_core::maximum_bin() const {
   const int ny = _dimension == 2 ? _y.nbins : 0;
-  double best = -std::numeric_limits<float>::max();
+  double best = -static_cast<double>(std::numeric_limits<float>::max());
   int where = bin(1, ny > 0 ? 1 : 0);
   for (int iy = (ny > 0 ? 1 : 0); iy <= ny; ++iy) {
     for (int ix = 1; ix <= _x.nbins; ++ix) {
@@ -401,7 +401,7 @@ int hist_core::maximum_bin() const {
 
 int hist_core::minimum_bin() const {
   const int ny = _dimension == 2 ? _y.nbins : 0;
-  double best = std::numeric_limits<float>::max();
+  double best = static_cast<double>(std::numeric_limits<float>::max());
   int where = bin(1, ny > 0 ? 1 : 0);
   for (int iy = (ny > 0 ? 1 : 0); iy <= ny; ++iy) {
     for (int ix = 1; ix <= _x.nbins; ++ix) {

@@ -325,8 +325,9 @@ public:
   double integral(int x1, int x2, int y1, int y2, bool width = false) const;
   /// Largest bin content below maxval over the inner bins (the value set, when one is), the
   /// smallest above minval, and the (global) bin of the first largest and smallest.
-  double maximum(double maxval = std::numeric_limits<float>::max()) const;
-  double minimum(double minval = -std::numeric_limits<float>::max()) const;
+  double maximum(double maxval = static_cast<double>(std::numeric_limits<float>::max())) const;
+  double minimum(double minval = -static_cast<double>(
+                     static_cast<double>(std::numeric_limits<float>::max()))) const;
   int maximum_bin() const;
   int minimum_bin() const;
   /// fMaximum, fMinimum: -1111 for none.
