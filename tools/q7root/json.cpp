@@ -17,42 +17,6 @@ std::string json_number(double v) {
   return std::string(buf, r.ptr);
 }
 
-namespace {
-
-/// Length of the well-formed UTF-8 sequence at s[i] (no overlongs, surrogates or values past
-/// U+10FFFF), or 0 when the byte there starts none.
-std::size_t utf8_length(const std::string& s, std::size_t i) {
-  const auto at = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
-  const unsigned char c = at(i);
-  std::size_t n = 0;
-  unsigned char lo = 0x80;
-  unsigned char hi = 0xBF;
-  if (c >= 0xC2 && c <= 0xDF) {
-    n = 2;
-  } else if (c >= 0xE0 && c <= 0xEF) {
-    n = 3;
-    lo = c == 0xE0 ? 0xA0 : 0x80;
-    hi = c == 0xED ? 0x9F : 0xBF;
-  } else if (c >= 0xF0 && c <= 0xF4) {
-    n = 4;
-    lo = c == 0xF0 ? 0x90 : 0x80;
-    hi = c == 0xF4 ? 0x8F : 0xBF;
-  } else {
-    return 0;
-  }
-  if (i + n > s.size() || at(i + 1) < lo || at(i + 1) > hi) {
-    return 0;
-  }
-  for (std::size_t k = 2; k < n; ++k) {
-    if (at(i + k) < 0x80 || at(i + k) > 0xBF) {
-      return 0;
-    }
-  }
-  return n;
-}
-
-} // namespace
-
 std::string json_string(const std::string& s) {
   std::string out = "\"";
   char buf[8];
@@ -72,7 +36,7 @@ std::string json_string(const std::string& s) {
       out += buf;
     } else if (c < 0x80) {
       out += static_cast<char>(c);
-    } else if (const std::size_t n = utf8_length(s, i); n > 0) {
+    } else if (const std::size_t n = rootio::utf8_sequence(s, i); n > 0) {
       out.append(s, i, n);
       i += n;
       continue;

@@ -106,10 +106,6 @@ bool rbuffer::need(std::size_t n, const char* what) {
   return true;
 }
 
-namespace {
-
-/// Length of the well-formed UTF-8 sequence of two to four bytes at s[i] (no overlongs,
-/// surrogates or values past U+10FFFF), or 0 when the byte there starts none.
 std::size_t utf8_sequence(const std::string& s, std::size_t i) {
   const auto at = [&s](std::size_t k) { return static_cast<unsigned char>(s[k]); };
   const unsigned char c = at(i);
@@ -139,8 +135,6 @@ std::size_t utf8_sequence(const std::string& s, std::size_t i) {
   }
   return n;
 }
-
-} // namespace
 
 std::string shown(const std::string& s, std::size_t max) {
   static const char hex[] = "0123456789abcdef";

@@ -146,6 +146,10 @@ private:
   std::map<std::size_t, std::string> _classes;
 };
 
+/// Length of the well-formed UTF-8 sequence of two to four bytes at s[i] (no overlongs,
+/// surrogates or values past U+10FFFF), or 0 when the byte there starts none.
+std::size_t utf8_sequence(const std::string& s, std::size_t i);
+
 /// A string from a file as messages show it: control bytes and bytes that are not part of a
 /// well-formed UTF-8 character as \xNN, at most max bytes (then "...", never inside a character).
 std::string shown(const std::string& s, std::size_t max = 80);
