@@ -108,7 +108,8 @@ summary pass(const std::uint8_t* data, std::size_t size) {
     s.text = r.error();
     return s;
   }
-  check(r.header().begin >= 63 && r.header().end <= r.size(), "header accepted out of bounds");
+  // fEND may lie past the end: a file cut after its keys list is read as far as it goes
+  check(r.header().begin >= 63 && r.header().begin <= r.size(), "header accepted out of bounds");
   visit(r, r.top(), s);
   rootio::streamer_list infos;
   std::string error;

@@ -747,9 +747,16 @@ bool reader::read_streamer_key(key_info& out, std::string& error) const {
   if (_header.seek_info == 0) {
     return true;
   }
+  if (_header.seek_info < 0 || _header.seek_info >= _size) {
+    error = shown_path(_path) + ": the StreamerInfo record is said to be at byte " +
+            std::to_string(_header.seek_info) + ", outside the file of " + std::to_string(_size) +
+            " bytes";
+    return false;
+  }
   std::vector<std::uint8_t> b;
-  const auto n = static_cast<std::size_t>(std::min<std::int64_t>(
-      _header.nbytes_info, std::min<std::int64_t>(_size - _header.seek_info, 4096)));
+  const auto n = static_cast<std::size_t>(std::max<std::int64_t>(
+      0, std::min<std::int64_t>(_header.nbytes_info,
+                                std::min<std::int64_t>(_size - _header.seek_info, 4096))));
   if (!read_at(_header.seek_info, n, b)) {
     error = shown_path(_path) + ": cannot read the StreamerInfo record at byte " +
             std::to_string(_header.seek_info);
