@@ -527,7 +527,8 @@ void reader::open() {
   walk.subdirs(_top, 1);
   // Histograms of the usual class versions are read without it: the file is still read.
   // (past the end of a cut file, it is among what the cut leaves out)
-  const bool past_cut = !cut.empty() && h.seek_info + h.nbytes_info > _size;
+  const bool past_cut = !cut.empty() && h.seek_info >= 0 && h.nbytes_info >= 0 &&
+                        h.seek_info > _size - h.nbytes_info; // no sum that can overflow
   if (h.seek_info != 0 && !past_cut &&
       (h.seek_info < h.begin || h.seek_info >= _size || h.nbytes_info <= 0 ||
        h.nbytes_info > _size - h.seek_info)) {
