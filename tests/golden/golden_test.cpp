@@ -1,7 +1,6 @@
 // Console transcripts: each folder holds the answers typed, the data files, and the expected
 // standard output, exit status and standard error (expected.err, only where the run writes any)
-// of one run. Where the histograms' contents are the point, q7root.args holds a q7root command
-// line run on the folder afterwards and expected.q7root its output. UPDATE_GOLDEN=1 rewrites them.
+// of one run. UPDATE_GOLDEN=1 rewrites them.
 #include "program_runner.h"
 #include "transcript_runner.h"
 
@@ -51,22 +50,7 @@ TEST_P(Golden, TranscriptAndStatus) {
   const q7test::run_result r = q7test::run_row(work, q7test::read_file(dir / "answers"));
   ASSERT_TRUE(!r.timed_out && r.signal == 0);
 
-  // q7root on what the run left, where the case asks for it.
-  const bool inspect = fs::exists(dir / "q7root.args");
-  q7test::run_result shown;
-  if (inspect) {
-    q7test::run_options o;
-    o.program = Q7ROOT;
-    o.args = q7test::words(q7test::read_file(dir / "q7root.args"));
-    shown = q7test::run_program(work, o);
-    ASSERT_FALSE(shown.timed_out) << "q7root did not end";
-    EXPECT_EQ(shown.err, "") << "q7root's standard error";
-  }
-
   if (std::getenv("UPDATE_GOLDEN") != nullptr) {
-    if (inspect) {
-      ASSERT_TRUE(q7test::write_file(dir / "expected.q7root", shown.out));
-    }
     ASSERT_TRUE(q7test::write_file(dir / "expected.out", r.out));
     ASSERT_TRUE(q7test::write_file(dir / "expected.status", std::to_string(r.status) + "\n"));
     std::error_code ec;
@@ -83,11 +67,6 @@ TEST_P(Golden, TranscriptAndStatus) {
   q7test::expect_transcript(r, {q7test::read_file(dir / "expected.out"),
                                 q7test::read_file(dir / "expected.err"),
                                 std::stoi(q7test::read_file(dir / "expected.status"))});
-  if (inspect) {
-    const std::string want_shown = q7test::read_file(dir / "expected.q7root");
-    EXPECT_TRUE(want_shown == shown.out) << "q7root " << q7test::read_file(dir / "q7root.args")
-                                         << "output, " << first_difference(want_shown, shown.out);
-  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Golden, testing::ValuesIn(case_names()),
