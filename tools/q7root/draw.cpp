@@ -13,7 +13,6 @@ namespace q7root {
 
 namespace {
 
-constexpr std::size_t screen_width = 80;
 constexpr int chart_rows = 16;
 constexpr int widest_column = 8; ///< characters per bin when there are few bins
 
@@ -30,27 +29,6 @@ struct glyphs {
 const glyphs unicode = {
     {" ", "▁", "▂", "▃", "▄", "▅", "▆", "▇", "█"}, "▀", "█", "│", "┤", "┼", "─"};
 const glyphs ascii = {{" ", ".", ".", ".", "#", "#", "#", "#", "#"}, "'", "#", "|", "+", "+", "-"};
-
-std::string rstrip(std::string s) {
-  while (!s.empty() && s.back() == ' ') {
-    s.pop_back();
-  }
-  return s;
-}
-
-// A line of the output: cut at the screen width.
-std::string fit(const std::string& s) {
-  std::string out;
-  std::size_t width = 0;
-  for (const char c : s) {
-    const bool starts = (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-    if (starts && ++width > screen_width) {
-      break;
-    }
-    out += c;
-  }
-  return out;
-}
 
 } // namespace
 

@@ -73,4 +73,24 @@ std::string pad_left(const std::string& s, std::size_t width) {
   return w >= width ? s : std::string(width - w, ' ') + s;
 }
 
+std::string fit(const std::string& s) {
+  std::string out;
+  std::size_t width = 0;
+  for (const char c : s) {
+    const bool starts = (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    if (starts && ++width > screen_width) {
+      break;
+    }
+    out += c;
+  }
+  return out;
+}
+
+std::string rstrip(std::string s) {
+  while (!s.empty() && s.back() == ' ') {
+    s.pop_back();
+  }
+  return s;
+}
+
 } // namespace q7root

@@ -21,4 +21,11 @@ std::string pad_left(const std::string& s, std::size_t width);
 /// Characters s takes on a terminal: UTF-8 continuation bytes take none.
 std::size_t display_width(const std::string& s);
 
+/// The terminal width the charts of draw fill.
+constexpr std::size_t screen_width = 80;
+/// A line of a chart cut at the screen width (never inside a UTF-8 character).
+std::string fit(const std::string& s);
+/// s without its trailing spaces.
+std::string rstrip(std::string s);
+
 } // namespace q7root

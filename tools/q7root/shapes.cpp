@@ -15,7 +15,6 @@ namespace q7root {
 
 namespace {
 
-constexpr std::size_t screen_width = 80;
 constexpr double inf = std::numeric_limits<double>::infinity();
 
 double cell_low(const rootio::axis_model& a, int i) { return i == 0 ? -inf : a.low_edge(i); }
@@ -43,27 +42,6 @@ double outside(const rootio::histogram& h) {
     }
   }
   return sum;
-}
-
-// A line of a chart: cut at the screen width.
-std::string fit(const std::string& s) {
-  std::string out;
-  std::size_t width = 0;
-  for (const char c : s) {
-    const bool starts = (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-    if (starts && ++width > screen_width) {
-      break;
-    }
-    out += c;
-  }
-  return out;
-}
-
-std::string rstrip(std::string s) {
-  while (!s.empty() && s.back() == ' ') {
-    s.pop_back();
-  }
-  return s;
 }
 
 /// The x axis under a chart: its low edge at the left, its high edge at the right end.
