@@ -13,3 +13,13 @@ using Short_t = short;
 using Char_t = char;
 constexpr Bool_t kTRUE = true;
 constexpr Bool_t kFALSE = false;
+
+// The wider and unsigned names, for TRandom's seeds and the histogram calls.
+using Long_t = long;
+using ULong_t = unsigned long;
+using UChar_t = unsigned char;
+using UShort_t = unsigned short;
+using ULong64_t = unsigned long long;
+using Size_t = float;
+using Stat_t = double;
+using Axis_t = double;
