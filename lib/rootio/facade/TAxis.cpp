@@ -3,15 +3,36 @@
 
 #include "th1.h"
 
-const rootio::bin_axis& TAxis::axis() const { return _hist->axis(_axis); }
+TAxis::TAxis() : TAxis(1, 0.0, 1.0) {}
+
+TAxis::TAxis(Int_t nbins, Double_t xmin, Double_t xmax) : _own(new rootio::bin_axis) {
+  _own->nbins = nbins < 1 ? 1 : nbins;
+  _own->xmin = xmin;
+  _own->xmax = xmax;
+}
+
+TAxis::TAxis(Int_t nbins, const Double_t* xbins) : _own(new rootio::bin_axis) {
+  _own->nbins = nbins < 1 ? 1 : nbins;
+  if (xbins != nullptr && nbins >= 1) {
+    _own->edges.assign(xbins, xbins + nbins + 1);
+    _own->xmin = xbins[0];
+    _own->xmax = xbins[nbins];
+  }
+}
+
+TAxis::~TAxis() = default;
+
+const rootio::bin_axis& TAxis::axis() const { return _own ? *_own : _hist->axis(_axis); }
+rootio::bin_axis& TAxis::axis_to_change() { return _own ? *_own : _hist->axis(_axis); }
 
 const char* TAxis::GetName() const {
+  if (_own) {
+    return "";
+  }
   return _axis == 1 ? "xaxis" : (_axis == 2 ? "yaxis" : "zaxis");
 }
 const char* TAxis::GetTitle() const { return axis().title.c_str(); }
-void TAxis::SetTitle(const char* title) {
-  _hist->axis(_axis).title = title == nullptr ? "" : title;
-}
+void TAxis::SetTitle(const char* title) { axis_to_change().title = title == nullptr ? "" : title; }
 Int_t TAxis::GetNbins() const { return axis().nbins; }
 Double_t TAxis::GetXmin() const { return axis().xmin; }
 Double_t TAxis::GetXmax() const { return axis().xmax; }

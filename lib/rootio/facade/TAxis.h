@@ -3,6 +3,8 @@
 
 #include "RtypesCore.h"
 
+#include <memory>
+
 namespace rootio {
 class hist_core;
 struct bin_axis;
@@ -12,6 +14,12 @@ class TAxis {
 public:
   TAxis(const TAxis&) = delete;
   TAxis& operator=(const TAxis&) = delete;
+  /// An axis of its own, of no histogram: one bin on [0, 1), nbins equal bins on [xmin, xmax),
+  /// or nbins bins between nbins + 1 increasing edges.
+  TAxis();
+  TAxis(Int_t nbins, Double_t xmin, Double_t xmax);
+  TAxis(Int_t nbins, const Double_t* xbins);
+  ~TAxis();
 
   const char* GetName() const;
   const char* GetTitle() const;
@@ -34,7 +42,9 @@ private:
   friend class TH1;
   TAxis(rootio::hist_core* hist, int axis) : _hist(hist), _axis(axis) {}
   const rootio::bin_axis& axis() const;
+  rootio::bin_axis& axis_to_change();
 
-  rootio::hist_core* _hist;
-  int _axis; ///< 1 x, 2 y, 3 z
+  rootio::hist_core* _hist = nullptr;
+  int _axis = 1;                          ///< 1 x, 2 y, 3 z
+  std::unique_ptr<rootio::bin_axis> _own; ///< an axis of its own, when _hist is nullptr
 };

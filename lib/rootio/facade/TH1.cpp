@@ -92,7 +92,18 @@ Double_t TH1::Integral(Int_t binx1, Int_t binx2, Option_t* option) const {
   return _core->integral(binx1, binx2, has_width(option));
 }
 
-void TH1::Scale(Double_t c1, Option_t* option) { _core->scale(c1, has(option, "nosw2")); }
+void TH1::Scale(Double_t c1, Option_t* option) {
+  if (has_width(option)) {
+    // each bin divided by its width too, as ROOT does it: through Add, with the statistics
+    // recomputed from the bins
+    if (!has(option, "nosw2")) {
+      Sumw2();
+    }
+    Add(this, this, c1, -1);
+    return;
+  }
+  _core->scale(c1, has(option, "nosw2"));
+}
 Bool_t TH1::Add(const TH1* h1, Double_t c1) { return h1 != nullptr && _core->add(*h1->_core, c1); }
 void TH1::Reset(Option_t*) { _core->reset(); }
 void TH1::ResetStats() { _core->reset_stats(); }

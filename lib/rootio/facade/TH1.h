@@ -8,11 +8,14 @@
 #include "TObject.h"
 
 #include <cfloat>
+#include <vector>
 
 namespace rootio {
 class hist_core;
 }
 class TDirectory;
+class TCollection;
+class TRandom;
 
 class TH1 : public TObject {
 public:
@@ -93,7 +96,8 @@ public:
   virtual Double_t Integral(Int_t binx1, Int_t binx2, Option_t* option = "") const;
 
   /// Contents and errors times c1; the entries stay. Keeps the squared weights from then on,
-  /// unless the option holds "nosw2". (ROOT's option "width" is not supported: it scales alike.)
+  /// unless the option holds "nosw2". "width": each bin divided by its width (and height) too,
+  /// the statistics recomputed from the bins.
   virtual void Scale(Double_t c1 = 1, Option_t* option = "");
   /// Adds c1 times h1, which must have the same binning: false and no change otherwise.
   virtual Bool_t Add(const TH1* h1, Double_t c1 = 1);
@@ -105,14 +109,85 @@ public:
   /// The directory (the file) the histogram belongs to, or nullptr.
   TDirectory* GetDirectory() const { return directory(); }
 
+  // ROOT's further calls on histograms: copies (TH1_copy.cpp), arithmetic, rebinning, merging
+  // and sampling (TH1_ops.cpp).
+  enum { kNstat = 13 }; ///< the size GetStats fills at most
+  /// Whether histograms made from now on join the current directory (true, as in ROOT) or stay
+  /// in memory; copies and clones too.
+  static void AddDirectory(Bool_t add = kTRUE);
+  static Bool_t AddDirectoryStatus();
+  /// A copy of the histogram, of its own class, under newname when one is given; it joins the
+  /// current directory as a new histogram does.
+  virtual TObject* Clone(const char* newname = "") const;
+  /// this = c1 * h1 + c2 * h2 (h1 == h2 with c2 < 0: c1 * h1 divided by the bin widths, as in
+  /// ROOT). The statistics are added, or recomputed from the bins when a coefficient is negative.
+  virtual Bool_t Add(const TH1* h1, const TH1* h2, Double_t c1 = 1, Double_t c2 = 1);
+  /// Bin by bin, flow bins included; the errors propagated as for independent histograms, the
+  /// statistics recomputed from the bins. False, nothing changed, for different binnings.
+  virtual Bool_t Multiply(const TH1* h1);
+  virtual Bool_t Multiply(const TH1* h1, const TH1* h2, Double_t c1 = 1, Double_t c2 = 1,
+                          Option_t* option = "");
+  /// A bin divided by 0 becomes 0. Option "B": binomial errors (h1 a subset of h2), the entries
+  /// those of h2.
+  virtual Bool_t Divide(const TH1* h1);
+  virtual Bool_t Divide(const TH1* h1, const TH1* h2, Double_t c1 = 1, Double_t c2 = 1,
+                        Option_t* option = "");
+  /// "width" (the default): a density of integral 1, each bin divided by its width; "": the
+  /// contents summing to 1; "max": the largest content 1.
+  virtual void Normalize(Option_t* option = "width");
+  /// Groups of ngroup bins merged (the bins left over at the end go into the overflow), or the
+  /// bins between xbins' ngroup + 1 edges (which should be edges of this histogram). With a
+  /// newname or xbins: a new histogram, this one unchanged; else this one, rebinned.
+  virtual TH1* Rebin(Int_t ngroup = 2, const char* newname = "", const Double_t* xbins = nullptr);
+  /// Adds the histograms of the list (of the same binning) to this one; the entries after, or
+  /// -1 when one cannot be added.
+  virtual Long64_t Merge(TCollection* list);
+  /// Sets the fill-time sums (as GetStats gives them).
+  virtual void PutStats(Double_t* stats);
+  /// Linear between the centres of the two bins around x; the first and last bin's content
+  /// beyond their centres.
+  virtual Double_t Interpolate(Double_t x) const;
+  /// The first (last) bin along the axis whose content is above threshold, -1 for none.
+  virtual Int_t FindFirstBinAbove(Double_t threshold = 0, Int_t axis = 1, Int_t firstBin = 1,
+                                  Int_t lastBin = -1) const;
+  virtual Int_t FindLastBinAbove(Double_t threshold = 0, Int_t axis = 1, Int_t firstBin = 1,
+                                 Int_t lastBin = -1) const;
+  /// The number of cells, flow bins included.
+  Int_t GetSize() const;
+  virtual Int_t GetNcells() const { return GetSize(); }
+  virtual void GetBinXYZ(Int_t binglobal, Int_t& binx, Int_t& biny, Int_t& binz) const;
+  /// Adds w to a cell, as a fill does, without the entries and sums.
+  virtual void AddBinContent(Int_t bin, Double_t w = 1);
+  /// ntimes random values drawn from h (GetRandom) filled in, or, for the same binning and more
+  /// than ten draws a bin, Poisson contents corrected to ntimes entries, as ROOT does.
+  virtual void FillRandom(const TH1* h, Int_t ntimes = 5000, TRandom* rng = nullptr);
+  /// A value distributed as the contents: a bin by the cumulative integral, then uniform in it.
+  /// 0 for an empty histogram, NaN when a content is negative. gRandom when rng is nullptr.
+  virtual Double_t GetRandom(TRandom* rng = nullptr) const;
+  /// Computes the cumulative integral GetRandom uses, normalised to 1; 0 when empty.
+  virtual Double_t ComputeIntegral(Bool_t onlyPositive = false);
+  /// The covariance and correlation of the two axes' values, from the fill-time sums.
+  virtual Double_t GetCovariance(Int_t axis1 = 1, Int_t axis2 = 2) const;
+  virtual Double_t GetCorrelationFactor(Int_t axis1 = 1, Int_t axis2 = 2) const;
+  /// One line of the histogram's name, entries and sums; "all" adds a line per bin.
+  virtual void Print(Option_t* option = "") const;
+
   /// The model being filled. Not in ROOT.
   const rootio::hist_core& model() const { return *_core; }
+  /// The model, to change. Not in ROOT.
+  rootio::hist_core& model_to_change() { return *_core; }
 
 protected:
   /// core is the derived class's model, not yet made: it is only remembered here.
   explicit TH1(rootio::hist_core* core);
+  /// A copy over the copied model core: the axes point at it; it joins the current directory.
+  TH1(const TH1& other, rootio::hist_core* core);
+  TH1& operator=(const TH1&) { return *this; }
+  /// Joins the current directory unless AddDirectory(kFALSE) was called.
+  void AppendToCurrentFile();
 
 private:
   rootio::hist_core* _core;
   TAxis _xaxis, _yaxis, _zaxis;
+  std::vector<double> _integral; ///< fIntegral: ComputeIntegral's cumulative sums, or empty
 };

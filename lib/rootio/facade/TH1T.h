@@ -18,6 +18,14 @@ public:
   /// The histogram read from a file, in no directory yet (TDirectory::Get puts it in the one it
   /// was read from). Not in ROOT.
   explicit TH1T(const rootio::histogram& read);
+  /// A copy, cells, errors and statistics alike; it joins the current directory, as in ROOT.
+  TH1T(const TH1T& other) : TH1(other, &_hist), _hist(other._hist) { AppendToCurrentFile(); }
+  /// Takes over other's name, binning, cells and statistics; the directory stays.
+  TH1T& operator=(const TH1T& other) {
+    TH1::operator=(other);
+    _hist = other._hist;
+    return *this;
+  }
 
   // final: called through a TH1F* (TH1D*, TH1I*), the fill is inlined into the event loop
   Int_t Fill(Double_t x) final { return _hist.fill(x); }

@@ -5,6 +5,9 @@
 #include "RtypesCore.h"
 #include "TH1.h"
 
+class TH1D;
+class TProfile;
+
 class TH2 : public TH1 {
 public:
   /// A 2-D histogram takes one value on each axis: Fill(x) adds nothing and returns -1.
@@ -22,8 +25,34 @@ public:
   virtual Double_t Integral(Int_t binx1, Int_t binx2, Int_t biny1, Int_t biny2,
                             Option_t* option = "") const;
 
+  // ROOT's further calls on 2-D histograms (TH2_ops.cpp).
+  /// The contents summed over the y bins firstybin..lastybin (default: all, the flow bins too)
+  /// into a new TH1D on the x axis, named name, or the histogram's name and "_px"; with errors
+  /// when this has them or option holds "e". It joins the current directory.
+  virtual TH1D* ProjectionX(const char* name = "_px", Int_t firstybin = 0, Int_t lastybin = -1,
+                            Option_t* option = "") const;
+  virtual TH1D* ProjectionY(const char* name = "_py", Int_t firstxbin = 0, Int_t lastxbin = -1,
+                            Option_t* option = "") const;
+  /// The mean of y in each x bin, the cells weighted by their contents, as a new TProfile
+  /// (option: its error option, "s" and so on).
+  virtual TProfile* ProfileX(const char* name = "_pfx", Int_t firstybin = 1, Int_t lastybin = -1,
+                             Option_t* option = "") const;
+  virtual TProfile* ProfileY(const char* name = "_pfy", Int_t firstxbin = 1, Int_t lastxbin = -1,
+                             Option_t* option = "") const;
+  /// Groups of nxgroup x nygroup cells merged; the bins left over go into the overflow. With a
+  /// newname: a new histogram; else this one, rebinned.
+  virtual TH2* Rebin2D(Int_t nxgroup = 2, Int_t nygroup = 2, const char* newname = "");
+  virtual TH2* RebinX(Int_t ngroup = 2, const char* newname = "");
+  virtual TH2* RebinY(Int_t ngroup = 2, const char* newname = "");
+  /// RebinX, as in ROOT (variable new edges are not supported in two dimensions).
+  TH1* Rebin(Int_t ngroup = 2, const char* newname = "", const Double_t* xbins = nullptr) override;
+  using TH1::Interpolate;
+  /// Bilinear between the centres of the four cells around (x, y); 0 outside the inner bins.
+  virtual Double_t Interpolate(Double_t x, Double_t y) const;
+
 protected:
   explicit TH2(rootio::hist_core* core) : TH1(core) {}
+  TH2(const TH2& other, rootio::hist_core* core) : TH1(other, core) {}
 };
 
 // TH2T, the template of TH2F and TH2D, first: they derive from it.

@@ -26,6 +26,14 @@ public:
   /// The histogram read from a file, in no directory yet (TDirectory::Get puts it in the one it
   /// was read from). Not in ROOT.
   explicit TH2T(const rootio::histogram& read);
+  /// A copy, cells, errors and statistics alike; it joins the current directory, as in ROOT.
+  TH2T(const TH2T& other) : TH2(other, &_hist), _hist(other._hist) { AppendToCurrentFile(); }
+  /// Takes over other's name, binning, cells and statistics; the directory stays.
+  TH2T& operator=(const TH2T& other) {
+    TH2::operator=(other);
+    _hist = other._hist;
+    return *this;
+  }
 
   using TH2::Fill;
   Int_t Fill(Double_t x, Double_t y) final { return _hist.fill(x, y); }

@@ -4,7 +4,9 @@
 
 #include "RtypesCore.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace TMath {
 
@@ -99,5 +101,46 @@ template <typename T1, typename T2> inline T1 Sign(T1 a, T2 b) {
 }
 inline Float_t Sign(Float_t a, Float_t b) { return std::copysign(a, b); }
 inline Double_t Sign(Double_t a, Double_t b) { return std::copysign(a, b); }
+
+// For the histogram calls: rounding, comparisons and searches as ROOT has them.
+
+/// The nearest integer; halves away from an even neighbour as ROOT does: x + 0.5 truncated, and
+/// one less when that is odd and x + 0.5 was whole.
+template <typename T> inline Int_t Nint(T x) {
+  int i;
+  if (x >= 0) {
+    i = static_cast<int>(x + 0.5);
+    if ((i & 1) != 0 && x + 0.5 == static_cast<T>(i)) {
+      i--;
+    }
+  } else {
+    i = static_cast<int>(x - 0.5);
+    if ((i & 1) != 0 && x - 0.5 == static_cast<T>(i)) {
+      i++;
+    }
+  }
+  return i;
+}
+inline Bool_t AreEqualAbs(Double_t af, Double_t bf, Double_t epsilon) {
+  return std::fabs(af - bf) < epsilon ||
+         std::fabs(af - bf) < std::numeric_limits<Double_t>::min(); // both 0 or denormal
+}
+inline Bool_t AreEqualRel(Double_t af, Double_t bf, Double_t relPrec) {
+  return std::fabs(af - bf) <= 0.5 * relPrec * (std::fabs(af) + std::fabs(bf)) ||
+         std::fabs(af - bf) < std::numeric_limits<Double_t>::min();
+}
+/// The index of the last element <= value in the sorted array, -1 when all are above.
+template <typename T> inline Long64_t BinarySearch(Long64_t n, const T* array, T value) {
+  const T* pind = std::lower_bound(array, array + n, value);
+  if (pind != array + n && *pind == value) {
+    return pind - array;
+  }
+  return pind - array - 1;
+}
+inline Double_t QuietNaN() { return std::numeric_limits<Double_t>::quiet_NaN(); }
+inline Double_t Infinity() { return std::numeric_limits<Double_t>::infinity(); }
+inline Bool_t IsInf(Double_t x) { return std::isinf(x); }
+inline Bool_t Even(Long_t a) { return !(a & 1); }
+inline Bool_t Odd(Long_t a) { return (a & 1) != 0; }
 
 } // namespace TMath

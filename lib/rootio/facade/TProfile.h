@@ -25,6 +25,17 @@ public:
   TProfile(const char* name, const char* title, Int_t nbinsx, const Double_t* xbins, Double_t ylow,
            Double_t yup, Option_t* option = "");
 
+  /// A copy, sums and bin entries alike; it joins the current directory, as in ROOT.
+  TProfile(const TProfile& other) : TH1(other, &_prof), _prof(other._prof) {
+    AppendToCurrentFile();
+  }
+  /// Takes over other's name, binning, sums and statistics; the directory stays.
+  TProfile& operator=(const TProfile& other) {
+    TH1::operator=(other);
+    _prof = other._prof;
+    return *this;
+  }
+
   /// A profile takes (x, y): Fill(x) adds nothing and returns -1.
   Int_t Fill(Double_t) override { return -1; }
   Int_t Fill(Double_t x, Double_t y) override { return _prof.fill(x, y); }

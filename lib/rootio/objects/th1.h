@@ -348,6 +348,14 @@ public:
   /// minimum. Not in ROOT: the reading half of TDirectory::Get.
   void load(const histogram& h);
 
+  // For the histogram operations over the model (Not in ROOT): a cell stored as ROOT's
+  // UpdateBinContent stores it, added to as AddBinContent adds, the squared weights to change,
+  // and PutStats.
+  void update_cell(std::size_t g, double v) { store_cell(g, v); }
+  void add_cell(std::size_t g, double w) { add_to_cell(g, w); }
+  std::vector<double>& sumw2_to_change() { return _sumw2; }
+  void set_stats(const double s[13]) { put_stats(s); }
+
 protected:
   /// A histogram of nx equal bins on [xlow, xup) (variable bins: nx + 1 edges); ny 0 for 1-D.
   hist_core(const std::string& name, const std::string& title, int dimension);
