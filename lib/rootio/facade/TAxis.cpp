@@ -5,6 +5,8 @@
 
 TAxis::TAxis() : TAxis(1, 0.0, 1.0) {}
 
+TAxis::TAxis(rootio::hist_core* hist, int axis) : _hist(hist), _axis(axis) {}
+
 TAxis::TAxis(Int_t nbins, Double_t xmin, Double_t xmax) : _own(new rootio::bin_axis) {
   _own->nbins = nbins < 1 ? 1 : nbins;
   _own->xmin = xmin;

@@ -40,7 +40,7 @@ public:
 
 private:
   friend class TH1;
-  TAxis(rootio::hist_core* hist, int axis) : _hist(hist), _axis(axis) {}
+  TAxis(rootio::hist_core* hist, int axis);
   const rootio::bin_axis& axis() const;
   rootio::bin_axis& axis_to_change();
 

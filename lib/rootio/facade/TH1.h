@@ -112,6 +112,15 @@ public:
   // ROOT's further calls on histograms: copies (TH1_copy.cpp), arithmetic, rebinning, merging
   // and sampling (TH1_ops.cpp).
   enum { kNstat = 13 }; ///< the size GetStats fills at most
+  /// Whether the flow bins count in the statistics: kNeutral follows StatOverflows.
+  enum EStatOverflows { kIgnore = 0, kConsider = 1, kNeutral = 2 };
+  /// Accepted and kept; the statistics here leave the flow bins out, as ROOT's default does.
+  static void StatOverflows(Bool_t flag = kTRUE);
+  static Bool_t GetDefaultSumw2();
+  /// Histograms made from now on keep their squared weights (Sumw2) from the start.
+  static void SetDefaultSumw2(Bool_t sumw2 = kTRUE);
+  EStatOverflows GetStatOverflows() const { return _stat_overflows; }
+  void SetStatOverflows(EStatOverflows statOverflows) { _stat_overflows = statOverflows; }
   /// Whether histograms made from now on join the current directory (true, as in ROOT) or stay
   /// in memory; copies and clones too.
   static void AddDirectory(Bool_t add = kTRUE);
@@ -169,6 +178,11 @@ public:
   /// The covariance and correlation of the two axes' values, from the fill-time sums.
   virtual Double_t GetCovariance(Int_t axis1 = 1, Int_t axis2 = 2) const;
   virtual Double_t GetCorrelationFactor(Int_t axis1 = 1, Int_t axis2 = 2) const;
+  /// The chi-square test of compatibility of two histograms, its p-value: option "UU" (both
+  /// unweighted, the default), "UW" or "WW" (weighted), "UF"/"OF" to take the under- and
+  /// overflow bins too, "CHI2" to give the chi-square instead, "CHI2/NDF" that over the
+  /// degrees of freedom. res, when given, gets each bin's normalised residual.
+  virtual Double_t Chi2Test(const TH1* h2, Option_t* option = "UU", Double_t* res = nullptr) const;
   /// One line of the histogram's name, entries and sums; "all" adds a line per bin.
   virtual void Print(Option_t* option = "") const;
 
@@ -190,4 +204,5 @@ private:
   rootio::hist_core* _core;
   TAxis _xaxis, _yaxis, _zaxis;
   std::vector<double> _integral; ///< fIntegral: ComputeIntegral's cumulative sums, or empty
+  EStatOverflows _stat_overflows = kNeutral;
 };

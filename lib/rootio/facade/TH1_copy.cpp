@@ -15,6 +15,8 @@
 namespace {
 
 bool add_directory = true;
+bool stat_overflows = false;
+bool default_sumw2 = false;
 
 template <class H> TH1* copy_of(const TH1& h) { return new H(static_cast<const H&>(h)); }
 
@@ -120,12 +122,19 @@ void say_warning(const TH1& h, const char* call, const std::string& what) {
 } // namespace rootio
 
 TH1::TH1(const TH1& other, rootio::hist_core* core)
-    : TObject(other), _core(core), _xaxis(core, 1), _yaxis(core, 2), _zaxis(core, 3) {}
+    : TObject(other), _core(core), _xaxis(core, 1), _yaxis(core, 2), _zaxis(core, 3),
+      _stat_overflows(other._stat_overflows) {}
 
 void TH1::AddDirectory(Bool_t add) { add_directory = add; }
+void TH1::StatOverflows(Bool_t flag) { stat_overflows = flag; }
+Bool_t TH1::GetDefaultSumw2() { return default_sumw2; }
+void TH1::SetDefaultSumw2(Bool_t sumw2) { default_sumw2 = sumw2; }
 Bool_t TH1::AddDirectoryStatus() { return add_directory; }
 
 void TH1::AppendToCurrentFile() {
+  if (default_sumw2) {
+    Sumw2();
+  }
   if (add_directory) {
     TObject::AppendToCurrentFile();
   }

@@ -497,8 +497,17 @@ inline int bin_axis::find_bin(double x) const {
     return nbins + 1;
   }
   if (edges.empty()) {
-    // nbins*(x-xmin) first, then the division, truncated: the same rounding as ROOT's
-    return 1 + static_cast<int>(static_cast<double>(nbins) * (x - xmin) / (xmax - xmin));
+    // nbins*(x-xmin) first, then the division, truncated: the same rounding as ROOT's; then,
+    // as ROOT's TAxis does, an inner bin one down or up where rounding put x outside the edges
+    // low_edge and up_edge give (a value that rounds into the overflow stays there)
+    int bin = 1 + static_cast<int>(static_cast<double>(nbins) * (x - xmin) / (xmax - xmin));
+    const double w = (xmax - xmin) / static_cast<double>(nbins);
+    if (bin <= nbins && x < xmin + static_cast<double>(bin - 1) * w) {
+      --bin;
+    } else if (bin < nbins && !(x < xmin + static_cast<double>(bin) * w)) {
+      ++bin;
+    }
+    return bin;
   }
   // the last edge <= x: its index is the bin's, less one
   std::size_t lo = 0;

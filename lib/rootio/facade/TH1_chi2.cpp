@@ -1,0 +1,126 @@
+// TH1::Chi2Test: the chi-square between two histograms over the same bins, and its p-value from
+// the regularised upper incomplete gamma function.
+#include "TH1.h"
+#include "hist_kinds.h"
+#include "th1.h"
+
+#include <cmath>
+#include <string>
+
+namespace {
+
+// Q(a, x) = Gamma(a, x) / Gamma(a): the series below a + 1, Lentz's continued fraction above.
+double gamma_q(double a, double x) {
+  if (x <= 0) {
+    return 1;
+  }
+  const double lg = std::lgamma(a);
+  const double eps = 1e-15;
+  if (x < a + 1) {
+    double term = 1 / a, sum = term;
+    for (int n = 1; n < 1000 && std::fabs(term) > std::fabs(sum) * eps; ++n) {
+      term *= x / (a + n);
+      sum += term;
+    }
+    return 1 - sum * std::exp(-x + a * std::log(x) - lg);
+  }
+  const double tiny = 1e-300;
+  double b = x + 1 - a, c = 1 / tiny, d = 1 / b, h = d;
+  for (int i = 1; i < 1000; ++i) {
+    const double an = -i * (i - a);
+    b += 2;
+    d = an * d + b;
+    d = std::fabs(d) < tiny ? tiny : d;
+    c = b + an / c;
+    c = std::fabs(c) < tiny ? tiny : c;
+    d = 1 / d;
+    const double delta = d * c;
+    h *= delta;
+    if (std::fabs(delta - 1) < eps) {
+      break;
+    }
+  }
+  return std::exp(-x + a * std::log(x) - lg) * h;
+}
+
+std::string upper(Option_t* option) {
+  std::string o = option == nullptr ? "" : option;
+  for (char& c : o) {
+    c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+  }
+  return o;
+}
+
+} // namespace
+
+Double_t TH1::Chi2Test(const TH1* h2, Option_t* option, Double_t* res) const {
+  if (h2 == nullptr || h2->GetDimension() != GetDimension() ||
+      h2->model().ncells() != model().ncells()) {
+    rootio::say_error(*this, "Chi2Test", "the histograms have different bins");
+    return 0;
+  }
+  const std::string o = upper(option);
+  const bool weighted1 = o.find("WW") != std::string::npos;
+  const bool weighted2 = weighted1 || o.find("UW") != std::string::npos;
+  const bool uf = o.find("UF") != std::string::npos, of = o.find("OF") != std::string::npos;
+  const rootio::hist_core& a = model();
+  const rootio::hist_core& b = h2->model();
+  const int nx = a.axis(1).nbins;
+  const int ny = a.dimension() > 1 ? a.axis(2).nbins : 1;
+  const int x0 = uf ? 0 : 1, x1 = of ? nx + 1 : nx;
+  const int y0 = a.dimension() > 1 && uf ? 0 : 1;
+  const int y1 = a.dimension() > 1 && of ? ny + 1 : ny;
+  auto cell_of = [&](int ix, int iy) { return a.dimension() > 1 ? a.bin(ix, iy) : ix; };
+  double sum1 = 0, sum2 = 0;
+  for (int iy = y0; iy <= y1; ++iy) {
+    for (int ix = x0; ix <= x1; ++ix) {
+      sum1 += a.bin_content(cell_of(ix, iy));
+      sum2 += b.bin_content(cell_of(ix, iy));
+    }
+  }
+  if (sum1 == 0 || sum2 == 0) {
+    rootio::say_error(*this, "Chi2Test", "one of the histograms is empty");
+    return 0;
+  }
+  double chi2 = 0;
+  int ndf = (x1 - x0 + 1) * (y1 - y0 + 1) - 1;
+  int i = 0;
+  for (int iy = y0; iy <= y1; ++iy) {
+    for (int ix = x0; ix <= x1; ++ix, ++i) {
+      const int g = cell_of(ix, iy);
+      const double c1 = a.bin_content(g), c2 = b.bin_content(g);
+      const double e1 = weighted1 ? a.bin_error(g) * a.bin_error(g) : c1;
+      const double e2 = weighted2 ? b.bin_error(g) * b.bin_error(g) : c2;
+      if (c1 == 0 && c2 == 0) {
+        --ndf;
+        if (res != nullptr) {
+          res[i] = 0;
+        }
+        continue;
+      }
+      // both unweighted: (N2 n1 - N1 n2)^2 / (N1 N2 (n1 + n2)); else over the variance of the
+      // difference from the bins' errors
+      const double sigma =
+          weighted2 ? sum1 * sum1 * e2 + sum2 * sum2 * e1 : sum1 * sum2 * (c1 + c2);
+      const double delta = sum2 * c1 - sum1 * c2;
+      if (sigma == 0) {
+        rootio::say_error(*this, "Chi2Test", "a bin has zero errors in both histograms");
+        return 0;
+      }
+      chi2 += delta * delta / sigma;
+      if (res != nullptr) {
+        res[i] = delta / std::sqrt(sigma);
+      }
+    }
+  }
+  if (o.find("CHI2/NDF") != std::string::npos) {
+    return ndf > 0 ? chi2 / ndf : 0;
+  }
+  if (o.find("CHI2") != std::string::npos) {
+    return chi2;
+  }
+  if (ndf <= 0) {
+    return 0;
+  }
+  return gamma_q(0.5 * ndf, 0.5 * chi2);
+}
