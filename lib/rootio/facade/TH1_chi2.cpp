@@ -1,6 +1,7 @@
 // TH1::Chi2Test: the chi-square between two histograms over the same bins, and its p-value from
 // the regularised upper incomplete gamma function.
 #include "TH1.h"
+#include "TProfile.h"
 #include "hist_kinds.h"
 #include "th1.h"
 
@@ -60,6 +61,8 @@ Double_t TH1::Chi2Test(const TH1* h2, Option_t* option, Double_t* res) const {
     return 0;
   }
   const std::string o = upper(option);
+  const bool profiles = dynamic_cast<const TProfile*>(this) != nullptr &&
+                        dynamic_cast<const TProfile*>(h2) != nullptr;
   const bool weighted1 = o.find("WW") != std::string::npos;
   const bool weighted2 = weighted1 || o.find("UW") != std::string::npos;
   const bool uf = o.find("UF") != std::string::npos, of = o.find("OF") != std::string::npos;
@@ -77,6 +80,39 @@ Double_t TH1::Chi2Test(const TH1* h2, Option_t* option, Double_t* res) const {
       sum1 += a.bin_content(cell_of(ix, iy));
       sum2 += b.bin_content(cell_of(ix, iy));
     }
+  }
+  if (profiles) {
+    // two profiles: their means compared bin by bin over the errors of the means, whatever
+    // the options say of weights; no normalisation, so every bin with entries is a degree
+    double chi2 = 0;
+    int ndf = 0;
+    int i = 0;
+    for (int iy = y0; iy <= y1; ++iy) {
+      for (int ix = x0; ix <= x1; ++ix, ++i) {
+        const int g = cell_of(ix, iy);
+        const double e1 = a.bin_error(g), e2 = b.bin_error(g);
+        const double sigma = e1 * e1 + e2 * e2;
+        if (sigma == 0) {
+          if (res != nullptr) {
+            res[i] = 0;
+          }
+          continue;
+        }
+        const double delta = a.bin_content(g) - b.bin_content(g);
+        chi2 += delta * delta / sigma;
+        ++ndf;
+        if (res != nullptr) {
+          res[i] = delta / std::sqrt(sigma);
+        }
+      }
+    }
+    if (o.find("CHI2/NDF") != std::string::npos) {
+      return ndf > 0 ? chi2 / ndf : 0;
+    }
+    if (o.find("CHI2") != std::string::npos) {
+      return chi2;
+    }
+    return ndf > 0 ? gamma_q(0.5 * ndf, 0.5 * chi2) : 0;
   }
   if (sum1 == 0 || sum2 == 0) {
     rootio::say_error(*this, "Chi2Test", "one of the histograms is empty");

@@ -298,7 +298,7 @@ TH1* TH1::Rebin(Int_t ngroup, const char* newname, const Double_t* xbins) {
   const rootio::hist_core& m = *_core;
   const rootio::bin_axis& ax = m.axis(1);
   const int nbins = ax.nbins;
-  if (GetDimension() != 1 || is_profile(*this)) {
+  if (GetDimension() != 1) {
     rootio::say_error(*this, "Rebin", "only 1-D histograms are rebinned here; TH2 has Rebin2D");
     return nullptr;
   }
@@ -335,62 +335,71 @@ TH1* TH1::Rebin(Int_t ngroup, const char* newname, const Double_t* xbins) {
     nx.xmax = newbins * ngroup != nbins ? ax.up_edge(newbins * ngroup) : ax.xmax;
     reset_stat = newbins * ngroup != nbins;
   }
-  const std::string name = newname != nullptr && *newname != '\0' ? newname : GetName();
+  const bool in_place = (newname == nullptr || *newname == '\0') && xbins == nullptr;
+  const std::string name = in_place ? GetName() : newname;
   std::unique_ptr<TH1> fresh(rootio::histogram_like(*this, name, GetTitle(), nx, m.axis(2)));
   if (!fresh) {
     rootio::say_error(*this, "Rebin", "this class cannot be rebinned");
     return nullptr;
   }
-  const bool errors = !m.sumw2().empty();
-  double stat[kNstat] = {0};
-  GetStats(stat);
-  const double entries = m.entries();
-  const bool in_place = (newname == nullptr || *newname == '\0') && xbins == nullptr;
-  // merge the groups; start only once the new lowest edge is reached
+  // the new bin of each old one, as ROOT groups them: from the first old bin whose centre is at
+  // or above the new low edge, ngroup at a time (with edges: while the centres stay below each
+  // new bin's upper edge); below that the underflow, after the last group the overflow
+  std::vector<int> to(static_cast<std::size_t>(nbins) + 2, newbins + 1);
   int startbin = 1;
   while (startbin <= nbins && ax.center(startbin) < nx.low_edge(1)) {
     ++startbin;
   }
+  for (int i = 0; i < startbin; ++i) {
+    to[static_cast<std::size_t>(i)] = 0;
+  }
   int oldbin = startbin;
   for (int bin = 1; bin <= newbins; ++bin) {
-    double content = 0, error2 = 0;
-    int imax = ngroup;
     const double xbinmax = nx.up_edge(bin);
-    for (int i = 0; i < ngroup; ++i) {
+    int i = 0;
+    for (; i < ngroup; ++i) {
       if (oldbin + i > nbins || (!in_place && ax.center(oldbin + i) > xbinmax)) {
-        imax = i;
         break;
       }
-      content += m.cell(static_cast<std::size_t>(oldbin + i));
-      const double e = m.bin_error(oldbin + i);
-      error2 += e * e;
+      to[static_cast<std::size_t>(oldbin + i)] = bin;
     }
-    fresh->SetBinContent(bin, content);
-    if (errors) {
-      fresh->SetBinError(bin, std::sqrt(error2));
-    }
-    oldbin += imax;
+    oldbin += i;
   }
-  // what lies below the first new bin, and from the last one on, goes into the flow bins
-  double under = 0, under2 = 0, over = 0, over2 = 0;
-  for (int i = 0; i < startbin; ++i) {
-    under += m.cell(static_cast<std::size_t>(i));
-    under2 += std::pow(m.bin_error(i), 2);
-  }
-  for (int i = oldbin; i <= nbins + 1; ++i) {
-    over += m.cell(static_cast<std::size_t>(i));
-    over2 += std::pow(m.bin_error(i), 2);
-  }
-  fresh->SetBinContent(0, under);
-  fresh->SetBinContent(newbins + 1, over);
+  double stat[kNstat] = {0};
+  GetStats(stat);
+  rootio::hist_core& f = fresh->model_to_change();
+  const bool errors = !m.sumw2().empty();
   if (errors) {
-    fresh->SetBinError(0, std::sqrt(under2));
-    fresh->SetBinError(newbins + 1, std::sqrt(over2));
+    f.set_sumw2();
   }
-  fresh->SetEntries(entries);
-  if (!reset_stat) {
-    fresh->PutStats(stat);
+  auto* p = dynamic_cast<rootio::tprofile*>(&f);
+  const auto* q = dynamic_cast<const rootio::tprofile*>(&m);
+  if (p != nullptr && q != nullptr && !q->bin_sumw2().empty()) {
+    p->set_sumw2();
   }
+  std::vector<double> cells(static_cast<std::size_t>(newbins) + 2, 0.0);
+  for (std::size_t g = 0; g < to.size(); ++g) {
+    const auto n = static_cast<std::size_t>(to[g]);
+    cells[n] += m.cell(g);
+    if (errors) {
+      f.sumw2_to_change()[n] += m.sumw2()[g];
+    }
+    if (p != nullptr && q != nullptr) {
+      p->bin_entries_to_change()[n] += q->bin_entries()[g];
+      if (!q->bin_sumw2().empty()) {
+        p->bin_sumw2_to_change()[n] += q->bin_sumw2()[g];
+      }
+    }
+  }
+  for (std::size_t n = 0; n < cells.size(); ++n) {
+    f.update_cell(n, cells[n]);
+  }
+  if (reset_stat) {
+    f.reset_stats();
+  } else {
+    f.set_stats(stat);
+  }
+  f.set_entries(m.entries());
   if (!in_place) {
     return fresh.release();
   }

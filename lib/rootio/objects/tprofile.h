@@ -67,7 +67,9 @@ public:
 
   tprofile_layout layout() const;
 
-  // For the histogram operations over the model (Not in ROOT): fBinSumw2 to change.
+  // For the histogram operations over the model (Not in ROOT): fBinEntries and fBinSumw2 to
+  // change.
+  std::vector<double>& bin_entries_to_change() { return _bin_entries; }
   std::vector<double>& bin_sumw2_to_change() { return _bin_sumw2; }
 
 protected:
