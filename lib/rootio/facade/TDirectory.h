@@ -71,6 +71,19 @@ public:
   /// An object of the directory's list by name, nullptr when there is none.
   TObject* FindObject(const char* name) const;
 
+  // ROOT's listing calls (TDirectory_ls.cpp).
+  /// ptr = the object Get finds, when it is a T; else nullptr.
+  template <class T> void GetObject(const char* namecycle, T*& ptr) {
+    ptr = dynamic_cast<T*>(Get(namecycle));
+  }
+  /// Prints the directory's path ("file.root:/a") on standard output.
+  virtual void pwd() const;
+  /// Lists on standard output, as ROOT does, the directory, the objects in memory ("OBJ: class
+  /// name title") and the keys of the file being read ("KEY: class name;cycle title").
+  virtual void ls(Option_t* option = "") const;
+  /// The directory's line of ls.
+  virtual void Print(Option_t* option = "") const;
+
   /// Writes every object of the directory and of its subdirectories as new keys (kOverwrite:
   /// replacing the highest cycle of each name), then the keys lists and what completes the file.
   /// Returns the bytes the objects' records take. The name and buffer size are accepted as in
