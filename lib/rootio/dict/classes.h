@@ -58,6 +58,7 @@ constexpr root_class tleafd_class{"TLeafD", 1, 0x118E8776};
 constexpr root_class tleafo_class{"TLeafO", 1, 0x02AE48D3};
 constexpr root_class tiofeatures_class{"ROOT::TIOFeatures", 1, 0x1AA12F10};
 constexpr root_class tbasket_class{"TBasket", 3, 0};
+constexpr root_class tobjstring_class{"TObjString", 1, 0x9C8E4800}; ///< an axis's bin labels
 
 /// Every class above, for look-ups by name.
 constexpr root_class root_classes[] = {
@@ -68,7 +69,7 @@ constexpr root_class root_classes[] = {
     tlist_class,    thashlist_class, tstring_class,     th2_class,         th2f_class,
     th2d_class,     tprofile_class,  tobjarray_class,   ttree_class,       tntuple_class,
     tbranch_class,  tleaf_class,     tleafi_class,      tleafl_class,      tleaff_class,
-    tleafd_class,   tleafo_class,    tiofeatures_class, tbasket_class};
+    tleafd_class,   tleafo_class,    tiofeatures_class, tbasket_class,     tobjstring_class};
 
 /// The class of a name, or nullptr when the library does not write it.
 inline const root_class* find_root_class(const char* name) {

@@ -38,6 +38,29 @@ public:
   /// Variable bins (the edges are kept).
   Bool_t IsVariableBinSize() const;
 
+  // Bin labels (TH1_labels.cpp), kept as ROOT keeps them: one per labelled bin, in the order
+  // made, written to the file as fLabels.
+  /// Names bin 1..nbins; a bin's label is replaced. Once every bin has one, the axis is
+  /// alphanumeric and may grow (TH1::Fill of a new label doubles its bins).
+  void SetBinLabel(Int_t bin, const char* label);
+  /// The label of a bin, "" for none.
+  const char* GetBinLabel(Int_t bin) const;
+  /// The bin of a label, -1 for none.
+  Int_t FindFixBin(const char* label) const;
+  /// The bin of a label; on an axis without labels, or an alphanumeric one with room, a new
+  /// label takes the next bin. -1 when it cannot be added, 0 (the underflow) when the axis may
+  /// not grow.
+  Int_t FindBin(const char* label);
+  /// Sorts the labelled bins: "a" by label, ">" by decreasing and "<" by increasing contents
+  /// (the contents move with their labels); "h", "v", "u", "d" (drawing) are accepted.
+  void LabelsOption(Option_t* option = "h");
+  Bool_t IsAlphanumeric() const;
+  Bool_t CanExtend() const;
+  void SetAlphanumeric(Bool_t alphanumeric = kTRUE);
+  void SetCanExtend(Bool_t canExtend);
+  /// The number of labels. Not in ROOT (which gives the list itself, GetLabels()).
+  Int_t GetNlabels() const;
+
 private:
   friend class TH1;
   TAxis(rootio::hist_core* hist, int axis);

@@ -183,6 +183,16 @@ public:
   /// overflow bins too, "CHI2" to give the chi-square instead, "CHI2/NDF" that over the
   /// degrees of freedom. res, when given, gets each bin's normalised residual.
   virtual Double_t Chi2Test(const TH1* h2, Option_t* option = "UU", Double_t* res = nullptr) const;
+  /// Adds an entry of weight w to the bin labelled namex (TAxis::FindBin of the label, which may
+  /// add it); the x sums are left out once the axis is alphanumeric, as in ROOT.
+  virtual Int_t Fill(const char* namex, Double_t w);
+  /// The bins cut after the last labelled one (axis "X", "Y"); the contents beyond go into
+  /// the overflow, the statistics are recomputed from the bins.
+  virtual void LabelsDeflate(Option_t* axis = "X");
+  /// Twice the bins on the axis, the contents where they were.
+  virtual void LabelsInflate(Option_t* axis = "X");
+  /// TAxis::LabelsOption of the axis "X" or "Y".
+  virtual void LabelsOption(Option_t* option = "h", Option_t* axis = "X");
   /// One line of the histogram's name, entries and sums; "all" adds a line per bin.
   virtual void Print(Option_t* option = "") const;
 

@@ -27,6 +27,7 @@ public:
     return *this;
   }
 
+  using TH1::Fill; // Fill(label, w)
   // final: called through a TH1F* (TH1D*, TH1I*), the fill is inlined into the event loop
   Int_t Fill(Double_t x) final { return _hist.fill(x); }
   Int_t Fill(Double_t x, Double_t w) final { return _hist.fill(x, w); }

@@ -16,6 +16,11 @@ public:
   Int_t Fill(Double_t x, Double_t y) override = 0;
   /// Adds an entry of weight w; a weight other than 1 starts the squared weights.
   virtual Int_t Fill(Double_t x, Double_t y, Double_t w) = 0;
+  /// With bin labels on x, on y, or on both (TH1_labels.cpp).
+  Int_t Fill(const char*, Double_t) override { return -1; }
+  virtual Int_t Fill(const char* namex, Double_t y, Double_t w);
+  virtual Int_t Fill(Double_t x, const char* namey, Double_t w);
+  virtual Int_t Fill(const char* namex, const char* namey, Double_t w);
   using TH1::GetBinContent;
   using TH1::GetBinError;
   using TH1::Integral;

@@ -38,6 +38,7 @@ const std::vector<class_model>& class_models() {
       {tseqcollection_class, describe_tseqcollection, nullptr, false},
       {tcollection_class, describe_tcollection, nullptr, false},
       {tstring_class, describe_tstring, nullptr, false},
+      {tobjstring_class, describe_tobjstring, nullptr, false},
       {tntuple_class, describe_tntuple, nullptr, true},
       {ttree_class, describe_ttree, nullptr, true},
       {tiofeatures_class, describe_tiofeatures, nullptr, true},

@@ -83,6 +83,8 @@ axis_layout bin_axis::layout(const char* axis_name) const {
   a.xmin = xmin;
   a.xmax = xmax;
   a.edges = edges;
+  a.labels = labels;
+  a.bits2 = bits2;
   return a;
 }
 
@@ -488,6 +490,8 @@ void hist_core::load(const histogram& h) {
     b.xmax = a.xmax;
     b.edges = a.edges;
     b.title = a.title;
+    b.labels = a.labels;
+    b.bits2 = a.bits2;
     return b;
   };
   _name = h.name;
@@ -814,9 +818,16 @@ std::vector<std::string> th1x_classes(const root_class& histogram) {
           tcollection_class.name, tstring_class.name};
 }
 
+void add_label_classes(keyed_object& o, const th1_layout& h) {
+  if (!h.xaxis.labels.empty() || !h.yaxis.labels.empty() || !h.zaxis.labels.empty()) {
+    o.classes.emplace_back(tobjstring_class.name);
+  }
+}
+
 keyed_object th1x_object(th1_layout h) {
   const root_class& cls = th1_class_of(h);
   keyed_object o{cls.name, h.name, h.title, nullptr, th1x_classes(cls)};
+  add_label_classes(o, h);
   o.write = [layout = std::move(h)](wbuffer& out) { write_th1x(out, layout); };
   return o;
 }

@@ -57,9 +57,9 @@ struct th1_layout : th1_stats {
   att_line line;
   att_fill fill;
   att_marker marker;
-  axis_layout xaxis{"xaxis", "", {}, 1, 0.0, 1.0, on_heap, {}};
-  axis_layout yaxis{"yaxis", "", {}, 1, 0.0, 1.0, on_heap, {}};
-  axis_layout zaxis{"zaxis", "", {}, 1, 0.0, 1.0, on_heap, {}};
+  axis_layout xaxis{"xaxis", "", {}, 1, 0.0, 1.0, on_heap, {}, 0, {}};
+  axis_layout yaxis{"yaxis", "", {}, 1, 0.0, 1.0, on_heap, {}, 0, {}};
+  axis_layout zaxis{"zaxis", "", {}, 1, 0.0, 1.0, on_heap, {}, 0, {}};
   std::int16_t bar_offset = 0;
   std::int16_t bar_width = 1000;
   std::uint32_t functions_bits = on_heap | bit_use_rwlock;
@@ -77,6 +77,8 @@ void write_th1x(wbuffer& out, const th1_layout& h);
 std::vector<std::string> th1x_classes(const root_class& histogram);
 /// A histogram as a file stores it, under its name and title.
 keyed_object th1x_object(th1_layout h);
+/// TObjString added to the classes to describe, when an axis has bin labels.
+void add_label_classes(keyed_object& o, const th1_layout& h);
 
 /// TH1C, TH1S, TH1I, TH1F, TH1D: the 1-D histogram classes the reader decodes.
 bool is_th1_class(const std::string& class_name);
@@ -245,6 +247,8 @@ struct bin_axis {
   double xmax = 1.0;
   std::vector<double> edges; ///< nbins + 1 edges for variable bins, else empty
   std::string title;
+  std::vector<axis_label> labels; ///< the bin labels, in the order they were made (fLabels)
+  std::uint16_t bits2 = 0;        ///< fBits2: alphanumeric, can extend
 
   /// 0 below xmin, nbins + 1 at or above xmax and for NaN; an inner edge starts its bin.
   int find_bin(double x) const;

@@ -182,6 +182,7 @@ std::vector<std::string> th2x_classes(const root_class& histogram) {
 keyed_object th2x_object(th2_layout h) {
   const root_class& cls = th2_class_of(h);
   keyed_object o{cls.name, h.name, h.title, nullptr, th2x_classes(cls)};
+  add_label_classes(o, h);
   o.write = [layout = std::move(h)](wbuffer& out) { write_th2x(out, layout); };
   return o;
 }

@@ -254,6 +254,7 @@ std::vector<std::string> tprofile_classes() {
 
 keyed_object tprofile_object(tprofile_layout p) {
   keyed_object o{tprofile_class.name, p.name, p.title, nullptr, tprofile_classes()};
+  add_label_classes(o, p);
   o.write = [layout = std::move(p)](wbuffer& out) { write_tprofile(out, layout); };
   return o;
 }
