@@ -12,7 +12,9 @@
 #include "TMath.h"
 #include "TProfile.h"
 #include "TRandom3.h"
+#include "check.h"
 #include "program_runner.h"
+#include "reader.h"
 
 #include <gtest/gtest.h>
 
@@ -445,4 +447,85 @@ TEST(HistFiles, RebinnedCloneWrittenAndListed) {
   EXPECT_NE(out.find("KEY: TH1D\th;1\ttitle"), std::string::npos) << out;
   EXPECT_NE(out.find("KEY: TH1D\th2;1\ttitle"), std::string::npos) << out;
   EXPECT_NE(out.find("OBJ: TH1D\th2\ttitle"), std::string::npos) << out;
+}
+
+// Labels as ROOT keeps them: each labelled bin once, a new label taking the next bin of an
+// alphanumeric axis (doubling it when full), the contents moving with their labels.
+TEST(HistLabels, SetFillSortAndDeflate) {
+  TH1D h("h", "t", 2, 0, 2);
+  h.SetDirectory(nullptr);
+  TAxis* x = h.GetXaxis();
+  for (const char* l : {"b", "c", "a", "c", "c", "a"}) {
+    h.Fill(l, 1.0);
+  }
+  EXPECT_TRUE(x->IsAlphanumeric());
+  ASSERT_EQ(h.GetNbinsX(), 4); // the third label doubled the axis
+  EXPECT_STREQ(x->GetBinLabel(1), "b");
+  EXPECT_STREQ(x->GetBinLabel(3), "a");
+  EXPECT_EQ(x->FindFixBin("c"), 2);
+  EXPECT_EQ(x->FindFixBin("z"), -1);
+  EXPECT_EQ(h.GetBinContent(2), 3);
+  EXPECT_EQ(h.GetEntries(), 6);
+  h.LabelsOption(">"); // by decreasing contents: c, a, b
+  EXPECT_STREQ(x->GetBinLabel(1), "c");
+  EXPECT_EQ(h.GetBinContent(1), 3);
+  EXPECT_EQ(h.GetBinContent(3), 1);
+  h.LabelsOption("a"); // by name: a, b, c
+  EXPECT_STREQ(x->GetBinLabel(2), "b");
+  EXPECT_EQ(h.GetBinContent(1), 2);
+  h.LabelsDeflate();
+  EXPECT_EQ(h.GetNbinsX(), 3);
+  EXPECT_DOUBLE_EQ(h.GetXaxis()->GetXmax(), 3);
+  EXPECT_EQ(h.GetEntries(), 6);
+  EXPECT_DOUBLE_EQ(h.GetMean(), (2 * 0.5 + 1 * 1.5 + 3 * 2.5) / 6); // from the bins
+  // numbered bins with some labels: a new label is refused, a bin out of range said
+  TH1D n("n", "t", 3, 0, 3);
+  n.SetDirectory(nullptr);
+  n.GetXaxis()->SetBinLabel(2, "two");
+  n.GetXaxis()->SetBinLabel(2, "deux");
+  EXPECT_EQ(n.GetXaxis()->GetNlabels(), 1);
+  EXPECT_EQ(n.Fill("three", 1.0), -1);
+  EXPECT_EQ(n.Fill("deux", 1.0), 2);
+  testing::internal::CaptureStderr();
+  n.GetXaxis()->SetBinLabel(4, "four");
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("Illegal bin number: 4"),
+            std::string::npos);
+}
+
+// Written, the labels are a THashList of TObjString with TObjString described; read back they
+// are the same, and ROOT's own file gives its labels too.
+TEST(HistLabels, WrittenAndReadBack) {
+  const q7test::scratch_folder folder{"q7labels"};
+  const std::string path = folder / "l.root";
+  {
+    TFile f(path.c_str(), "RECREATE");
+    auto* h = new TH2F("h", "t", 2, 0, 2, 2, 0, 2);
+    h->Fill("first", 0.5, 2);
+    h->Fill("second", 1.5, 1);
+    h->GetYaxis()->SetBinLabel(2, "top");
+    f.Write();
+    f.Close();
+  }
+  TFile f(path.c_str());
+  auto* h = f.Get<TH2F>("h");
+  ASSERT_NE(h, nullptr);
+  EXPECT_STREQ(h->GetXaxis()->GetBinLabel(1), "first");
+  EXPECT_STREQ(h->GetXaxis()->GetBinLabel(2), "second");
+  EXPECT_TRUE(h->GetXaxis()->IsAlphanumeric());
+  EXPECT_STREQ(h->GetYaxis()->GetBinLabel(2), "top");
+  EXPECT_EQ(h->GetBinContent(1, 1), 2);
+  rootio::reader r(path);
+  rootio::streamer_list infos;
+  std::string error;
+  ASSERT_TRUE(r.read_streamers(infos, error)) << error;
+  EXPECT_NE(infos.find("TObjString", 1), nullptr);
+  const rootio::check_report report = rootio::check_file(path);
+  EXPECT_EQ(report.problems, std::vector<std::string>{});
+
+  TFile root(Q7_SOURCE_DIR "/tests/fixtures/realroot/uproot-issue-722.root");
+  auto* labelled = root.Get<TH1D>("hist");
+  ASSERT_NE(labelled, nullptr);
+  EXPECT_EQ(labelled->GetXaxis()->GetNlabels(), 27);
+  EXPECT_STREQ(labelled->GetXaxis()->GetBinLabel(1), "yvar :0.0-0.7; zvar :0.0-0.7");
+  EXPECT_STREQ(labelled->GetXaxis()->GetBinLabel(2), "550.0-800.0");
 }
