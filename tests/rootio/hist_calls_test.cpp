@@ -334,6 +334,11 @@ TEST(HistLookups, InterpolateAndBinsAboveAThreshold) {
   EXPECT_EQ(h.FindFirstBinAbove(2, 1, 4), -1);
   EXPECT_EQ(h.FindLastBinAbove(6), -1);
   EXPECT_EQ(h.GetSize(), 6);
+  testing::internal::CaptureStdout();
+  h.Print("all");
+  const std::string printed = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(printed.substr(0, printed.find('\n', printed.find('\n') + 1) + 1),
+            "TH1.Print Name  = h, Entries= 4, Total sum= 9\n fSumw[0]=0, x=-0.5, error=0\n");
 }
 
 // GetRandom: the bin by the cumulative contents, then uniform within it, from one Rndm.

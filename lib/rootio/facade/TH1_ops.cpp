@@ -569,6 +569,10 @@ Double_t TH1::GetRandom(TRandom* rng) const {
     return integral;
   }
   TRandom* r = rng != nullptr ? rng : gRandom;
+  if (r == nullptr) {
+    rootio::say_error(*this, "GetRandom", "no generator: gRandom has been deleted");
+    return 0;
+  }
   const double r1 = r->Rndm();
   // the last cumulative sum <= r1 (ROOT's TMath::BinarySearch over the first nbinsx sums)
   const double* first = _integral.data();
@@ -598,6 +602,10 @@ void TH1::FillRandom(const TH1* h, Int_t ntimes, TRandom* rng) {
     return;
   }
   TRandom* r = rng != nullptr ? rng : gRandom;
+  if (r == nullptr) {
+    rootio::say_error(*this, "FillRandom", "no generator: gRandom has been deleted");
+    return;
+  }
   rootio::hist_core& m = *_core;
   const int first = 1, last = m.axis(1).nbins;
   const int nbins = last - first + 1;
@@ -681,20 +689,33 @@ Double_t TH1::GetCorrelationFactor(Int_t axis1, Int_t axis2) const {
 void TH1::Print(Option_t* option) const {
   std::printf("TH1.Print Name  = %s, Entries= %d, Total sum= %g\n", GetName(),
               static_cast<int>(GetEntries()), GetSumOfWeights());
-  if (lower(option).find("all") == std::string::npos) {
+  const std::string o = lower(option);
+  // "all": the flow bins too; "range" and "base": the inner bins
+  const bool all = o.find("all") != std::string::npos;
+  if (!all && o.find("range") == std::string::npos && o.find("base") == std::string::npos) {
     return;
   }
+  const int first = all ? 0 : 1;
   const int nx = GetNbinsX();
-  const int ny = GetDimension() > 1 ? GetNbinsY() : -1;
-  for (int iy = 0; iy <= (ny < 0 ? 0 : ny + 1); ++iy) {
-    for (int ix = 0; ix <= nx + 1; ++ix) {
-      const int g = ny < 0 ? ix : _core->bin(ix, iy);
+  const bool errors = GetSumw2N() != 0;
+  const bool two = GetDimension() > 1;
+  const int ny = two ? GetNbinsY() : 0;
+  for (int iy = two ? first : 0; iy <= (two ? (all ? ny + 1 : ny) : 0); ++iy) {
+    for (int ix = first; ix <= (all ? nx + 1 : nx); ++ix) {
+      const int g = two ? _core->bin(ix, iy) : ix;
       const double x = _core->axis(1).center(ix);
-      if (ny < 0) {
-        std::printf(" fSumw[%d]=%g, x=%g, error=%g\n", ix, GetBinContent(g), x, GetBinError(g));
+      const double w = GetBinContent(g);
+      if (two) {
+        const double y = _core->axis(2).center(iy);
+        if (errors) {
+          std::printf(" fSumw[%d][%d]=%g, x=%g, y=%g, error=%g\n", ix, iy, w, x, y, GetBinError(g));
+        } else {
+          std::printf(" fSumw[%d][%d]=%g, x=%g, y=%g\n", ix, iy, w, x, y);
+        }
+      } else if (errors) {
+        std::printf(" fSumw[%d]=%g, x=%g, error=%g\n", ix, w, x, GetBinError(g));
       } else {
-        std::printf(" fSumw[%d][%d]=%g, x=%g, y=%g, error=%g\n", ix, iy, GetBinContent(g), x,
-                    _core->axis(2).center(iy), GetBinError(g));
+        std::printf(" fSumw[%d]=%g, x=%g\n", ix, w, x);
       }
     }
   }
