@@ -534,3 +534,31 @@ TEST(HistLabels, WrittenAndReadBack) {
   EXPECT_STREQ(labelled->GetXaxis()->GetBinLabel(1), "yvar :0.0-0.7; zvar :0.0-0.7");
   EXPECT_STREQ(labelled->GetXaxis()->GetBinLabel(2), "550.0-800.0");
 }
+
+// With StatOverflows the flow bins count in the sums; a histogram's own mode wins over it.
+TEST(HistStatOverflows, FlowBinsCountWhenAsked) {
+  struct mode_case {
+    const char* name;
+    bool global;
+    TH1::EStatOverflows own;
+    double mean;
+  };
+  const mode_case cases[] = {{"default", false, TH1::kNeutral, 0.5},
+                             {"global", true, TH1::kNeutral, (0.5 - 1 + 3) / 3},
+                             {"ignored by the histogram", true, TH1::kIgnore, 0.5},
+                             {"considered by the histogram", false, TH1::kConsider, 2.5 / 3}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TH1::StatOverflows(c.global);
+    TH1D h("h", "t", 2, 0, 2);
+    h.SetDirectory(nullptr);
+    h.SetStatOverflows(c.own);
+    h.Fill(0.5);
+    h.Fill(-1);
+    h.Fill(3);
+    EXPECT_DOUBLE_EQ(h.GetMean(), c.mean);
+    h.ResetStats(); // from the bins: the flow bins' centres, when they count
+    EXPECT_DOUBLE_EQ(h.GetMean(), c.mean == 0.5 ? 0.5 : (0.5 - 0.5 + 2.5) / 3);
+  }
+  TH1::StatOverflows(false);
+}

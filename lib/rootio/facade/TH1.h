@@ -114,13 +114,14 @@ public:
   enum { kNstat = 13 }; ///< the size GetStats fills at most
   /// Whether the flow bins count in the statistics: kNeutral follows StatOverflows.
   enum EStatOverflows { kIgnore = 0, kConsider = 1, kNeutral = 2 };
-  /// Accepted and kept; the statistics here leave the flow bins out, as ROOT's default does.
+  /// The under- and overflow bins count in the statistics (fills and sums from the bins) of the
+  /// histograms that follow the default (kNeutral), from now on; false by default, as in ROOT.
   static void StatOverflows(Bool_t flag = kTRUE);
   static Bool_t GetDefaultSumw2();
   /// Histograms made from now on keep their squared weights (Sumw2) from the start.
   static void SetDefaultSumw2(Bool_t sumw2 = kTRUE);
-  EStatOverflows GetStatOverflows() const { return _stat_overflows; }
-  void SetStatOverflows(EStatOverflows statOverflows) { _stat_overflows = statOverflows; }
+  EStatOverflows GetStatOverflows() const;
+  void SetStatOverflows(EStatOverflows statOverflows);
   /// Whether histograms made from now on join the current directory (true, as in ROOT) or stay
   /// in memory; copies and clones too.
   static void AddDirectory(Bool_t add = kTRUE);
@@ -214,5 +215,4 @@ private:
   rootio::hist_core* _core;
   TAxis _xaxis, _yaxis, _zaxis;
   std::vector<double> _integral; ///< fIntegral: ComputeIntegral's cumulative sums, or empty
-  EStatOverflows _stat_overflows = kNeutral;
 };

@@ -15,7 +15,6 @@
 namespace {
 
 bool add_directory = true;
-bool stat_overflows = false;
 bool default_sumw2 = false;
 
 template <class H> TH1* copy_of(const TH1& h) { return new H(static_cast<const H&>(h)); }
@@ -122,11 +121,16 @@ void say_warning(const TH1& h, const char* call, const std::string& what) {
 } // namespace rootio
 
 TH1::TH1(const TH1& other, rootio::hist_core* core)
-    : TObject(other), _core(core), _xaxis(core, 1), _yaxis(core, 2), _zaxis(core, 3),
-      _stat_overflows(other._stat_overflows) {}
+    : TObject(other), _core(core), _xaxis(core, 1), _yaxis(core, 2), _zaxis(core, 3) {}
 
 void TH1::AddDirectory(Bool_t add) { add_directory = add; }
-void TH1::StatOverflows(Bool_t flag) { stat_overflows = flag; }
+void TH1::StatOverflows(Bool_t flag) { rootio::stat_overflows_default = flag; }
+TH1::EStatOverflows TH1::GetStatOverflows() const {
+  return static_cast<EStatOverflows>(_core->stat_overflows());
+}
+void TH1::SetStatOverflows(EStatOverflows statOverflows) {
+  _core->set_stat_overflows(statOverflows);
+}
 Bool_t TH1::GetDefaultSumw2() { return default_sumw2; }
 void TH1::SetDefaultSumw2(Bool_t sumw2) { default_sumw2 = sumw2; }
 Bool_t TH1::AddDirectoryStatus() { return add_directory; }

@@ -227,7 +227,8 @@ void hist_core::stats(double s[13]) const {
     s[3] = _tsumwx2;
     return;
   }
-  for (int ix = 1; ix <= _x.nbins; ++ix) {
+  const int flows = stats_with_overflows() ? 1 : 0;
+  for (int ix = 1 - flows; ix <= _x.nbins + flows; ++ix) {
     const double x = _x.center(ix);
     const double w = cell(static_cast<std::size_t>(ix));
     const double err = std::fabs(bin_error(ix));
@@ -521,6 +522,7 @@ void hist_core::load(const histogram& h) {
   _tsumwxy = h.tsumwxy;
   _maximum = h.maximum;
   _minimum = h.minimum;
+  _stat_overflows = h.stat_overflows;
 }
 
 void hist_core::reset_stats() {
@@ -554,6 +556,7 @@ th1_layout hist_core::base_layout() const {
   h.maximum = _maximum;
   h.minimum = _minimum;
   h.sumw2 = _sumw2;
+  h.stat_overflows = _stat_overflows;
   return h;
 }
 

@@ -260,6 +260,10 @@ struct bin_axis {
   axis_layout layout(const char* name) const;
 };
 
+/// TH1::StatOverflows: whether the under- and overflow bins count in the statistics of the
+/// histograms that follow the default (kNeutral); false, as in ROOT.
+inline bool stat_overflows_default = false;
+
 /// What every histogram being filled has, whatever its cells: names, axes, the fill-time sums,
 /// fSumw2, and ROOT's arithmetic on them (statistics, errors, integrals, Scale, Add). The cells
 /// themselves are the derived class's, in their own type; they are reached here through the
@@ -359,6 +363,13 @@ public:
   void add_cell(std::size_t g, double w) { add_to_cell(g, w); }
   std::vector<double>& sumw2_to_change() { return _sumw2; }
   void set_stats(const double s[13]) { put_stats(s); }
+  /// fStatOverflows: 0 kIgnore, 1 kConsider, 2 kNeutral (the default's).
+  int stat_overflows() const { return _stat_overflows; }
+  void set_stat_overflows(int mode) { _stat_overflows = mode; }
+  /// The flow bins count in the statistics (GetStatOverflowsBehaviour).
+  bool stats_with_overflows() const {
+    return _stat_overflows == 2 ? stat_overflows_default : _stat_overflows == 1;
+  }
 
 protected:
   /// A histogram of nx equal bins on [xlow, xup) (variable bins: nx + 1 edges); ny 0 for 1-D.
@@ -397,6 +408,7 @@ protected:
   double _maximum = -1111.0;
   double _minimum = -1111.0;
   std::vector<double> _sumw2; ///< ncells squared weights, or empty
+  int _stat_overflows = 2;    ///< fStatOverflows
 };
 
 /// The cells of a histogram in their own type: what TH1C/S/I/F/D, TH2F/D and TProfile add to
@@ -462,7 +474,7 @@ template <typename Cell> inline int th1<Cell>::fill(double x) {
   if (!this->_sumw2.empty()) {
     this->_sumw2[g] += 1.0;
   }
-  if (bin == 0 || bin > this->_x.nbins) {
+  if ((bin == 0 || bin > this->_x.nbins) && !this->stats_with_overflows()) {
     return -1;
   }
   this->_tsumw += 1.0;
@@ -483,7 +495,7 @@ template <typename Cell> inline int th1<Cell>::fill(double x, double w) {
     this->_sumw2[g] += w * w;
   }
   this->add_to_cell(g, w);
-  if (bin == 0 || bin > this->_x.nbins) {
+  if ((bin == 0 || bin > this->_x.nbins) && !this->stats_with_overflows()) {
     return -1;
   }
   this->_tsumw += w;

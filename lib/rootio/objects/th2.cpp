@@ -56,7 +56,8 @@ template <typename Cell> int th2<Cell>::fill(double x, double y) {
   if (!this->_sumw2.empty()) {
     this->_sumw2[c] += 1.0;
   }
-  if (ix == 0 || ix > this->_x.nbins || iy == 0 || iy > this->_y.nbins) {
+  if ((ix == 0 || ix > this->_x.nbins || iy == 0 || iy > this->_y.nbins) &&
+      !this->stats_with_overflows()) {
     return -1;
   }
   this->_tsumw += 1.0;
@@ -82,7 +83,8 @@ template <typename Cell> int th2<Cell>::fill(double x, double y, double w) {
     this->_sumw2[c] += w * w;
   }
   this->add_to_cell(c, w);
-  if (ix == 0 || ix > this->_x.nbins || iy == 0 || iy > this->_y.nbins) {
+  if ((ix == 0 || ix > this->_x.nbins || iy == 0 || iy > this->_y.nbins) &&
+      !this->stats_with_overflows()) {
     return -1;
   }
   this->_tsumw += w;
@@ -109,9 +111,10 @@ template <typename Cell> void th2<Cell>::stats(double s[13]) const {
     s[6] = this->_tsumwxy;
     return;
   }
-  for (int iy = 1; iy <= this->_y.nbins; ++iy) {
+  const int flows = this->stats_with_overflows() ? 1 : 0;
+  for (int iy = 1 - flows; iy <= this->_y.nbins + flows; ++iy) {
     const double y = this->_y.center(iy);
-    for (int ix = 1; ix <= this->_x.nbins; ++ix) {
+    for (int ix = 1 - flows; ix <= this->_x.nbins + flows; ++ix) {
       const int g = this->bin(ix, iy);
       const double x = this->_x.center(ix);
       const double w = this->cell(static_cast<std::size_t>(g));

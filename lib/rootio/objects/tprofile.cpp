@@ -92,7 +92,7 @@ int tprofile::fill(double x, double y, double w) {
     _bin_sumw2[g] += w * w;
   }
   _bin_entries[g] += w;
-  if (bin == 0 || bin > _x.nbins) {
+  if ((bin == 0 || bin > _x.nbins) && !stats_with_overflows()) {
     return -1;
   }
   _tsumw += w;
@@ -151,7 +151,8 @@ void tprofile::stats(double s[13]) const {
     s[5] = _tsumwy2;
     return;
   }
-  for (int bin = 1; bin <= _x.nbins; ++bin) {
+  const int flows = stats_with_overflows() ? 1 : 0;
+  for (int bin = 1 - flows; bin <= _x.nbins + flows; ++bin) {
     const auto c = static_cast<std::size_t>(bin);
     const double w = _bin_entries[c];
     const double w2 = _bin_sumw2.empty() ? w : _bin_sumw2[c];
