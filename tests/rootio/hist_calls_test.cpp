@@ -19,6 +19,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -561,4 +564,50 @@ TEST(HistStatOverflows, FlowBinsCountWhenAsked) {
     EXPECT_DOUBLE_EQ(h.GetMean(), c.mean == 0.5 ? 0.5 : (0.5 - 0.5 + 2.5) / 3);
   }
   TH1::StatOverflows(false);
+}
+
+// A file whose labels name bins the axis does not have (or one bin twice): those labels are
+// dropped as it is read, so that sorting and deflating never index past the cells.
+TEST(HistLabels, BinsOutsideTheAxisAreDropped) {
+  const q7test::scratch_folder folder{"q7badlabels"};
+  const std::string path = folder / "bad.root";
+  {
+    TFile f(path.c_str(), "RECREATE", "", 0); // uncompressed: the labels can be patched
+    auto* h = new TH1D("h", "t", 3, 0, 3);
+    for (const char* l : {"a", "b", "c"}) {
+      h->Fill(l, 1.0);
+    }
+    f.Write();
+    f.Close();
+  }
+  std::string bytes;
+  {
+    std::ifstream in(path, std::ios::binary);
+    bytes.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  // a TObjString's TObject: version 1, fUniqueID (the bin), fBits, then fString
+  const auto patch = [&bytes](char text, std::uint32_t bin) {
+    for (std::size_t i = 0; i + 12 <= bytes.size(); ++i) {
+      if (bytes[i] == 0 && bytes[i + 1] == 1 && bytes[i + 10] == 1 && bytes[i + 11] == text &&
+          bytes[i + 2] == 0 && bytes[i + 3] == 0 && bytes[i + 4] == 0) {
+        for (int k = 0; k < 4; ++k) {
+          bytes[i + 2 + static_cast<std::size_t>(k)] = static_cast<char>(bin >> (24 - 8 * k));
+        }
+        return true;
+      }
+    }
+    return false;
+  };
+  ASSERT_TRUE(patch('c', 0x7FFFFFFF));
+  ASSERT_TRUE(patch('b', 1)); // the bin of "a" again
+  std::ofstream(path, std::ios::binary) << bytes;
+  TFile f(path.c_str());
+  auto* h = f.Get<TH1D>("h");
+  ASSERT_NE(h, nullptr);
+  EXPECT_EQ(h->GetXaxis()->GetNlabels(), 1);
+  EXPECT_STREQ(h->GetXaxis()->GetBinLabel(1), "a");
+  h->LabelsOption("a");
+  h->LabelsDeflate();
+  EXPECT_EQ(h->GetNbinsX(), 1);
+  EXPECT_EQ(h->GetEntries(), 3);
 }

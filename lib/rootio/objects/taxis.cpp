@@ -176,6 +176,19 @@ void read_taxis(rbuffer& in, const streamer_list* infos, axis_model& a) {
   in.string(); // fTimeFormat
   if (f.version >= 9) {
     a.nlabels = read_labels(in, a.labels);
+    // a label names one inner bin: others (a damaged or hostile file) are dropped, so that no
+    // bin number read here indexes the cells
+    std::vector<axis_label> kept;
+    for (const axis_label& l : a.labels) {
+      bool taken = false;
+      for (const axis_label& k : kept) {
+        taken = taken || k.bin == l.bin;
+      }
+      if (l.bin >= 1 && l.bin <= a.nbins && !taken) {
+        kept.push_back(l);
+      }
+    }
+    a.labels = std::move(kept);
   }
   if (f.version >= 10) {
     read_pointer_member(in); // fModLabs
