@@ -377,6 +377,7 @@ TEST(HistChi2Test, SameHistogramsAndAKnownChiSquare) {
   const TH1D same(a);
   EXPECT_EQ(a.Chi2Test(&same, "UU"), 1);
   EXPECT_EQ(a.Chi2Test(&same, "WW"), 1);
+  EXPECT_NEAR(a.Chi2Test(&same, "UW"), 1, 1e-12);
   // (N2 n1 - N1 n2)^2 / (N1 N2 (n1 + n2)) summed: 100 and 200 entries in 2 bins
   TH1D b("b", "t", 2, 0, 2), c("c", "t", 2, 0, 2);
   b.SetDirectory(nullptr);

@@ -180,9 +180,10 @@ public:
   virtual Double_t GetCovariance(Int_t axis1 = 1, Int_t axis2 = 2) const;
   virtual Double_t GetCorrelationFactor(Int_t axis1 = 1, Int_t axis2 = 2) const;
   /// The chi-square test of compatibility of two histograms, its p-value: option "UU" (both
-  /// unweighted, the default), "UW" or "WW" (weighted), "UF"/"OF" to take the under- and
-  /// overflow bins too, "CHI2" to give the chi-square instead, "CHI2/NDF" that over the
-  /// degrees of freedom. res, when given, gets each bin's normalised residual.
+  /// unweighted, the default), "UW" (this one unweighted, h2 weighted) or "WW" (both weighted),
+  /// "UF"/"OF" to take the under- and overflow bins too, "CHI2" to give the chi-square instead,
+  /// "CHI2/NDF" that over the degrees of freedom. res, when given, gets each bin's normalised
+  /// residual.
   virtual Double_t Chi2Test(const TH1* h2, Option_t* option = "UU", Double_t* res = nullptr) const;
   /// Adds an entry of weight w to the bin labelled namex (TAxis::FindBin of the label, which may
   /// add it); the x sums are left out once the axis is alphanumeric, as in ROOT.

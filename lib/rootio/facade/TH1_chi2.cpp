@@ -134,6 +134,22 @@ Double_t TH1::Chi2Test(const TH1* h2, Option_t* option, Double_t* res) const {
         }
         continue;
       }
+      if (weighted2 && !weighted1 && e2 > 0) {
+        // unweighted against weighted (Gagunashvili's test, as ROOT's UW): the expected
+        // probability of the bin from both, then each histogram's deviation from it
+        const double var1 = sum2 * c2 - sum1 * e2;
+        const double var2 = std::sqrt(var1 * var1 + 4. * sum2 * sum2 * c1 * e2);
+        const double probb = (var1 + var2) / (2. * sum2 * sum2);
+        if (probb > 0) {
+          const double nexp1 = probb * sum1, nexp2 = probb * sum2;
+          const double d1 = c1 - nexp1, d2 = c2 - nexp2;
+          chi2 += d1 * d1 / nexp1 + d2 * d2 / e2;
+          if (res != nullptr) {
+            res[i] = d1 / std::sqrt(nexp1);
+          }
+          continue;
+        }
+      }
       // both unweighted: (N2 n1 - N1 n2)^2 / (N1 N2 (n1 + n2)); else over the variance of the
       // difference from the bins' errors
       const double sigma =
