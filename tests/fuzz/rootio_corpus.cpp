@@ -1,7 +1,8 @@
 // Writes the seed files of the rootio fuzz target: small ROOT files from the test fixtures, one
 // per layout, class version and compression the reader knows. The committed corpus was made with
 //   build/rootio_corpus tests/fuzz/corpus/rootio
-// and holds besides q7ana_demo, a copy of the writer's tests/rootio/golden/demo.root.
+// and holds besides q7ana_demo, a copy of the writer's tests/rootio/golden/demo.root, and
+// labels_th1d_th2f, a TH1D and a TH2F with bin labels written by the facade uncompressed.
 #include "file.h"
 #include "root_fixture.h"
 #include "th2.h"
