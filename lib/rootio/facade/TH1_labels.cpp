@@ -3,6 +3,7 @@
 #include "TAxis.h"
 #include "TH1.h"
 #include "TH2.h"
+#include "TProfile.h"
 #include "hist_kinds.h"
 #include "th1.h"
 #include "tprofile.h"
@@ -428,4 +429,14 @@ Int_t TH2::Fill(const char* namex, const char* namey, Double_t w) {
   const double* y = centre_for_sums(m.axis(2), by, cy);
   const bool inner = bx > 0 && bx <= m.axis(1).nbins && by > 0 && by <= m.axis(2).nbins;
   return fill_cell(m, m.bin(bx, by), w, x, y, inner);
+}
+
+// -- TProfile ---------------------------------------------------------------------------------
+
+Int_t TProfile::Fill(const char* namex, Double_t y) {
+  const int bin = label_bin_growing(*this, 1, namex);
+  if (bin < 0) {
+    return -1;
+  }
+  return Fill(GetXaxis()->GetBinCenter(bin), y);
 }

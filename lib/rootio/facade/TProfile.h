@@ -40,6 +40,8 @@ public:
   Int_t Fill(Double_t) override { return -1; }
   Int_t Fill(Double_t x, Double_t y) override { return _prof.fill(x, y); }
   virtual Int_t Fill(Double_t x, Double_t y, Double_t w) { return _prof.fill(x, y, w); }
+  /// y at the bin labelled namex (TH1_labels.cpp).
+  Int_t Fill(const char* namex, Double_t y) override;
   const char* ClassName() const override { return "TProfile"; }
 
   /// The sum of weights in a bin.
