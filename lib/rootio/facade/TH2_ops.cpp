@@ -80,7 +80,7 @@ TH1D* project(const TH2& h, bool on_x, const std::string& name, int first, int l
   }
   // the sums of this histogram still hold when the whole range was taken, or when the contents
   // add up to the same total
-  bool reuse = first == 1 && last == nin;
+  bool reuse = m.stats_with_overflows() ? first == 0 && last == nin + 1 : first == 1 && last == nin;
   const double eps = std::string(h.ClassName()) == "TH2F" ? 1.E-6 : 1.E-12;
   if (!reuse && m.tsumw() != 0 && std::fabs(m.tsumw() - total) < std::fabs(m.tsumw()) * eps) {
     reuse = true;
