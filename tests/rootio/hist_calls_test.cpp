@@ -612,3 +612,51 @@ TEST(HistLabels, BinsOutsideTheAxisAreDropped) {
   EXPECT_EQ(h->GetNbinsX(), 1);
   EXPECT_EQ(h->GetEntries(), 3);
 }
+
+// A user range: integrals, statistics, extremes and projections take only its bins; it is
+// written (fFirst, fLast, kAxisRange) and read back.
+TEST(HistRange, IntegralsStatisticsAndProjectionsKeepToIt) {
+  const q7test::scratch_folder folder{"q7range"};
+  const std::string path = folder / "range.root";
+  {
+    TFile f(path.c_str(), "RECREATE");
+    auto* h = new TH1D("h", "t", 4, 0, 4);
+    for (int b = 0; b < 4; ++b) {
+      h->Fill(b + 0.5, b + 1.0);
+    }
+    h->GetXaxis()->SetRangeUser(1.0, 3.0); // bins 2 and 3: the edge 3.0 starts bin 4
+    EXPECT_EQ(h->GetXaxis()->GetFirst(), 2);
+    EXPECT_EQ(h->GetXaxis()->GetLast(), 3);
+    EXPECT_DOUBLE_EQ(h->Integral(), 2 + 3);
+    EXPECT_DOUBLE_EQ(h->GetMean(), (2 * 1.5 + 3 * 2.5) / 5);
+    EXPECT_DOUBLE_EQ(h->GetMaximum(), 3);
+    f.Write();
+    f.Close();
+  }
+  TFile f(path.c_str());
+  auto* h = f.Get<TH1D>("h");
+  ASSERT_NE(h, nullptr);
+  EXPECT_EQ(h->GetXaxis()->GetFirst(), 2);
+  EXPECT_DOUBLE_EQ(h->Integral(), 5);
+  h->GetXaxis()->SetRange(); // removed
+  EXPECT_DOUBLE_EQ(h->Integral(), 10);
+
+  TH2D m("m", "t", 4, 0, 4, 2, 0, 2);
+  m.SetDirectory(nullptr);
+  for (int ix = 0; ix < 4; ++ix) {
+    m.Fill(ix + 0.5, 0.5, 1.0 + ix);
+    m.Fill(ix + 0.5, 1.5, 10.0);
+  }
+  m.GetXaxis()->SetRange(2, 3);
+  m.GetYaxis()->SetRange(1, 1);
+  std::unique_ptr<TH1D> px(m.ProjectionX()); // booked on the range, summed over y's range
+  px->SetDirectory(nullptr);
+  ASSERT_EQ(px->GetNbinsX(), 2);
+  EXPECT_DOUBLE_EQ(px->GetXaxis()->GetXmin(), 1);
+  EXPECT_DOUBLE_EQ(px->GetBinContent(1), 2);
+  std::unique_ptr<TH1D> po(m.ProjectionX("po", 0, -1, "o")); // the whole axis, the range filled
+  po->SetDirectory(nullptr);
+  ASSERT_EQ(po->GetNbinsX(), 4);
+  EXPECT_DOUBLE_EQ(po->GetBinContent(1), 0);
+  EXPECT_DOUBLE_EQ(po->GetBinContent(3), 3);
+}

@@ -44,3 +44,33 @@ Double_t TAxis::GetBinCenter(Int_t bin) const { return axis().center(bin); }
 Double_t TAxis::GetBinWidth(Int_t bin) const { return axis().width(bin); }
 Int_t TAxis::FindBin(Double_t x) const { return axis().find_bin(x); }
 Bool_t TAxis::IsVariableBinSize() const { return !axis().edges.empty(); }
+
+void TAxis::SetRange(Int_t first, Int_t last) {
+  rootio::bin_axis& a = axis_to_change();
+  const int cells = a.nbins + 1; // the inner bins and the overflow
+  if (last < first || (first < 0 && last < 0) || (first < 0 && last > cells) ||
+      (first > cells && last > cells) || (first == 0 && last == 0)) {
+    a.range = false;
+    a.first = 1;
+    a.last = a.nbins;
+    return;
+  }
+  a.range = true;
+  a.first = first < 0 ? 0 : first;
+  a.last = last > cells ? cells : last;
+}
+
+void TAxis::SetRangeUser(Double_t ufirst, Double_t ulast) {
+  int first = FindFixBin(ufirst);
+  int last = FindFixBin(ulast);
+  if (GetBinUpEdge(first) <= ufirst) {
+    ++first;
+  }
+  if (GetBinLowEdge(last) >= ulast) {
+    --last;
+  }
+  SetRange(first, last);
+}
+
+Int_t TAxis::GetFirst() const { return axis().first_bin(); }
+Int_t TAxis::GetLast() const { return axis().last_bin(); }

@@ -38,6 +38,15 @@ public:
   /// Variable bins (the edges are kept).
   Bool_t IsVariableBinSize() const;
 
+  /// The user range: bins first..last (0 and nbins + 1 the flow bins); integrals, statistics,
+  /// extremes and projections take only those. last < first, or both 0, removes it.
+  void SetRange(Int_t first = 0, Int_t last = 0);
+  /// The range of the bins holding ufirst and ulast (a bin whose edge is the value is left out).
+  void SetRangeUser(Double_t ufirst, Double_t ulast);
+  /// The range's first and last bin; 1 and nbins without one.
+  Int_t GetFirst() const;
+  Int_t GetLast() const;
+
   // Bin labels (TH1_labels.cpp), kept as ROOT keeps them: one per labelled bin, in the order
   // made, written to the file as fLabels.
   /// Names bin 1..nbins; a bin's label is replaced. Once every bin has one, the axis is

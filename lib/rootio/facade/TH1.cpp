@@ -86,7 +86,13 @@ Int_t TH1::GetMinimumBin() const { return _core->minimum_bin(); }
 void TH1::SetMaximum(Double_t maximum) { _core->set_maximum(maximum); }
 void TH1::SetMinimum(Double_t minimum) { _core->set_minimum(minimum); }
 Double_t TH1::Integral(Option_t* option) const {
-  return _core->integral(1, _core->axis(1).nbins, has_width(option));
+  const rootio::bin_axis& x = _core->axis(1);
+  const rootio::bin_axis& y = _core->axis(2);
+  if (_core->dimension() == 2) {
+    return _core->integral(x.first_bin(), x.last_bin(), y.first_bin(), y.last_bin(),
+                           has_width(option));
+  }
+  return _core->integral(x.first_bin(), x.last_bin(), has_width(option));
 }
 Double_t TH1::Integral(Int_t binx1, Int_t binx2, Option_t* option) const {
   return _core->integral(binx1, binx2, has_width(option));

@@ -90,7 +90,8 @@ public:
   virtual Int_t GetMinimumBin() const;
   virtual void SetMaximum(Double_t maximum = -1111);
   virtual void SetMinimum(Double_t minimum = -1111);
-  /// Sum of bins 1..nbins; option "width" multiplies each by its width.
+  /// Sum of bins 1..nbins, or of the axis's user range; option "width" multiplies each by its
+  /// width.
   virtual Double_t Integral(Option_t* option = "") const;
   /// Bins binx1..binx2 (0 the underflow, nbins + 1 the overflow).
   virtual Double_t Integral(Int_t binx1, Int_t binx2, Option_t* option = "") const;

@@ -35,6 +35,25 @@ rootio::bin_axis copy_axis(const rootio::bin_axis& out) {
   return a;
 }
 
+// The axis a projection is booked on: the whole of out with option "o" or without a user range,
+// else the bins of its range.
+rootio::bin_axis booked_axis(const rootio::bin_axis& out, bool original) {
+  rootio::bin_axis a = copy_axis(out);
+  a.range = false;
+  if (original || !out.range) {
+    return a;
+  }
+  const int fo = out.first_bin(), lo = out.last_bin();
+  a.nbins = lo - fo + 1;
+  a.xmin = out.low_edge(fo);
+  a.xmax = out.up_edge(lo);
+  a.edges.clear();
+  if (!out.edges.empty() && fo >= 1 && lo <= out.nbins) {
+    a.edges.assign(out.edges.begin() + (fo - 1), out.edges.begin() + lo + 1);
+  }
+  return a;
+}
+
 TH1D* book_1d(const std::string& name, const char* title, const rootio::bin_axis& a) {
   if (a.edges.empty()) {
     return new TH1D(name.c_str(), title, a.nbins, a.xmin, a.xmax);
@@ -49,13 +68,21 @@ TH1D* project(const TH2& h, bool on_x, const std::string& name, int first, int l
   const rootio::bin_axis& out = m.axis(on_x ? 1 : 2);
   const rootio::bin_axis& in = m.axis(on_x ? 2 : 1);
   const int nin = in.nbins;
+  if (last < first && in.range) {
+    first = in.first_bin(); // the other axis's user range, by default
+    last = in.last_bin();
+  }
   if (first < 0) {
     first = 0;
   }
   if (last < 0 || last > nin + 1) {
     last = nin + 1;
   }
-  TH1D* p = book_1d(name, h.GetTitle(), copy_axis(out));
+  if (last < first) {
+    first = 0;
+    last = nin + 1;
+  }
+  TH1D* p = book_1d(name, h.GetTitle(), booked_axis(out, has_letter(option, 'o')));
   p->GetXaxis()->SetTitle(out.title.c_str());
   const bool errors = has_letter(option, 'e') || h.GetSumw2N() != 0;
   if (errors) {
@@ -63,6 +90,9 @@ TH1D* project(const TH2& h, bool on_x, const std::string& name, int first, int l
   }
   double total = 0;
   for (int o = 0; o <= out.nbins + 1; ++o) {
+    if (out.range && (o < out.first_bin() || o > out.last_bin())) {
+      continue;
+    }
     double cont = 0, err2 = 0;
     for (int i = first; i <= last; ++i) {
       const int g = on_x ? m.bin(o, i) : m.bin(i, o);
@@ -72,9 +102,10 @@ TH1D* project(const TH2& h, bool on_x, const std::string& name, int first, int l
         err2 += e * e;
       }
     }
-    p->SetBinContent(o, cont);
+    const int at = p->GetXaxis()->FindBin(out.center(o));
+    p->SetBinContent(at, cont);
     if (errors) {
-      p->SetBinError(o, std::sqrt(err2));
+      p->SetBinError(at, std::sqrt(err2));
     }
     total += cont;
   }
@@ -111,8 +142,12 @@ TProfile* profile(const TH2& h, bool on_x, const std::string& name, int first, i
   const rootio::bin_axis& out = m.axis(on_x ? 1 : 2);
   const rootio::bin_axis& in = m.axis(on_x ? 2 : 1);
   const int nin = in.nbins;
+  if (last < first && in.range) {
+    first = in.first_bin(); // the other axis's user range, by default
+    last = in.last_bin();
+  }
   if (first < 0) {
-    first = 0;
+    first = 1;
   }
   if (last < 0 || last > nin + 1) {
     last = nin;
@@ -123,12 +158,12 @@ TProfile* profile(const TH2& h, bool on_x, const std::string& name, int first, i
       error_option = std::string(1, c);
     }
   }
+  const rootio::bin_axis b = booked_axis(out, has_letter(option, 'o'));
   TProfile* p = nullptr;
-  if (out.edges.empty()) {
-    p = new TProfile(name.c_str(), h.GetTitle(), out.nbins, out.xmin, out.xmax,
-                     error_option.c_str());
+  if (b.edges.empty()) {
+    p = new TProfile(name.c_str(), h.GetTitle(), b.nbins, b.xmin, b.xmax, error_option.c_str());
   } else {
-    p = new TProfile(name.c_str(), h.GetTitle(), out.nbins, out.edges.data(), error_option.c_str());
+    p = new TProfile(name.c_str(), h.GetTitle(), b.nbins, b.edges.data(), error_option.c_str());
   }
   p->GetXaxis()->SetTitle(out.title.c_str());
   p->GetYaxis()->SetTitle(in.title.c_str());
@@ -138,7 +173,11 @@ TProfile* profile(const TH2& h, bool on_x, const std::string& name, int first, i
     pm.set_sumw2();
   }
   for (int o = 0; o <= out.nbins + 1; ++o) {
+    if (out.range && (o < out.first_bin() || o > out.last_bin())) {
+      continue;
+    }
     const double x = out.center(o);
+    const int at = p->GetXaxis()->FindBin(x);
     for (int i = first; i <= last; ++i) {
       const int g = on_x ? m.bin(o, i) : m.bin(i, o);
       const double c = m.cell(static_cast<std::size_t>(g));
@@ -148,7 +187,7 @@ TProfile* profile(const TH2& h, bool on_x, const std::string& name, int first, i
       pm.fill(x, in.center(i), c);
       if (weights) {
         // a cell is many entries: their squared weights are the cell's, not c * c
-        pm.bin_sumw2_to_change()[static_cast<std::size_t>(o)] +=
+        pm.bin_sumw2_to_change()[static_cast<std::size_t>(at)] +=
             m.sumw2()[static_cast<std::size_t>(g)] - c * c;
       }
     }

@@ -99,8 +99,8 @@ void write_taxis(wbuffer& out, const axis_layout& a) {
   out.f64(a.xmin);
   out.f64(a.xmax);
   write_array(out, a.edges); // fXbins: empty for equal-width bins
-  out.i32(0);                // fFirst
-  out.i32(0);                // fLast
+  out.i32(a.first);          // fFirst
+  out.i32(a.last);           // fLast
   out.u16(a.bits2);          // fBits2
   out.boolean(false);        // fTimeDisplay
   out.string("");            // fTimeFormat

@@ -85,6 +85,11 @@ axis_layout bin_axis::layout(const char* axis_name) const {
   a.edges = edges;
   a.labels = labels;
   a.bits2 = bits2;
+  if (range) {
+    a.first = first;
+    a.last = last;
+    a.bits |= 0x800; // kAxisRange
+  }
   return a;
 }
 
@@ -220,15 +225,17 @@ void hist_core::stats(double s[13]) const {
   for (int i = 0; i < 13; ++i) {
     s[i] = 0.0;
   }
-  if (!(_tsumw == 0.0 && _entries > 0.0)) {
+  if (!(_tsumw == 0.0 && _entries > 0.0) && !_x.range) {
     s[0] = _tsumw;
     s[1] = _tsumw2;
     s[2] = _tsumwx;
     s[3] = _tsumwx2;
     return;
   }
-  const int flows = stats_with_overflows() ? 1 : 0;
-  for (int ix = 1 - flows; ix <= _x.nbins + flows; ++ix) {
+  // from the bins: the user range when one is set, else the inner bins (and the flow bins too
+  // when they count)
+  const int flows = stats_with_overflows() && !_x.range ? 1 : 0;
+  for (int ix = _x.first_bin() - flows; ix <= _x.last_bin() + flows; ++ix) {
     const double x = _x.center(ix);
     const double w = cell(static_cast<std::size_t>(ix));
     const double err = std::fabs(bin_error(ix));
@@ -358,8 +365,8 @@ double hist_core::maximum(double maxval) const {
   }
   const int ny = _dimension == 2 ? _y.nbins : 0;
   double best = -static_cast<double>(std::numeric_limits<float>::max());
-  for (int iy = (ny > 0 ? 1 : 0); iy <= ny; ++iy) {
-    for (int ix = 1; ix <= _x.nbins; ++ix) {
+  for (int iy = (ny > 0 ? _y.first_bin() : 0); iy <= (ny > 0 ? _y.last_bin() : 0); ++iy) {
+    for (int ix = _x.first_bin(); ix <= _x.last_bin(); ++ix) {
       const double v = bin_content(bin(ix, iy));
       if (v > best && v < maxval) {
         best = v;
@@ -375,8 +382,8 @@ double hist_core::minimum(double minval) const {
   }
   const int ny = _dimension == 2 ? _y.nbins : 0;
   double best = static_cast<double>(std::numeric_limits<float>::max());
-  for (int iy = (ny > 0 ? 1 : 0); iy <= ny; ++iy) {
-    for (int ix = 1; ix <= _x.nbins; ++ix) {
+  for (int iy = (ny > 0 ? _y.first_bin() : 0); iy <= (ny > 0 ? _y.last_bin() : 0); ++iy) {
+    for (int ix = _x.first_bin(); ix <= _x.last_bin(); ++ix) {
       const double v = bin_content(bin(ix, iy));
       if (v < best && v > minval) {
         best = v;
@@ -390,8 +397,8 @@ int hist_core::maximum_bin() const {
   const int ny = _dimension == 2 ? _y.nbins : 0;
   double best = -static_cast<double>(std::numeric_limits<float>::max());
   int where = bin(1, ny > 0 ? 1 : 0);
-  for (int iy = (ny > 0 ? 1 : 0); iy <= ny; ++iy) {
-    for (int ix = 1; ix <= _x.nbins; ++ix) {
+  for (int iy = (ny > 0 ? _y.first_bin() : 0); iy <= (ny > 0 ? _y.last_bin() : 0); ++iy) {
+    for (int ix = _x.first_bin(); ix <= _x.last_bin(); ++ix) {
       const double v = bin_content(bin(ix, iy));
       if (v > best) {
         best = v;
@@ -406,8 +413,8 @@ int hist_core::minimum_bin() const {
   const int ny = _dimension == 2 ? _y.nbins : 0;
   double best = static_cast<double>(std::numeric_limits<float>::max());
   int where = bin(1, ny > 0 ? 1 : 0);
-  for (int iy = (ny > 0 ? 1 : 0); iy <= ny; ++iy) {
-    for (int ix = 1; ix <= _x.nbins; ++ix) {
+  for (int iy = (ny > 0 ? _y.first_bin() : 0); iy <= (ny > 0 ? _y.last_bin() : 0); ++iy) {
+    for (int ix = _x.first_bin(); ix <= _x.last_bin(); ++ix) {
       const double v = bin_content(bin(ix, iy));
       if (v < best) {
         best = v;
@@ -493,6 +500,11 @@ void hist_core::load(const histogram& h) {
     b.title = a.title;
     b.labels = a.labels;
     b.bits2 = a.bits2;
+    if (a.range_set() && a.first >= 0 && a.last <= a.nbins + 1 && a.first <= a.last) {
+      b.range = true;
+      b.first = a.first;
+      b.last = a.last;
+    }
     return b;
   };
   _name = h.name;

@@ -101,7 +101,7 @@ template <typename Cell> void th2<Cell>::stats(double s[13]) const {
   for (int i = 0; i < 13; ++i) {
     s[i] = 0.0;
   }
-  if (!(this->_tsumw == 0.0 && this->_entries > 0.0)) {
+  if (!(this->_tsumw == 0.0 && this->_entries > 0.0) && !this->_x.range && !this->_y.range) {
     s[0] = this->_tsumw;
     s[1] = this->_tsumw2;
     s[2] = this->_tsumwx;
@@ -111,10 +111,11 @@ template <typename Cell> void th2<Cell>::stats(double s[13]) const {
     s[6] = this->_tsumwxy;
     return;
   }
-  const int flows = this->stats_with_overflows() ? 1 : 0;
-  for (int iy = 1 - flows; iy <= this->_y.nbins + flows; ++iy) {
+  const bool ranged = this->_x.range || this->_y.range;
+  const int flows = this->stats_with_overflows() && !ranged ? 1 : 0;
+  for (int iy = this->_y.first_bin() - flows; iy <= this->_y.last_bin() + flows; ++iy) {
     const double y = this->_y.center(iy);
-    for (int ix = 1 - flows; ix <= this->_x.nbins + flows; ++ix) {
+    for (int ix = this->_x.first_bin() - flows; ix <= this->_x.last_bin() + flows; ++ix) {
       const int g = this->bin(ix, iy);
       const double x = this->_x.center(ix);
       const double w = this->cell(static_cast<std::size_t>(g));

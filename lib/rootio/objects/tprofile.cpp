@@ -142,7 +142,7 @@ void tprofile::stats(double s[13]) const {
   for (int i = 0; i < 13; ++i) {
     s[i] = 0.0;
   }
-  if (_tsumw != 0.0) {
+  if (_tsumw != 0.0 && !_x.range) {
     s[0] = _tsumw;
     s[1] = _tsumw2;
     s[2] = _tsumwx;
@@ -151,8 +151,8 @@ void tprofile::stats(double s[13]) const {
     s[5] = _tsumwy2;
     return;
   }
-  const int flows = stats_with_overflows() ? 1 : 0;
-  for (int bin = 1 - flows; bin <= _x.nbins + flows; ++bin) {
+  const int flows = stats_with_overflows() && !_x.range ? 1 : 0;
+  for (int bin = _x.first_bin() - flows; bin <= _x.last_bin() + flows; ++bin) {
     const auto c = static_cast<std::size_t>(bin);
     const double w = _bin_entries[c];
     const double w2 = _bin_sumw2.empty() ? w : _bin_sumw2[c];
