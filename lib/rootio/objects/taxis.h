@@ -32,9 +32,9 @@ struct axis_layout {
   std::int32_t nbins = 1;
   double xmin = 0.0;
   double xmax = 1.0;
-  std::uint32_t bits = on_heap;   ///< the histogram's axes live where it does
-  std::vector<double> edges;      ///< fXbins: nbins + 1 increasing edges, empty for equal bins
-  std::int32_t first = 0; ///< fFirst, fLast: a user range (with kAxisRange in bits)
+  std::uint32_t bits = on_heap; ///< the histogram's axes live where it does
+  std::vector<double> edges;    ///< fXbins: nbins + 1 increasing edges, empty for equal bins
+  std::int32_t first = 0;       ///< fFirst, fLast: a user range (with kAxisRange in bits)
   std::int32_t last = 0;
   std::uint16_t bits2 = 0;        ///< fBits2
   std::vector<axis_label> labels; ///< fLabels: a THashList of TObjString, null when empty
