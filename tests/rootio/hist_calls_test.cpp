@@ -660,3 +660,36 @@ TEST(HistRange, IntegralsStatisticsAndProjectionsKeepToIt) {
   EXPECT_DOUBLE_EQ(po->GetBinContent(1), 0);
   EXPECT_DOUBLE_EQ(po->GetBinContent(3), 3);
 }
+
+// Labelled histograms merge by their labels, whatever the order of their bins; one with a filled
+// bin without a label merges by bin numbers.
+TEST(HistLabels, MergeByLabel) {
+  TH1D a("a", "t", 3, 0, 3), b("b", "t", 3, 0, 3);
+  for (TH1D* h : {&a, &b}) {
+    h->SetDirectory(nullptr);
+  }
+  a.Fill("x", 1.0);
+  a.Fill("y", 2.0);
+  b.Fill("y", 10.0);
+  b.Fill("z", 20.0);
+  b.Fill("x", 30.0);
+  TList list;
+  list.Add(&b);
+  EXPECT_EQ(a.Merge(&list), 5);
+  EXPECT_STREQ(a.GetXaxis()->GetBinLabel(3), "z");
+  EXPECT_EQ(a.GetBinContent(1), 31);
+  EXPECT_EQ(a.GetBinContent(2), 12);
+  EXPECT_EQ(a.GetBinContent(3), 20);
+  TH1D c("c", "t", 3, 0, 3), d("d", "t", 3, 0, 3);
+  for (TH1D* h : {&c, &d}) {
+    h->SetDirectory(nullptr);
+  }
+  c.GetXaxis()->SetBinLabel(2, "two");
+  c.Fill(0.5, 1.0);
+  d.GetXaxis()->SetBinLabel(1, "one");
+  d.Fill(0.5, 4.0);
+  TList numbered;
+  numbered.Add(&d);
+  c.Merge(&numbered);
+  EXPECT_EQ(c.GetBinContent(1), 5);
+}

@@ -192,6 +192,9 @@ public:
   /// The bins cut after the last labelled one (axis "X", "Y"); the contents beyond go into
   /// the overflow, the statistics are recomputed from the bins.
   virtual void LabelsDeflate(Option_t* axis = "X");
+  /// Which axes may grow (kXaxis, kYaxis, kZaxis, kAllAxes): a new label then takes a bin.
+  enum { kNoAxis = 0, kXaxis = 1, kYaxis = 2, kZaxis = 4, kAllAxes = 7 };
+  virtual void SetCanExtend(UInt_t extendBitMask);
   /// Twice the bins on the axis, the contents where they were.
   virtual void LabelsInflate(Option_t* axis = "X");
   /// TAxis::LabelsOption of the axis "X" or "Y".
@@ -204,6 +207,12 @@ public:
   /// The model, to change. Not in ROOT.
   rootio::hist_core& model_to_change() { return *_core; }
 
+protected:
+  /// Merge's way for labelled 1-D histograms (each filled bin labelled): each source bin added
+  /// at the bin of its label here; false, nothing done, when they are not all labelled.
+  bool MergeByLabels(const std::vector<const TH1*>& sources);
+
+public:
 protected:
   /// core is the derived class's model, not yet made: it is only remembered here.
   explicit TH1(rootio::hist_core* core);

@@ -9,6 +9,7 @@
 #include "tprofile.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <numeric>
@@ -439,4 +440,92 @@ Int_t TProfile::Fill(const char* namex, Double_t y) {
     return -1;
   }
   return Fill(GetXaxis()->GetBinCenter(bin), y);
+}
+
+// -- merging by labels ------------------------------------------------------------------------
+
+namespace {
+
+// Every inner bin with a content has a label, and there is at least one.
+bool all_labelled(const rootio::hist_core& m) {
+  const bin_axis& a = m.axis(1);
+  if (a.labels.empty()) {
+    return false;
+  }
+  for (int b = 1; b <= a.nbins; ++b) {
+    bool named = false;
+    for (const axis_label& l : a.labels) {
+      named = named || l.bin == b;
+    }
+    if (!named && m.cell(static_cast<std::size_t>(b)) != 0) {
+      return false;
+    }
+  }
+  return true;
+}
+
+} // namespace
+
+void TH1::SetCanExtend(UInt_t extendBitMask) {
+  for (int a = 1; a <= 3; ++a) {
+    std::uint16_t& b = _core->axis(a).bits2;
+    b = (extendBitMask & (1U << (a - 1))) != 0
+            ? static_cast<std::uint16_t>(b | rootio::axis_can_extend)
+            : static_cast<std::uint16_t>(b & ~rootio::axis_can_extend);
+  }
+}
+
+bool TH1::MergeByLabels(const std::vector<const TH1*>& sources) {
+  if (GetDimension() != 1 || dynamic_cast<const TProfile*>(this) != nullptr || sources.empty() ||
+      !all_labelled(*_core)) {
+    return false;
+  }
+  for (const TH1* h : sources) {
+    if (h->GetDimension() != 1 || dynamic_cast<const TProfile*>(h) != nullptr ||
+        !all_labelled(h->model())) {
+      return false;
+    }
+  }
+  double s[kNstat] = {0};
+  _core->stats(s);
+  double entries = _core->entries();
+  for (const TH1* h : sources) {
+    const rootio::hist_core& src = h->model();
+    if (!src.sumw2().empty()) {
+      _core->set_sumw2();
+    }
+    double t[kNstat] = {0};
+    src.stats(t);
+    for (int i = 0; i < kNstat; ++i) {
+      s[i] += t[i];
+    }
+    entries += src.entries();
+    const int n = src.axis(1).nbins;
+    for (int b = 0; b <= n + 1; ++b) {
+      const char* label = b >= 1 && b <= n ? h->GetXaxis()->GetBinLabel(b) : "";
+      int to = b == 0 ? 0 : _core->axis(1).nbins + 1;
+      if (*label != '\0') {
+        // the label's bin here, made (and the axis grown) when it is new
+        rootio::bin_axis& ax = _core->axis(1);
+        ax.bits2 |= rootio::axis_alphanumeric | rootio::axis_can_extend;
+        to = label_bin_growing(*this, 1, label);
+      } else if (b >= 1 && b <= n) {
+        continue; // an empty inner bin without a label
+      }
+      if (to < 0) {
+        continue;
+      }
+      const auto g = static_cast<std::size_t>(b);
+      _core->add_cell(static_cast<std::size_t>(to), src.cell(g));
+      if (!_core->sumw2().empty()) {
+        const double e2 = src.sumw2().empty() ? std::fabs(src.cell(g)) : src.sumw2()[g];
+        _core->sumw2_to_change()[static_cast<std::size_t>(to)] += e2;
+      }
+    }
+  }
+  _core->set_stats(s);
+  _core->set_entries(entries);
+  _core->set_maximum(-1111);
+  _core->set_minimum(-1111);
+  return true;
 }

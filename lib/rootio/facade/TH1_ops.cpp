@@ -412,6 +412,15 @@ Long64_t TH1::Merge(TCollection* list) {
   if (list == nullptr) {
     return static_cast<Long64_t>(GetEntries());
   }
+  std::vector<const TH1*> sources;
+  for (TObject* obj : *list) {
+    if (const auto* h = dynamic_cast<const TH1*>(obj); h != nullptr && h != this) {
+      sources.push_back(h);
+    }
+  }
+  if (MergeByLabels(sources)) {
+    return static_cast<Long64_t>(GetEntries());
+  }
   for (TObject* obj : *list) {
     const auto* h = dynamic_cast<const TH1*>(obj);
     if (h == nullptr) {
