@@ -150,8 +150,9 @@ public:
   /// bins between xbins' ngroup + 1 edges (which should be edges of this histogram). With a
   /// newname or xbins: a new histogram, this one unchanged; else this one, rebinned.
   virtual TH1* Rebin(Int_t ngroup = 2, const char* newname = "", const Double_t* xbins = nullptr);
-  /// Adds the histograms of the list (of the same binning) to this one; the entries after, or
-  /// -1 when one cannot be added.
+  /// Adds the histograms of the list (of the same binning) to this one, or, when every filled
+  /// bin of all of them has a label, each bin at its label's bin here; the entries after, or -1
+  /// when one cannot be added.
   virtual Long64_t Merge(TCollection* list);
   /// Sets the fill-time sums (as GetStats gives them).
   virtual void PutStats(Double_t* stats);
@@ -209,11 +210,9 @@ public:
 
 protected:
   /// Merge's way for labelled 1-D histograms (each filled bin labelled): each source bin added
-  /// at the bin of its label here; false, nothing done, when they are not all labelled.
+  /// at the bin of its label here; false, nothing done, when they are not all labelled. Not in
+  /// ROOT (its TH1Merger).
   bool MergeByLabels(const std::vector<const TH1*>& sources);
-
-public:
-protected:
   /// core is the derived class's model, not yet made: it is only remembered here.
   explicit TH1(rootio::hist_core* core);
   /// A copy over the copied model core: the axes point at it; it joins the current directory.
