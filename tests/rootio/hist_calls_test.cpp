@@ -693,3 +693,22 @@ TEST(HistLabels, MergeByLabel) {
   c.Merge(&numbered);
   EXPECT_EQ(c.GetBinContent(1), 5);
 }
+
+// A time axis grows as ROOT's does: SetBinContent past its end doubles it until the bin fits;
+// any other axis leaves such a bin out.
+TEST(HistTimeAxis, SetBinContentPastTheEndGrowsIt) {
+  TProfile p("p", "t", 2, 0, 2);
+  p.SetDirectory(nullptr);
+  p.GetXaxis()->SetTimeDisplay(1);
+  p.SetBinContent(7, 3.0);
+  p.SetBinEntries(7, 2.0);
+  ASSERT_EQ(p.GetNbinsX(), 8);
+  EXPECT_DOUBLE_EQ(p.GetXaxis()->GetXmax(), 8);
+  EXPECT_DOUBLE_EQ(p.GetBinContent(7), 1.5);
+  EXPECT_TRUE(p.GetXaxis()->GetTimeDisplay());
+  TH1D h("h", "t", 2, 0, 2);
+  h.SetDirectory(nullptr);
+  h.SetBinContent(7, 3.0);
+  EXPECT_EQ(h.GetNbinsX(), 2);
+  EXPECT_EQ(h.GetBinContent(3), 0);
+}

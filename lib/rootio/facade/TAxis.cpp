@@ -72,5 +72,8 @@ void TAxis::SetRangeUser(Double_t ufirst, Double_t ulast) {
   SetRange(first, last);
 }
 
+void TAxis::SetTimeDisplay(Int_t value) { axis_to_change().time_display = value != 0; }
+Bool_t TAxis::GetTimeDisplay() const { return axis().time_display; }
+
 Int_t TAxis::GetFirst() const { return axis().first_bin(); }
 Int_t TAxis::GetLast() const { return axis().last_bin(); }

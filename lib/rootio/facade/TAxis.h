@@ -43,6 +43,10 @@ public:
   void SetRange(Int_t first = 0, Int_t last = 0);
   /// The range of the bins holding ufirst and ulast (a bin whose edge is the value is left out).
   void SetRangeUser(Double_t ufirst, Double_t ulast);
+  /// The values are times: drawn as dates, and a 1-D histogram's SetBinContent past the last bin
+  /// doubles the axis until the bin is in it, as in ROOT.
+  void SetTimeDisplay(Int_t value);
+  Bool_t GetTimeDisplay() const;
   /// The range's first and last bin; 1 and nbins without one.
   Int_t GetFirst() const;
   Int_t GetLast() const;

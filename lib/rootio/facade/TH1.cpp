@@ -48,7 +48,15 @@ Double_t TH1::GetBinContent(Int_t bin) const { return _core->bin_content(bin); }
 Double_t TH1::GetBinContent(Int_t binx, Int_t biny) const {
   return _core->bin_content(_core->bin(binx, biny));
 }
-void TH1::SetBinContent(Int_t bin, Double_t content) { _core->set_bin_content(bin, content); }
+void TH1::SetBinContent(Int_t bin, Double_t content) {
+  // a time axis grows (twice the bins at a time) until a bin past its end is inside it
+  const int limit = 1 << 24; // bins: a slip of a bin number does not take the memory
+  while (_core->dimension() == 1 && _core->axis(1).time_display &&
+         bin >= _core->axis(1).nbins + 1 && 2 * _core->axis(1).nbins <= limit) {
+    LabelsInflate("X");
+  }
+  _core->set_bin_content(bin, content);
+}
 void TH1::SetBinContent(Int_t binx, Int_t biny, Double_t content) {
   _core->set_bin_content(_core->bin(binx, biny), content);
 }

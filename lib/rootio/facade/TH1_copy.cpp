@@ -95,6 +95,9 @@ TH1* histogram_like(const TH1& h, const std::string& name, const std::string& ti
   made->GetXaxis()->SetTitle(h.GetXaxis()->GetTitle());
   made->GetYaxis()->SetTitle(h.GetYaxis()->GetTitle());
   made->GetZaxis()->SetTitle(h.GetZaxis()->GetTitle());
+  for (int a = 1; a <= 3; ++a) {
+    made->model_to_change().axis(a).time_display = h.model().axis(a).time_display;
+  }
   if (const auto* p = dynamic_cast<const TProfile*>(&h)) {
     static_cast<TProfile*>(made)->SetErrorOption(p->GetErrorOption());
   }

@@ -46,11 +46,11 @@ void refill(const rootio::hist_core& old, rootio::hist_core& fresh, bool reset) 
   const int onx = old.axis(1).nbins, ony = old.dimension() > 1 ? old.axis(2).nbins : -1;
   const int nnx = fresh.axis(1).nbins, nny = fresh.dimension() > 1 ? fresh.axis(2).nbins : -1;
   std::vector<double> cells(fresh.ncells(), 0.0);
-  if (!old.sumw2().empty()) {
-    fresh.set_sumw2();
-  }
   auto* p = dynamic_cast<rootio::tprofile*>(&fresh);
   const auto* q = dynamic_cast<const rootio::tprofile*>(&old);
+  if (!old.sumw2().empty() && p == nullptr) {
+    fresh.set_sumw2(); // a profile keeps its sums of w*y*y always; its Sumw2 is of the weights
+  }
   if (p != nullptr && q != nullptr && !q->bin_sumw2().empty()) {
     p->set_sumw2();
   }
@@ -99,6 +99,7 @@ void rebuild_axis(TH1& h, int a, int nbins, double xmin, double xmax, bool reset
   fresh->SetDirectory(nullptr);
   fresh->model_to_change().axis(a).labels = m.axis(a).labels;
   fresh->model_to_change().axis(a).bits2 = m.axis(a).bits2;
+  fresh->model_to_change().axis(a).time_display = m.axis(a).time_display;
   refill(m, fresh->model_to_change(), reset);
   rootio::assign_histogram(h, *fresh);
 }

@@ -369,11 +369,11 @@ TH1* TH1::Rebin(Int_t ngroup, const char* newname, const Double_t* xbins) {
   GetStats(stat);
   rootio::hist_core& f = fresh->model_to_change();
   const bool errors = !m.sumw2().empty();
-  if (errors) {
-    f.set_sumw2();
-  }
   auto* p = dynamic_cast<rootio::tprofile*>(&f);
   const auto* q = dynamic_cast<const rootio::tprofile*>(&m);
+  if (errors && p == nullptr) {
+    f.set_sumw2(); // a profile keeps its sums of w*y*y always; its Sumw2 is of the weights
+  }
   if (p != nullptr && q != nullptr && !q->bin_sumw2().empty()) {
     p->set_sumw2();
   }
@@ -727,5 +727,11 @@ void TH1::Print(Option_t* option) const {
         std::printf(" fSumw[%d]=%g, x=%g\n", ix, w, x);
       }
     }
+  }
+}
+
+void TProfile::SetBinEntries(Int_t bin, Double_t w) {
+  if (bin >= 0 && bin < GetSize()) {
+    _prof.bin_entries_to_change()[static_cast<std::size_t>(bin)] = w;
   }
 }

@@ -46,6 +46,8 @@ public:
 
   /// The sum of weights in a bin.
   virtual Double_t GetBinEntries(Int_t bin) const { return _prof.bin_entries(bin); }
+  /// Sets it (TH1_ops.cpp); bins outside the cells are ignored.
+  virtual void SetBinEntries(Int_t bin, Double_t w);
   virtual void SetErrorOption(Option_t* option = "");
   /// "", "s", "i" or "g".
   Option_t* GetErrorOption() const;

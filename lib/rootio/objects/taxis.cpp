@@ -98,12 +98,12 @@ void write_taxis(wbuffer& out, const axis_layout& a) {
   out.i32(a.nbins);
   out.f64(a.xmin);
   out.f64(a.xmax);
-  write_array(out, a.edges); // fXbins: empty for equal-width bins
-  out.i32(a.first);          // fFirst
-  out.i32(a.last);           // fLast
-  out.u16(a.bits2);          // fBits2
-  out.boolean(false);        // fTimeDisplay
-  out.string("");            // fTimeFormat
+  write_array(out, a.edges);   // fXbins: empty for equal-width bins
+  out.i32(a.first);            // fFirst
+  out.i32(a.last);             // fLast
+  out.u16(a.bits2);            // fBits2
+  out.boolean(a.time_display); // fTimeDisplay
+  out.string("");              // fTimeFormat
   write_labels(out, a.labels);
   out.u32(0); // fModLabs: null pointer
   out.end_object(frame);
@@ -172,8 +172,8 @@ void read_taxis(rbuffer& in, const streamer_list* infos, axis_model& a) {
   if (f.version >= 9) {
     a.bits2 = in.u16();
   }
-  in.u8();     // fTimeDisplay
-  in.string(); // fTimeFormat
+  a.time_display = in.u8() != 0; // fTimeDisplay
+  in.string();                   // fTimeFormat
   if (f.version >= 9) {
     a.nlabels = read_labels(in, a.labels);
     // a label names one inner bin: others (a damaged or hostile file) are dropped, so that no

@@ -37,6 +37,7 @@ struct axis_layout {
   std::int32_t first = 0;       ///< fFirst, fLast: a user range (with kAxisRange in bits)
   std::int32_t last = 0;
   std::uint16_t bits2 = 0;        ///< fBits2
+  bool time_display = false;      ///< fTimeDisplay
   std::vector<axis_label> labels; ///< fLabels: a THashList of TObjString, null when empty
 };
 void write_taxis(wbuffer& out, const axis_layout& a);
@@ -56,6 +57,7 @@ struct axis_model {
   std::int16_t version = 0;       ///< TAxis class version read
   std::int32_t nlabels = 0;       ///< entries of fLabels (alphanumeric bins), 0 when null
   std::vector<axis_label> labels; ///< the labels of fLabels, when read by hand (v9 and later)
+  bool time_display = false;      ///< fTimeDisplay, when read by hand
 
   bool variable() const { return !edges.empty(); }
   /// kAxisRange: a user range [first, last] is set.

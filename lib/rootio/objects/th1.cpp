@@ -85,6 +85,7 @@ axis_layout bin_axis::layout(const char* axis_name) const {
   a.edges = edges;
   a.labels = labels;
   a.bits2 = bits2;
+  a.time_display = time_display;
   if (range) {
     a.first = first;
     a.last = last;
@@ -500,6 +501,7 @@ void hist_core::load(const histogram& h) {
     b.title = a.title;
     b.labels = a.labels;
     b.bits2 = a.bits2;
+    b.time_display = a.time_display;
     if (a.range_set() && a.first >= 0 && a.last <= a.nbins + 1 && a.first <= a.last) {
       b.range = true;
       b.first = a.first;

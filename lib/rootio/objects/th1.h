@@ -57,9 +57,9 @@ struct th1_layout : th1_stats {
   att_line line;
   att_fill fill;
   att_marker marker;
-  axis_layout xaxis{"xaxis", "", {}, 1, 0.0, 1.0, on_heap, {}, 0, 0, 0, {}};
-  axis_layout yaxis{"yaxis", "", {}, 1, 0.0, 1.0, on_heap, {}, 0, 0, 0, {}};
-  axis_layout zaxis{"zaxis", "", {}, 1, 0.0, 1.0, on_heap, {}, 0, 0, 0, {}};
+  axis_layout xaxis{"xaxis", "", {}, 1, 0.0, 1.0, on_heap, {}, 0, 0, 0, false, {}};
+  axis_layout yaxis{"yaxis", "", {}, 1, 0.0, 1.0, on_heap, {}, 0, 0, 0, false, {}};
+  axis_layout zaxis{"zaxis", "", {}, 1, 0.0, 1.0, on_heap, {}, 0, 0, 0, false, {}};
   std::int16_t bar_offset = 0;
   std::int16_t bar_width = 1000;
   std::uint32_t functions_bits = on_heap | bit_use_rwlock;
@@ -249,6 +249,7 @@ struct bin_axis {
   std::string title;
   std::vector<axis_label> labels; ///< the bin labels, in the order they were made (fLabels)
   std::uint16_t bits2 = 0;        ///< fBits2: alphanumeric, can extend
+  bool time_display = false;      ///< fTimeDisplay: the values are times (the axis may grow)
   bool range = false;             ///< kAxisRange: the bins first..last are the user's range
   int first = 0;                  ///< fFirst, fLast: the range's bins (0..nbins + 1)
   int last = 0;
