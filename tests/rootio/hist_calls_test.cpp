@@ -337,6 +337,11 @@ TEST(HistLookups, InterpolateAndBinsAboveAThreshold) {
   EXPECT_EQ(h.FindFirstBinAbove(2, 1, 4), -1);
   EXPECT_EQ(h.FindLastBinAbove(6), -1);
   EXPECT_EQ(h.GetSize(), 6);
+  double err = 0;
+  EXPECT_DOUBLE_EQ(h.IntegralAndError(0, -1, err), 9);
+  EXPECT_DOUBLE_EQ(err, std::sqrt(4.0 + 36 + 1));
+  EXPECT_DOUBLE_EQ(h.IntegralAndError(2, 3, err, "width"), 6);
+  EXPECT_DOUBLE_EQ(err, 6);
   testing::internal::CaptureStdout();
   h.Print("all");
   const std::string printed = testing::internal::GetCapturedStdout();

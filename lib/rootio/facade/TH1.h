@@ -200,6 +200,10 @@ public:
   virtual void LabelsInflate(Option_t* axis = "X");
   /// TAxis::LabelsOption of the axis "X" or "Y".
   virtual void LabelsOption(Option_t* option = "h", Option_t* axis = "X");
+  /// Integral over binx1..binx2 (binx2 < binx1, or past the overflow: to the overflow) and its
+  /// error, the root of the summed squared errors; "width" weighs each bin by its width.
+  virtual Double_t IntegralAndError(Int_t binx1, Int_t binx2, Double_t& err,
+                                    Option_t* option = "") const;
   /// One line of the histogram's name, entries and sums; "all" adds a line per bin.
   virtual void Print(Option_t* option = "") const;
 

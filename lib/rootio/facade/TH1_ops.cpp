@@ -3,6 +3,7 @@
 // FillRandom) and Print, over the model's cells, as ROOT computes them.
 #include "TCollection.h"
 #include "TH1.h"
+#include "TH2.h"
 #include "TProfile.h"
 #include "TRandom.h"
 #include "hist_kinds.h"
@@ -734,4 +735,52 @@ void TProfile::SetBinEntries(Int_t bin, Double_t w) {
   if (bin >= 0 && bin < GetSize()) {
     _prof.bin_entries_to_change()[static_cast<std::size_t>(bin)] = w;
   }
+}
+
+namespace {
+
+// ROOT's DoIntegral: the contents (times the bins' widths with "width") over two ranges of
+// cells, each clamped as ROOT clamps it, and the root of the summed squared errors.
+double integral_and_error(const rootio::hist_core& m, int x1, int x2, int y1, int y2, bool width,
+                          double& err) {
+  const int nx = m.axis(1).nbins + 2;
+  const int ny = m.dimension() > 1 ? m.axis(2).nbins + 2 : 1;
+  x1 = std::max(x1, 0);
+  if (x2 >= nx || x2 < x1) {
+    x2 = nx - 1;
+  }
+  if (m.dimension() > 1) {
+    y1 = std::max(y1, 0);
+    if (y2 >= ny || y2 < y1) {
+      y2 = ny - 1;
+    }
+  } else {
+    y1 = y2 = 0;
+  }
+  double sum = 0, err2 = 0;
+  for (int iy = y1; iy <= y2; ++iy) {
+    const double dy = width && m.dimension() > 1 ? m.axis(2).width(iy) : 1.0;
+    for (int ix = x1; ix <= x2; ++ix) {
+      const double dv = width ? m.axis(1).width(ix) * dy : 1.0;
+      const auto g = static_cast<std::size_t>(ix + nx * iy);
+      sum += m.bin_content(static_cast<int>(g)) * dv;
+      const double e = m.bin_error(static_cast<int>(g));
+      err2 += e * e * dv * dv;
+    }
+  }
+  err = std::sqrt(err2);
+  return sum;
+}
+
+} // namespace
+
+Double_t TH1::IntegralAndError(Int_t binx1, Int_t binx2, Double_t& err, Option_t* option) const {
+  return integral_and_error(*_core, binx1, binx2, 0, -1,
+                            lower(option).find("width") != std::string::npos, err);
+}
+
+Double_t TH2::IntegralAndError(Int_t binx1, Int_t binx2, Int_t biny1, Int_t biny2, Double_t& err,
+                               Option_t* option) const {
+  return integral_and_error(model(), binx1, binx2, biny1, biny2,
+                            lower(option).find("width") != std::string::npos, err);
 }

@@ -51,6 +51,10 @@ public:
   virtual TH2* RebinY(Int_t ngroup = 2, const char* newname = "");
   /// RebinX, as in ROOT (variable new edges are not supported in two dimensions).
   TH1* Rebin(Int_t ngroup = 2, const char* newname = "", const Double_t* xbins = nullptr) override;
+  using TH1::IntegralAndError;
+  /// Over the cells binx1..binx2 x biny1..biny2 (each range as TH1's), with its error.
+  virtual Double_t IntegralAndError(Int_t binx1, Int_t binx2, Int_t biny1, Int_t biny2,
+                                    Double_t& err, Option_t* option = "") const;
   using TH1::Interpolate;
   /// Bilinear between the centres of the four cells around (x, y); 0 outside the inner bins.
   virtual Double_t Interpolate(Double_t x, Double_t y) const;
