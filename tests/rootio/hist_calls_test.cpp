@@ -398,6 +398,35 @@ TEST(HistChi2Test, SameHistogramsAndAKnownChiSquare) {
   EXPECT_NEAR(b.Chi2Test(&c, "UU"), std::erfc(std::sqrt(chi2 / 2)), 1e-12);
 }
 
+// The largest gap of the cumulative sums, scaled by the effective entries, through Kolmogorov's
+// distribution Q(z) = 2 sum (-1)^(j-1) exp(-2 j^2 z^2) (summed here far past where it matters).
+TEST(HistKolmogorovTest, LargestGapOfTheCumulativeSums) {
+  TH1D a("a", "t", 4, 0, 4), b("b", "t", 4, 0, 4);
+  for (TH1D* h : {&a, &b}) {
+    h->SetDirectory(nullptr);
+  }
+  const double ca[] = {4, 3, 2, 1}, cb[] = {1, 2, 3, 4};
+  for (int i = 0; i < 4; ++i) {
+    a.SetBinContent(i + 1, ca[i]);
+    b.SetBinContent(i + 1, cb[i]);
+  }
+  EXPECT_EQ(a.KolmogorovTest(&a), 1);
+  const double dmax = (4 + 3 - 1 - 2) / 10.0; // after the second bin
+  EXPECT_DOUBLE_EQ(a.KolmogorovTest(&b, "M"), dmax);
+  const double z = dmax * std::sqrt(10.0 * 10 / 20); // about 0.89: a probability near 0.4
+  double q = 0;
+  for (int j = 1; j < 100; ++j) {
+    q += 2 * (j % 2 == 1 ? 1 : -1) * std::exp(-2.0 * j * j * z * z);
+  }
+  EXPECT_NEAR(a.KolmogorovTest(&b), q, 1e-9);
+  TH1D c("c", "t", 5, 0, 4);
+  c.SetDirectory(nullptr);
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(a.KolmogorovTest(&c), 0);
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("different numbers of bins"),
+            std::string::npos);
+}
+
 TEST(FreeAxis, BinsOfItsOwn) {
   TAxis a(4, 1.0, 3.0);
   EXPECT_EQ(a.GetNbins(), 4);

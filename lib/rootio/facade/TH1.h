@@ -187,6 +187,10 @@ public:
   /// "CHI2/NDF" that over the degrees of freedom. res, when given, gets each bin's normalised
   /// residual.
   virtual Double_t Chi2Test(const TH1* h2, Option_t* option = "UU", Double_t* res = nullptr) const;
+  /// The Kolmogorov test of compatibility of two 1-D histograms of the same bins, its
+  /// probability: "U"/"O" take the under- and overflow, "N" combines the normalisation's
+  /// chi-square, "M" gives the largest difference of the cumulative sums instead.
+  virtual Double_t KolmogorovTest(const TH1* h2, Option_t* option = "") const;
   /// Adds an entry of weight w to the bin labelled namex (TAxis::FindBin of the label, which may
   /// add it); the x sums are left out once the axis is alphanumeric, as in ROOT.
   virtual Int_t Fill(const char* namex, Double_t w);

@@ -1,10 +1,13 @@
-// TH1::Chi2Test: the chi-square between two histograms over the same bins, and its p-value from
-// the regularised upper incomplete gamma function.
+// TH1::Chi2Test and TH1::KolmogorovTest: the compatibility of two histograms over the same bins,
+// with the regularised upper incomplete gamma function and Kolmogorov's distribution for their
+// probabilities.
 #include "TH1.h"
+#include "TMath.h"
 #include "TProfile.h"
 #include "hist_kinds.h"
 #include "th1.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -42,6 +45,34 @@ double gamma_q(double a, double x) {
     }
   }
   return std::exp(-x + a * std::log(x) - lg) * h;
+}
+
+// Kolmogorov's distribution, Q(z) = 2 sum (-1)^(j-1) exp(-2 j^2 z^2), by ROOT's series and its
+// bounds (TMath::KolmogorovProb).
+double kolmogorov_prob(double z) {
+  const double fj[4] = {-2, -8, -18, -32};
+  const double w = 2.50662827;
+  const double c1 = -1.2337005501361697; // -pi^2 / 8
+  const double c2 = -11.103304951225528; // 9 c1
+  const double c3 = -30.842513753404244; // 25 c1
+  const double u = std::fabs(z);
+  if (u < 0.2) {
+    return 1;
+  }
+  if (u < 0.755) {
+    const double v = 1. / (u * u);
+    return 1 - w * (std::exp(c1 * v) + std::exp(c2 * v) + std::exp(c3 * v)) / u;
+  }
+  if (u < 6.8116) {
+    double r[4] = {0, 0, 0, 0};
+    const double v = u * u;
+    const int maxj = std::max(1, TMath::Nint(3. / u));
+    for (int j = 0; j < maxj && j < 4; ++j) {
+      r[j] = std::exp(fj[j] * v);
+    }
+    return 2 * (r[0] - r[1] + r[2] - r[3]);
+  }
+  return 0;
 }
 
 std::string upper(Option_t* option) {
@@ -175,4 +206,65 @@ Double_t TH1::Chi2Test(const TH1* h2, Option_t* option, Double_t* res) const {
     return 0;
   }
   return gamma_q(0.5 * ndf, 0.5 * chi2);
+}
+
+Double_t TH1::KolmogorovTest(const TH1* h2, Option_t* option) const {
+  if (h2 == nullptr || GetDimension() != 1 || h2->GetDimension() != 1) {
+    rootio::say_error(*this, "KolmogorovTest", "the histograms must be 1-D");
+    return 0;
+  }
+  const int n = GetNbinsX();
+  if (h2->GetNbinsX() != n) {
+    rootio::say_error(*this, "KolmogorovTest", "the histograms have different numbers of bins");
+    return 0;
+  }
+  for (int i = 1; i <= n + 1; ++i) {
+    const double a = GetXaxis()->GetBinLowEdge(i), b = h2->GetXaxis()->GetBinLowEdge(i);
+    if (!(std::fabs(a - b) <= 0.5 * 1.E-15 * (std::fabs(a) + std::fabs(b)))) {
+      rootio::say_error(*this, "KolmogorovTest", "the histograms have different bin limits");
+      return 0;
+    }
+  }
+  const std::string o = upper(option);
+  const int first = o.find('U') != std::string::npos ? 0 : 1;
+  const int last = o.find('O') != std::string::npos ? n + 1 : n;
+  double sum1 = 0, sum2 = 0, w1 = 0, w2 = 0;
+  for (int b = first; b <= last; ++b) {
+    sum1 += GetBinContent(b);
+    sum2 += h2->GetBinContent(b);
+    w1 += GetBinError(b) * GetBinError(b);
+    w2 += h2->GetBinError(b) * h2->GetBinError(b);
+  }
+  if (sum1 == 0 || sum2 == 0) {
+    rootio::say_error(*this, "KolmogorovTest", "the integral of a histogram is zero");
+    return 0;
+  }
+  // effective entries; zero errors stand for a function, compared with the other alone
+  const bool func1 = !(w1 > 0), func2 = !(w2 > 0);
+  if (func1 && func2) {
+    rootio::say_error(*this, "KolmogorovTest", "the errors are zero for both histograms");
+    return 0;
+  }
+  const double esum1 = func1 ? 0 : sum1 * sum1 / w1;
+  const double esum2 = func2 ? 0 : sum2 * sum2 / w2;
+  double dfmax = 0, rsum1 = 0, rsum2 = 0;
+  for (int b = first; b <= last; ++b) {
+    rsum1 += GetBinContent(b) / sum1;
+    rsum2 += h2->GetBinContent(b) / sum2;
+    dfmax = std::max(dfmax, std::fabs(rsum1 - rsum2));
+  }
+  if (o.find('M') != std::string::npos) {
+    return dfmax;
+  }
+  const double z = func1   ? dfmax * std::sqrt(esum2)
+                   : func2 ? dfmax * std::sqrt(esum1)
+                           : dfmax * std::sqrt(esum1 * esum2 / (esum1 + esum2));
+  double prob = kolmogorov_prob(z);
+  if (o.find('N') != std::string::npos && !func1 && !func2) {
+    // the normalisation's chi-square combined with the shape's probability (Eadie et al.)
+    const double d12 = esum1 - esum2;
+    const double prb2 = gamma_q(0.5, 0.5 * d12 * d12 / (esum1 + esum2));
+    prob = prob > 0 && prb2 > 0 ? prob * prb2 * (1 - std::log(prob * prb2)) : 0;
+  }
+  return prob;
 }
