@@ -1,95 +1,11 @@
 // TAxis written and read, and the edges and centres of its bins as ROOT computes them.
 #include "taxis.h"
 
+#include "axis_labels.h"
 #include "classes.h"
 #include "tarray.h"
-#include "tlist.h"
 
 namespace rootio {
-
-namespace {
-
-// fLabels: a null pointer, or a THashList (streamed as TList, its version) of one TObjString per
-// label, each through its pointer (byte count, class tag, version 1, TObject with the bin as
-// fUniqueID, fString) followed by the list's empty option string.
-void write_labels(wbuffer& out, const std::vector<axis_label>& labels) {
-  if (labels.empty()) {
-    out.u32(0);
-    return;
-  }
-  const auto pointer = out.begin_count();
-  out.class_tag(thashlist_class.name);
-  const auto list = out.begin_object(tlist_class.version);
-  write_tobject(out, on_heap);
-  out.string("");
-  out.i32(static_cast<std::int32_t>(labels.size()));
-  for (const axis_label& l : labels) {
-    const auto entry = out.begin_count();
-    out.class_tag(tobjstring_class.name);
-    const auto str = out.begin_object(tobjstring_class.version);
-    out.i16(tobject_class.version);
-    out.u32(static_cast<std::uint32_t>(l.bin)); // fUniqueID
-    out.u32(on_heap);
-    out.string(l.text);
-    out.end_object(str);
-    out.end_count(entry);
-    out.string(""); // the entry's option
-  }
-  out.end_object(list);
-  out.end_count(pointer);
-}
-
-// fLabels as written by ROOT: the TObjStrings of the list, other entries skipped; the number of
-// entries. Anything but a list is skipped by its byte count.
-std::int32_t read_labels(rbuffer& in, std::vector<axis_label>& labels) {
-  const rpointer p = read_pointer(in);
-  if (p.kind != rpointer::object) {
-    return 0;
-  }
-  std::int32_t n = 1;
-  if (is_list_class(p.class_name)) {
-    const std::size_t previous = in.limit(p.end);
-    const rframe f = read_frame(in, "THashList");
-    if (f.version > 3) {
-      read_tobject(in);
-    }
-    if (f.version > 1) {
-      in.string();
-    }
-    n = in.i32();
-    if (in.ok() && (n < 0 || static_cast<std::size_t>(n) > in.remaining() / 4)) {
-      in.fail("a list of " + std::to_string(n) + " labels cannot fit");
-    }
-    for (std::int32_t i = 0; in.ok() && i < n; ++i) {
-      const rpointer e = read_pointer(in);
-      if (e.kind == rpointer::object && e.class_name == tobjstring_class.name) {
-        const std::size_t inner = in.limit(e.end);
-        read_frame(in, "TObjString");
-        std::uint32_t id = 0;
-        read_tobject(in, &id);
-        const std::string text = in.string();
-        if (in.ok()) {
-          labels.push_back({static_cast<std::int32_t>(id), text});
-        }
-        in.restore_limit(inner);
-      }
-      if (e.kind == rpointer::object) {
-        in.seek(e.end);
-      }
-      if (f.version > 3) {
-        in.string();
-      }
-    }
-    in.restore_limit(previous);
-  }
-  if (in.ok() && in.pos() > p.end) {
-    in.fail("fLabels goes past its byte count");
-  }
-  in.seek(p.end);
-  return in.ok() ? n : 0;
-}
-
-} // namespace
 
 void write_taxis(wbuffer& out, const axis_layout& a) {
   const auto frame = out.begin_object(taxis_class.version);
@@ -104,7 +20,7 @@ void write_taxis(wbuffer& out, const axis_layout& a) {
   out.u16(a.bits2);            // fBits2
   out.boolean(a.time_display); // fTimeDisplay
   out.string("");              // fTimeFormat
-  write_labels(out, a.labels);
+  write_axis_labels(out, a.labels);
   out.u32(0); // fModLabs: null pointer
   out.end_object(frame);
 }
@@ -175,20 +91,8 @@ void read_taxis(rbuffer& in, const streamer_list* infos, axis_model& a) {
   a.time_display = in.u8() != 0; // fTimeDisplay
   in.string();                   // fTimeFormat
   if (f.version >= 9) {
-    a.nlabels = read_labels(in, a.labels);
-    // a label names one inner bin: others (a damaged or hostile file) are dropped, so that no
-    // bin number read here indexes the cells
-    std::vector<axis_label> kept;
-    for (const axis_label& l : a.labels) {
-      bool taken = false;
-      for (const axis_label& k : kept) {
-        taken = taken || k.bin == l.bin;
-      }
-      if (l.bin >= 1 && l.bin <= a.nbins && !taken) {
-        kept.push_back(l);
-      }
-    }
-    a.labels = std::move(kept);
+    a.nlabels = read_axis_labels(in, a.labels);
+    keep_inner_labels(a.labels, a.nbins);
   }
   if (f.version >= 10) {
     read_pointer_member(in); // fModLabs
