@@ -12,6 +12,7 @@
 #include "TMath.h"
 #include "TProfile.h"
 #include "TRandom3.h"
+#include "TTree.h"
 #include "check.h"
 #include "program_runner.h"
 #include "reader.h"
@@ -24,6 +25,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace {
@@ -56,6 +58,11 @@ void expect_same(const TH1& a, const TH1& b) {
 }
 
 } // namespace
+
+// Histograms copy as ROOT's do; a tree does not (its baskets belong to one file), nor does the
+// base every stored object has.
+static_assert(std::is_copy_constructible_v<TH1D> && std::is_copy_assignable_v<TProfile>);
+static_assert(!std::is_copy_constructible_v<TTree> && !std::is_copy_constructible_v<TObject>);
 
 TEST(HistCopies, CopyCloneAndAssignAreWholeAndIndependent) {
   TH2D h("h", "t;x;y", 3, 0, 3, 2, 0, 2);

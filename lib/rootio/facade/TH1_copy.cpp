@@ -123,8 +123,10 @@ void say_warning(const TH1& h, const char* call, const std::string& what) {
 
 } // namespace rootio
 
-TH1::TH1(const TH1& other, rootio::hist_core* core)
-    : TObject(other), _core(core), _xaxis(core, 1), _yaxis(core, 2), _zaxis(core, 3) {}
+// the base made afresh: an object's membership is not copied (and TObject stays uncopyable, as
+// the trees are)
+TH1::TH1(const TH1&, rootio::hist_core* core)
+    : TObject(), _core(core), _xaxis(core, 1), _yaxis(core, 2), _zaxis(core, 3) {}
 
 void TH1::AddDirectory(Bool_t add) { add_directory = add; }
 void TH1::StatOverflows(Bool_t flag) { rootio::stat_overflows_default = flag; }

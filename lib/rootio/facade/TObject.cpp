@@ -47,8 +47,6 @@ TObject::TObject() : _on_heap(static_cast<void*>(this) == last_new) {
   }
 }
 
-TObject::TObject(const TObject&) : TObject() {}
-
 TObject::~TObject() {
   if (_home != nullptr) {
     _home->drop_object(this);

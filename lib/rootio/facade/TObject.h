@@ -33,10 +33,8 @@ public:
   };
 
   virtual ~TObject();
-  /// A copy belongs to no directory (the histograms' copy constructors put theirs in the current
-  /// one, as ROOT's do); assigning leaves the membership of each object as it was.
-  TObject(const TObject& other);
-  TObject& operator=(const TObject&) { return *this; }
+  TObject(const TObject&) = delete;
+  TObject& operator=(const TObject&) = delete;
 
   virtual const char* GetName() const = 0;
   virtual const char* GetTitle() const = 0;
