@@ -226,8 +226,9 @@ protected:
   /// A copy over the copied model core: the axes point at it; it joins the current directory.
   TH1(const TH1& other, rootio::hist_core* core);
   TH1& operator=(const TH1&) { return *this; }
-  /// Joins the current directory unless AddDirectory(kFALSE) was called.
-  void AppendToCurrentFile();
+  /// Joins the current directory unless AddDirectory(kFALSE) was called; a histogram booked
+  /// (not copied) keeps its squared weights from the start after SetDefaultSumw2.
+  void AppendToCurrentFile(bool booked = true);
 
 private:
   rootio::hist_core* _core;

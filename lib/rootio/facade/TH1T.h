@@ -19,7 +19,7 @@ public:
   /// was read from). Not in ROOT.
   explicit TH1T(const rootio::histogram& read);
   /// A copy, cells, errors and statistics alike; it joins the current directory, as in ROOT.
-  TH1T(const TH1T& other) : TH1(other, &_hist), _hist(other._hist) { AppendToCurrentFile(); }
+  TH1T(const TH1T& other) : TH1(other, &_hist), _hist(other._hist) { AppendToCurrentFile(false); }
   /// Takes over other's name, binning, cells and statistics; the directory stays.
   TH1T& operator=(const TH1T& other) {
     TH1::operator=(other);

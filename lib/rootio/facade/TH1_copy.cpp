@@ -140,8 +140,8 @@ Bool_t TH1::GetDefaultSumw2() { return default_sumw2; }
 void TH1::SetDefaultSumw2(Bool_t sumw2) { default_sumw2 = sumw2; }
 Bool_t TH1::AddDirectoryStatus() { return add_directory; }
 
-void TH1::AppendToCurrentFile() {
-  if (default_sumw2) {
+void TH1::AppendToCurrentFile(bool booked) {
+  if (booked && default_sumw2) {
     Sumw2();
   }
   if (add_directory) {

@@ -27,7 +27,7 @@ public:
   /// was read from). Not in ROOT.
   explicit TH2T(const rootio::histogram& read);
   /// A copy, cells, errors and statistics alike; it joins the current directory, as in ROOT.
-  TH2T(const TH2T& other) : TH2(other, &_hist), _hist(other._hist) { AppendToCurrentFile(); }
+  TH2T(const TH2T& other) : TH2(other, &_hist), _hist(other._hist) { AppendToCurrentFile(false); }
   /// Takes over other's name, binning, cells and statistics; the directory stays.
   TH2T& operator=(const TH2T& other) {
     TH2::operator=(other);

@@ -27,7 +27,7 @@ public:
 
   /// A copy, sums and bin entries alike; it joins the current directory, as in ROOT.
   TProfile(const TProfile& other) : TH1(other, &_prof), _prof(other._prof) {
-    AppendToCurrentFile();
+    AppendToCurrentFile(false);
   }
   /// Takes over other's name, binning, sums and statistics; the directory stays.
   TProfile& operator=(const TProfile& other) {
