@@ -382,6 +382,15 @@ TEST(HistSampling, GetRandomAndFillRandomFollowTheContents) {
   testing::internal::CaptureStderr();
   EXPECT_EQ(empty.GetRandom(&r), 0);
   testing::internal::GetCapturedStderr();
+  // quantiles by the same cumulative sums: a quarter of the contents in bin 1, the rest in 3
+  TH1D q = filled("q", {1, 0, 3, 0});
+  const double probs[] = {0.125, 0.25, 0.5, 1.0};
+  double at[4] = {0};
+  EXPECT_EQ(q.GetQuantiles(4, at, probs), 4);
+  EXPECT_DOUBLE_EQ(at[0], 0.5);
+  EXPECT_DOUBLE_EQ(at[1], 1); // the end of bin 1, where the sum reaches it
+  EXPECT_DOUBLE_EQ(at[2], 2 + 1.0 / 3);
+  EXPECT_DOUBLE_EQ(at[3], 3);
 }
 
 TEST(HistChi2Test, SameHistogramsAndAKnownChiSquare) {

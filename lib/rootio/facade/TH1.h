@@ -176,6 +176,10 @@ public:
   /// A value distributed as the contents: a bin by the cumulative integral, then uniform in it.
   /// 0 for an empty histogram, NaN when a content is negative. gRandom when rng is nullptr.
   virtual Double_t GetRandom(TRandom* rng = nullptr) const;
+  /// The x of each probability of probSum (nprobSum of them) in the cumulative contents, linear
+  /// within a bin, into q; without probSum, q gets the upper edges' quantiles, nbins + 1 of them.
+  /// Returns how many were set.
+  virtual Int_t GetQuantiles(Int_t nprobSum, Double_t* q, const Double_t* probSum = nullptr);
   /// Computes the cumulative integral GetRandom uses, normalised to 1; 0 when empty.
   virtual Double_t ComputeIntegral(Bool_t onlyPositive = false);
   /// The covariance and correlation of the two axes' values, from the fill-time sums.

@@ -784,3 +784,50 @@ Double_t TH2::IntegralAndError(Int_t binx1, Int_t binx2, Int_t biny1, Int_t biny
   return integral_and_error(model(), binx1, binx2, biny1, biny2,
                             lower(option).find("width") != std::string::npos, err);
 }
+
+Int_t TH1::GetQuantiles(Int_t nprobSum, Double_t* q, const Double_t* probSum) {
+  if (GetDimension() > 1) {
+    rootio::say_error(*this, "GetQuantiles", "only 1-D histograms have quantiles");
+    return 0;
+  }
+  const int nbins = GetNbinsX();
+  const auto n = static_cast<std::size_t>(nbins);
+  if (_integral.size() != n + 2 || _integral[n + 1] != _core->entries()) {
+    ComputeIntegral();
+  }
+  if (_integral.size() != n + 2) {
+    return 0;
+  }
+  std::vector<double> all;
+  const double* prob = probSum;
+  int nq = nprobSum;
+  if (probSum == nullptr) {
+    nq = nbins + 1;
+    all.assign(n + 1, 0.0);
+    for (std::size_t i = 1; i <= n; ++i) {
+      all[i] = _integral[i] / _integral[n];
+    }
+    prob = all.data();
+  }
+  const double* first = _integral.data();
+  for (int i = 0; i < nq; ++i) {
+    const double p = prob[i];
+    const double* pos = std::lower_bound(first, first + nbins, p);
+    int ibin = static_cast<int>(pos != first + nbins && *pos == p ? pos - first : pos - first - 1);
+    // a run of equal sums (empty bins): the quantile at the last of them
+    while (ibin < nbins - 1 && _integral[static_cast<std::size_t>(ibin + 1)] == p) {
+      if (_integral[static_cast<std::size_t>(ibin + 2)] == p) {
+        ++ibin;
+      } else {
+        break;
+      }
+    }
+    const auto b = static_cast<std::size_t>(ibin);
+    q[i] = GetBinLowEdge(ibin + 1);
+    const double dint = _integral[b + 1] - _integral[b];
+    if (dint > 0) {
+      q[i] += GetBinWidth(ibin + 1) * (p - _integral[b]) / dint;
+    }
+  }
+  return nq;
+}
