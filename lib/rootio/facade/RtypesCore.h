@@ -13,3 +13,12 @@ using Short_t = short;
 using Char_t = char;
 constexpr Bool_t kTRUE = true;
 constexpr Bool_t kFALSE = false;
+
+// The graphics attributes' types.
+using Color_t = short;
+using Style_t = short;
+using Width_t = short;
+using Marker_t = short;
+using Font_t = short;
+using Size_t = float;
+using Coord_t = double;
