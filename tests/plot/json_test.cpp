@@ -176,7 +176,8 @@ TEST_F(JsonFile, EveryHistogramCellForCellAsTheCsvGivesIt) {
                  0),
       0U)
       << json.substr(0, 300);
-  EXPECT_EQ(json.substr(json.size() - 18), R"(}],"canvases":[]})" "\n");
+  EXPECT_EQ(json.substr(json.size() - 18), R"(}],"canvases":[]})"
+                                           "\n");
   for (int i = 0; i < 2; ++i) {
     SCOPED_TRACE(i);
     EXPECT_NE(
