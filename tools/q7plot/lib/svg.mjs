@@ -188,21 +188,22 @@ export class picture {
     const value_w = Math.max(...rows.map(r => text_width(r.value, size.stats)));
     const name_w = text_width(name, size.stats);
     const box_w = Math.ceil(Math.max(160, gap + label_w + 2 * gap + value_w + gap, name_w + 2 * gap));
-    const box_h = row_height * (rows.length + 1) + 4;
+    const head = name ? 1 : 0; // ROOT's "n" of the statistics option: the name on top
+    const box_h = row_height * (rows.length + head) + 4;
     const bx1 = this.w - 16;
     const bx0 = bx1 - box_w;
     const by0 = 44;
     const row_base = i => by0 + 2 + row_height * i + (row_height + cap_height * size.stats) / 2;
-    const texts = [text(bx0 + (box_w - name_w) / 2, row_base(0), size.stats, name, 'stats')];
+    const texts = head ? [text(bx0 + (box_w - name_w) / 2, row_base(0), size.stats, name, 'stats')] : [];
     rows.forEach((r, i) => {
-      texts.push(text(bx0 + gap, row_base(i + 1), size.stats, r.label, 'stats'));
+      texts.push(text(bx0 + gap, row_base(i + head), size.stats, r.label, 'stats'));
       const w = text_width(r.value, size.stats);
-      texts.push(text(bx1 - gap - w, row_base(i + 1), size.stats, r.value, 'stats'));
+      texts.push(text(bx1 - gap - w, row_base(i + head), size.stats, r.value, 'stats'));
     });
     this.extra.push(
       `<g class="statsbox" font-family="${font_family.replace(/"/g, "'")}" fill="#000000">`,
       `<rect x="${bx0}" y="${by0}" width="${box_w}" height="${box_h}" fill="#ffffff" stroke="#000000"/>`,
-      `<path d="M${bx0},${by0 + 2 + row_height}h${box_w}" stroke="#000000"/>`,
+      ...(head ? [`<path d="M${bx0},${by0 + 2 + row_height}h${box_w}" stroke="#000000"/>`] : []),
       ...texts.map(emit),
       '</g>');
     return by0 + box_h;
