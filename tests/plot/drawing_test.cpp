@@ -209,6 +209,15 @@ TEST_F(Drawing, SaveAsRootHoldsTheObjectsAndTheLayoutAndKeepsTheCurrentFile) {
         R"({"object":"h_2","class":"TH1F","option":""}]})"}) {
     EXPECT_NE(layout.find(part), std::string::npos) << part << " in " << layout;
   }
+  // a pad saves itself alone, as the whole picture
+  static_cast<TPad*>(c.GetPad(2))->SaveAs("pad.root");
+  EXPECT_EQ(layout_in("pad.root", "c_2")
+                .rfind(R"({"canvas":"c_2","title":"c_2","width":288,"height":294,)", 0),
+            0U)
+      << layout_in("pad.root", "c_2");
+  EXPECT_NE(
+      layout_in("pad.root", "c_2").find(R"("pad":{"name":"c_2","x1":0,"y1":0,"x2":1,"y2":1,)"),
+      std::string::npos);
   rootio::reader r("c.root");
   ASSERT_TRUE(r.ok());
   ASSERT_NE(r.find("h_2"), nullptr);

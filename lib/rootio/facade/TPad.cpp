@@ -235,10 +235,10 @@ void TPad::PixelSize(Int_t& w, Int_t& h) const {
   h = std::max(1, static_cast<Int_t>((_y2 - _y1) * mh + 0.5));
 }
 
-std::string TPad::Layout(const std::vector<std::pair<const TObject*, std::string>>& names) const {
+std::string TPad::Layout(const std::vector<std::pair<const TObject*, std::string>>& names,
+                         bool top) const {
   using rootio::json_number;
   using rootio::json_quote;
-  const bool top = _mother == nullptr;
   std::string j = "{\"name\":" + json_quote(_name) + ",\"x1\":" + json_number(top ? 0 : _x1) +
                   ",\"y1\":" + json_number(top ? 0 : _y1) +
                   ",\"x2\":" + json_number(top ? 1 : _x2) +
@@ -254,7 +254,7 @@ std::string TPad::Layout(const std::vector<std::pair<const TObject*, std::string
   for (const primitive& p : _primitives) {
     std::string item;
     if (const auto* pad = dynamic_cast<const TPad*>(p.object)) {
-      item = "{\"pad\":" + pad->Layout(names) + "}";
+      item = "{\"pad\":" + pad->Layout(names, false) + "}";
     } else if (const auto* legend = dynamic_cast<const TLegend*>(p.object)) {
       item = "{\"legend\":" + legend->Layout(names) + "}";
     } else {
@@ -284,7 +284,7 @@ std::string TPad::Record(const std::vector<std::pair<const TObject*, std::string
          ",\"opt_fit\":" + std::to_string(gStyle->GetOptFit()) +
          ",\"opt_title\":" + std::to_string(gStyle->GetOptTitle()) +
          ",\"text_format\":" + rootio::json_quote(gStyle->GetPaintTextFormat()) +
-         ",\"pad\":" + Layout(names) + "}";
+         ",\"pad\":" + Layout(names, true) + "}";
 }
 
 rootio::keyed_object TPad::keyed() const {

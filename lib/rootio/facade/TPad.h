@@ -91,9 +91,11 @@ public:
   virtual const TCanvas* Canvas() const;
   /// The pad's size in pixels. Not in ROOT.
   void PixelSize(Int_t& w, Int_t& h) const;
-  /// The layout record of the pad and what it holds, as JSON; names gives each object's key in
-  /// the file. Not in ROOT.
-  std::string Layout(const std::vector<std::pair<const TObject*, std::string>>& names) const;
+  /// The layout of the pad and what it holds, as JSON; names gives each object's key in the
+  /// file; top: the pad is the picture (at 0, 0, 1, 1), else at its place in its mother. Not in
+  /// ROOT.
+  std::string Layout(const std::vector<std::pair<const TObject*, std::string>>& names,
+                     bool top) const;
   /// The layout record: the picture's size, gStyle's settings and the pad's layout. Not in
   /// ROOT.
   std::string Record(const std::vector<std::pair<const TObject*, std::string>>& names) const;

@@ -26,7 +26,13 @@ const round = v => Math.round(v * 100) / 100;
 
 /// The SVG of a canvas's layout, its objects taken from the document's histograms by key.
 export function draw_canvas(doc, layout) {
-  const by_path = new Map(doc.histograms.map(h => [h.path, h]));
+  // the objects by key: the histograms, and any other list of drawable objects the document has
+  const by_path = new Map();
+  for (const list of Object.values(doc))
+    if (Array.isArray(list))
+      for (const o of list)
+        if (o && typeof o.path === 'string' && typeof o.class === 'string' && !by_path.has(o.path))
+          by_path.set(o.path, o);
   const out = [`<svg xmlns="http://www.w3.org/2000/svg" width="${layout.width}" height="${layout.height}" ` +
                `viewBox="0 0 ${layout.width} ${layout.height}">`,
   `<rect width="${layout.width}" height="${layout.height}" fill="#ffffff"/>`];

@@ -666,11 +666,18 @@ export function draw_profile(h) {
   return draw(h);
 }
 
+/// Drawings of the classes other modules add (graphs, functions): class name -> { range(h,
+/// flags, logy) giving [[x_lo, x_hi], [y_lo, y_hi]] for a frame it starts, paint(p, h, flags) }.
+/// A pad draws such an object as it draws a histogram: the first gives the frame, the others
+/// go into it.
+export const other_painters = new Map();
+const drawable = h => kind(h) !== null || other_painters.has(h.class);
+
 /// A picture of the items of one pad, each {h, option}: the first (without SAME) gives the
 /// frame, the others are drawn into it; opts: logy, opt_stat (null: every row q7plot shows),
 /// opt_title (0: no title), text_format, legends (drawn last), painters of other classes.
 export function paint_pad(items, size_px, opts) {
-  const first = items.find(i => kind(i.h) !== null);
+  const first = items.find(i => drawable(i.h));
   if (!first)
     return blank(size_px);
   const h = first.h;
@@ -678,7 +685,10 @@ export function paint_pad(items, size_px, opts) {
   const logy = Boolean(opts.logy) && kind(h) !== 'th2';
   const popts = { logy, title: opts.opt_title !== 0 };
   let p;
-  if (kind(h) === 'th2') {
+  if (kind(h) === null) {
+    const [xr, yr] = other_painters.get(h.class).range(h, f, logy);
+    p = new picture(h, xr, yr, null, size_px, popts);
+  } else if (kind(h) === 'th2') {
     const [xe, ye] = [h.axes[0].edges, h.axes[1].edges];
     const palette = f.colz || f.plain;
     p = new picture(h, [xe[0], xe[xe.length - 1]], [ye[0], ye[ye.length - 1]], size_px.w - (palette ? 180 : 80), size_px, popts);
@@ -698,10 +708,12 @@ export function paint_pad(items, size_px, opts) {
       palette_of = item.h;
     else if (k === 'profile')
       paint_profile(p, item.h);
+    else if (other_painters.has(item.h.class))
+      other_painters.get(item.h.class).paint(p, item.h, flags);
   }
   // the statistics box of the first histogram, unless switched off
   let stats_bottom = p.y0 - 2 * gap;
-  if (h.stats_box !== false && opts.opt_stat !== 0) {
+  if (kind(h) !== null && h.stats_box !== false && opts.opt_stat !== 0) {
     const { name, rows } = stat_rows(h, opts.opt_stat ?? null);
     if (rows.length || name)
       stats_bottom = p.add_stats(name, rows);
@@ -722,21 +734,27 @@ function blank(size_px) {
 /// per entry a sample of what its option names (l line, f fill, p marker, e error bar) beside
 /// its label.
 export function legend_svg(lg, w, h) {
-  const [x0, x1] = [lg.x1 * w, lg.x2 * w];
-  const [y0, y1] = [(1 - lg.y2) * h, (1 - lg.y1) * h];
-  const entries = lg.entries ?? [];
+  // the record comes from a file: numbers that are none count as 0, attributes missing as ROOT's
+  const num = v => (finite(v) ? v : 0);
+  const att = e => ({ line: { color: 1, style: 1, width: 1, ...e?.line }, fill: { color: 0, style: 1001, ...e?.fill },
+    marker: { color: 1, style: 1, size: 1, ...e?.marker } });
+  const fraction = v => Math.min(1, Math.max(0, num(v)));
+  const [x0, x1] = [fraction(lg.x1) * w, fraction(lg.x2) * w];
+  const [y0, y1] = [(1 - fraction(lg.y2)) * h, (1 - fraction(lg.y1)) * h];
+  const entries = (Array.isArray(lg.entries) ? lg.entries : []).map(e => ({ ...e, ...att(e) }));
   const rows = entries.length + (lg.header ? 1 : 0);
   const row_h = (y1 - y0) / Math.max(rows, 1);
-  const px = Math.max(6, lg.text_size > 0 ? lg.text_size * h : Math.min(row_h * 0.6, size.stats * 1.2));
-  const box_fill = fill_of(lg.fill ?? { color: 0, style: 1001 });
+  const px = Math.max(6, num(lg.text_size) > 0 ? num(lg.text_size) * h : Math.min(row_h * 0.6, size.stats * 1.2));
+  const box_fill = fill_of(att(lg).fill);
   const out = [`<g class="legend" font-family="${font_family.replace(/"/g, "'")}" fill="#000000">`,
     `<rect x="${round(x0)}" y="${round(y0)}" width="${round(x1 - x0)}" height="${round(y1 - y0)}" ` +
-    `${box_fill === 'fill="none"' ? 'fill="none"' : box_fill}${lg.border > 0 ? ` stroke="${root_colour(lg.line?.color ?? 1)}"` : ' stroke="none"'}/>`];
+    `${box_fill === 'fill="none"' ? 'fill="none"' : box_fill}${num(lg.border) > 0 ? ` stroke="${root_colour(att(lg).line.color)}"` : ' stroke="none"'}/>`];
   let row = 0;
   const base = r => y0 + row_h * (r + 0.5) + (cap_height * px) / 2;
   if (lg.header) {
-    const tw = measure(lg.header, px, 'legendlabel');
-    out.push(emit(text(lg.header_centred ? (x0 + x1 - tw) / 2 : x0 + gap, base(row++), px, lg.header, 'legendlabel')));
+    const header = String(lg.header);
+    const tw = measure(header, px, 'legendlabel');
+    out.push(emit(text(lg.header_centred === true ? (x0 + x1 - tw) / 2 : x0 + gap, base(row++), px, header, 'legendlabel')));
   }
   const sample_w = 0.25 * (x1 - x0);
   for (const e of entries) {
