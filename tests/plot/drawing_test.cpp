@@ -255,6 +255,8 @@ TEST_F(Drawing, SaveAsSaysInOneLineWhatFailed) {
   const failure_case cases[] = {
       {"NoSuchFormat", "", "c.jpg", "cannot save 'c.jpg': this library saves pictures as .png",
        false},
+      {"NoFolder", "", "nodir/c.png", "cannot save 'nodir/c.png': there is no folder 'nodir'",
+       false},
       {"NoQ7plot", "/nonexistent/q7plot", "c.png",
        "cannot draw 'c.png': q7plot, which draws the pictures, is not installed (looked for "
        "Q7PLOT=/nonexistent/q7plot)",

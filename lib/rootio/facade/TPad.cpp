@@ -322,6 +322,17 @@ void TPad::SaveAs(const char* filename, Option_t*) const {
           "and the canvas as .root");
     return;
   }
+  // a folder that is not there or not writable is said before anything is written
+  const std::size_t slash = name.rfind('/');
+  const std::string folder = slash == std::string::npos ? "."
+                             : slash == 0               ? "/"
+                                                        : name.substr(0, slash);
+  if (::access(folder.c_str(), W_OK | X_OK) != 0) {
+    error("cannot save '" + name + "': " +
+          (errno == ENOENT ? "there is no folder '" + folder + "'"
+                           : "folder '" + folder + "': " + std::strerror(errno)));
+    return;
+  }
   const std::string kind = ext.substr(1);
   std::string why;
   if (kind == "root") {

@@ -108,8 +108,9 @@ bool write_pad_file(const TPad& pad, const std::string& path, std::string& error
       file.Close();
     }
     if (!ok) {
+      // the file has said why on standard error already
       error = "cannot write the canvas into '" + path + "'" +
-              (*file.GetErrorText() != '\0' ? std::string(": ") + file.GetErrorText() : "");
+              (*file.GetErrorText() != '\0' ? " (said above)" : "");
     }
   }
   if (before != nullptr) {
