@@ -197,6 +197,8 @@ const tags = (svg, re) => [...svg.matchAll(re)].map(m => m[0]);
   const second = svg.slice(svg.indexOf(pads[1]));
   const ylabels = tags(second, /<text [^>]*class="ylabel">[^<]*/g).map(t => t.slice(t.lastIndexOf('>') + 1));
   expect(ylabels.join(' ') === '1 10', `the log axis of the second pad in decades (${ylabels.join(' ')})`);
+  const xlabels = tags(second, /<text [^>]*class="xlabel">[^<]*/g).map(t => t.slice(t.lastIndexOf('>') + 1));
+  expect(xlabels.join(' ') === '0.01 0.1 1', `and its log x axis, from a decade it can show (${xlabels.join(' ')})`);
   const stats = tags(second, /<text [^>]*class="stats">[^<]*/g).map(t => t.slice(t.lastIndexOf('>') + 1));
   expect(stats.join('|') === 'bg|Entries|100', `the statistics rows gStyle asks for, 11: name and entries (${stats.join('|')})`);
   const missing = spawnSync(process.execPath, [q7plot, '--from-json', join(here, 'fixtures', 'canvas.json'), '--canvas', 'd'],

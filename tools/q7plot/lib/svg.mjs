@@ -108,6 +108,10 @@ export class picture {
     this.w = size_px.w;
     this.h = size_px.h;
     this.logy = Boolean(opts.logy);
+    // a log x axis needs a positive start: the first decade below the end when it has none
+    this.logx = Boolean(opts.logx) && x_range[1] > 0;
+    if (this.logx && !(x_range[0] > 0))
+      x_range = [Math.min(x_range[1] / 1e3, 10 ** Math.floor(Math.log10(x_range[1]) - 2)), x_range[1]];
     this.texts = [];
     this.lines = [];
     this.shapes = []; // what is drawn inside the frame, under it
@@ -129,6 +133,10 @@ export class picture {
   }
 
   fx(v) {
+    if (this.logx) {
+      const at = Math.log10(Math.max(v, this.x_lo));
+      return this.x0 + ((at - Math.log10(this.x_lo)) / (Math.log10(this.x_hi) - Math.log10(this.x_lo))) * (this.x1 - this.x0);
+    }
     return this.x0 + ((v - this.x_lo) / (this.x_hi - this.x_lo)) * (this.x1 - this.x0);
   }
   fy(v) {
@@ -151,7 +159,7 @@ export class picture {
 
   add_axes() {
     // x axis: ticks up from the frame's bottom, labels centred under them, title at the right end
-    const x_ticks = ticks(this.x_lo, this.x_hi, 10);
+    const x_ticks = this.logx ? log_ticks(this.x_lo, this.x_hi) : ticks(this.x_lo, this.x_hi, 10);
     // low enough that the first label's top stays clear of the y axis's label at the corner
     const x_label_y = this.y1 + gap + 2 + ascent * size.label;
     for (const t of x_ticks.major) {
@@ -683,7 +691,7 @@ export function paint_pad(items, size_px, opts) {
   const h = first.h;
   const f = parse_option(first.option);
   const logy = Boolean(opts.logy) && kind(h) !== 'th2';
-  const popts = { logy, title: opts.opt_title !== 0 };
+  const popts = { logy, logx: Boolean(opts.logx), title: opts.opt_title !== 0 };
   let p;
   if (kind(h) === null) {
     const [xr, yr] = other_painters.get(h.class).range(h, f, logy);
@@ -706,6 +714,8 @@ export function paint_pad(items, size_px, opts) {
       paint_th1(p, item.h, flags, opts.text_format);
     else if (k === 'th2' && paint_th2(p, item.h, flags, opts.text_format) && item === first)
       palette_of = item.h;
+    else if (k === 'profile' && flags.hist)
+      p.shapes.push(`<path class="histogram" d="${outline(p, item.h)}" ${fill_of(attributes(item.h).fill)} ${stroke(attributes(item.h).line)}/>`);
     else if (k === 'profile')
       paint_profile(p, item.h);
     else if (other_painters.has(item.h.class))
