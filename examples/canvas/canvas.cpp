@@ -1,7 +1,8 @@
 // canvas: pictures from a program of one's own, as a ROOT program makes them. A histogram with
-// error bars, a second one over it, a legend, a 2-D map and a profile on a canvas divided in
-// four, saved as PNG, SVG and PDF (drawn by q7plot) and as a ROOT file of the canvas.
-// Usage: canvas [OUTPUT_STEM]   (default "canvas": canvas.png, canvas.svg, canvas.pdf, canvas.root)
+// error bars, a second one over it, a legend, a log scale, a 2-D map and a histogram with its
+// numbers on a canvas divided in four, saved as PNG, SVG and PDF (drawn by q7plot) and as a ROOT
+// file of the canvas.
+//   Usage: canvas [STEM]   writes STEM.png, STEM.svg, STEM.pdf, STEM.root (STEM: "canvas")
 #include "TCanvas.h"
 #include "TH1D.h"
 #include "TH2F.h"
@@ -20,11 +21,13 @@ int main(int argc, char** argv) {
   TH1D* mass = new TH1D("mass", "Dimuon mass;m_{#mu#mu} [GeV];events / 2 GeV", 40, 60, 140);
   mass->Sumw2();
   TH1D* background = new TH1D("background", "Background;m_{#mu#mu} [GeV];events", 40, 60, 140);
+  TH1D* coarse = new TH1D("coarse", "Dimuon mass, 10 GeV bins;m_{#mu#mu} [GeV];events", 8, 60, 140);
   TH2F* map = new TH2F("map", "Momenta;p_{x} [GeV];p_{y} [GeV]", 20, -50, 50, 20, -50, 50);
   for (int i = 0; i < 4000; ++i) {
     const double u = (i + 0.5) / 4000.0;
     const double peak = 91.2 + 2.5 * std::tan(3.14159265 * (u - 0.5)); // Breit-Wigner
     mass->Fill(peak);
+    coarse->Fill(peak);
     const double bg = 60 + 80 * u * u;
     background->Fill(bg, 0.5);
     mass->Fill(bg, 0.5);
@@ -55,7 +58,8 @@ int main(int argc, char** argv) {
   c->cd(3);
   map->Draw("COLZ");
   c->cd(4);
-  background->Draw("TEXT");
+  coarse->SetFillColor(kAzure - 9);
+  coarse->Draw("HIST TEXT");
 
   for (const char* ext : {".png", ".svg", ".pdf", ".root"}) {
     c->SaveAs((stem + ext).c_str());

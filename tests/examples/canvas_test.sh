@@ -43,7 +43,7 @@ for part in 'class="errors"' 'class="markers"' 'class="histogram"' 'class="legen
 done
 # the saved canvas drawn again by q7plot: the same picture
 "$q7root" check pic.root >check.out || fail "q7root check pic.root: $(cat check.out)"
-[[ $("$q7root" ls pic.root | head -1 | tr -s ' ') == "mass background map c" ]] || fail "pic.root holds: $("$q7root" ls pic.root)"
+[[ $("$q7root" ls pic.root | head -1 | tr -s ' ') == "mass background map coarse c" ]] || fail "pic.root holds: $("$q7root" ls pic.root)"
 node "$q7plot" pic.root --canvas c --out again >/dev/null || fail "q7plot pic.root --canvas c failed"
 cmp -s again/pic_c.svg pic.svg || fail "q7plot draws pic.root's canvas otherwise than SaveAs did"
 
