@@ -97,9 +97,9 @@ _q7gen() {
   COMPREPLY=()
   case $prev in
     --output) _q7_files; return 0 ;;
-    --events | --seed | --sqrts | --mix) return 0 ;;
+    --events | --seed | --sqrts | --mix | --lumi) return 0 ;;
   esac
-  COMPREPLY=($(compgen -W "--events --seed --sqrts --output --mix --help --version" -- "$cur"))
+  COMPREPLY=($(compgen -W "--events --seed --sqrts --output --mix --lumi --help --version" -- "$cur"))
   return 0
 }
 

@@ -37,13 +37,12 @@ done
 for deb in "$tools_deb" "$dev_deb"; do
   echo "$(basename "$deb"): $(du -k "$deb" | cut -f1) kB, $(dpkg-deb -f "$deb" Installed-Size) kB installed"
 done
-mkdir "$scratch/tools" "$scratch/dev"
-dpkg-deb -x "$tools_deb" "$scratch/tools"
-dpkg-deb -x "$dev_deb" "$scratch/dev"
-# one root with both, as on a machine that has installed them
+# one root with both, as on a machine that has installed them; each package's own list of files
 dpkg-deb -x "$tools_deb" "$scratch/root"
 dpkg-deb -x "$dev_deb" "$scratch/root"
 prefix=$scratch/root/usr
+dpkg-deb --fsys-tarfile "$tools_deb" | tar -t | sed 's,^\./,/,; s,/$,,' >"$scratch/tools.list"
+dpkg-deb --fsys-tarfile "$dev_deb" | tar -t | sed 's,^\./,/,; s,/$,,' >"$scratch/dev.list"
 
 # the names of a Depends-style field, one a line
 names_of() { tr ',|' '\n\n' <<<"$1" | sed -E 's/^ *//; s/[ (].*//' | sed '/^$/d'; }
@@ -100,17 +99,21 @@ for f in bin/q7ana bin/q7gen bin/q7root bin/q7plot share/q7ana/sample.dat \
   lib/q7ana/tools/q7plot/q7plot share/doc/q7ana/README.md share/doc/q7ana/copyright \
   share/doc/q7ana/changelog.gz share/doc/q7ana/examples/zmumu/zmumu.cpp \
   share/doc/q7ana/examples/zmumu/CMakeLists.txt share/doc/q7ana/lib/rootio/README.md; do
-  [[ -e $scratch/tools/usr/$f ]] || fail "q7ana has no /usr/$f"
+  grep -qxF "/usr/$f" "$scratch/tools.list" || fail "q7ana has no /usr/$f"
 done
 for f in bin/q7-config lib/libq7rootio.a include/q7/TFile.h include/q7/TH1F.h \
   lib/cmake/Q7/Q7Config.cmake lib/cmake/Q7/Q7ConfigVersion.cmake lib/cmake/Q7/Q7Targets.cmake \
   share/man/man1/q7-config.1.gz share/bash-completion/completions/q7-config \
   share/doc/libq7rootio-dev/copyright share/doc/libq7rootio-dev/changelog.gz; do
-  [[ -e $scratch/dev/usr/$f ]] || fail "libq7rootio-dev has no /usr/$f"
+  grep -qxF "/usr/$f" "$scratch/dev.list" || fail "libq7rootio-dev has no /usr/$f"
 done
 for f in include lib/cmake bin/q7-config; do
-  [[ ! -e $scratch/tools/usr/$f ]] || fail "q7ana holds /usr/$f, which is libq7rootio-dev's"
+  ! grep -qxF "/usr/$f" "$scratch/tools.list" || fail "q7ana holds /usr/$f, which is libq7rootio-dev's"
 done
+# no file in both
+both=$(sort "$scratch/tools.list" "$scratch/dev.list" | uniq -d | while read -r p; do
+  [[ -d $scratch/root$p ]] || echo "$p"; done)
+[[ -z $both ]] || fail "both packages hold $both"
 [[ -z $(find "$scratch/root" -name '*.root') ]] || fail "the packages hold ROOT files: $(find "$scratch/root" -name '*.root')"
 # every public header of the library's folders, and a static library for each of its layers
 for h in "$src"/lib/rootio/facade/*.h; do
@@ -197,6 +200,8 @@ q7root check out.root >/dev/null || fail "q7root check: $(q7root check out.root 
 [[ $(q7gen --version) == "q7gen $version" ]] || fail "q7gen --version: $(q7gen --version)"
 q7gen --events 50 --seed 7 --output gen.dat || fail "q7gen: status $?"
 printf 'gen.dat gen.root 50\n' | q7ana >gen.out 2>&1 || fail "q7ana on q7gen's events: $(tail -3 gen.out)"
+q7gen --lumi 2 --sqrts 91.2 --seed 7 --output scan.dat || fail "q7gen --lumi: status $?"
+[[ $(awk 'NF == 1' scan.dat | wc -l) -gt 50 ]] || fail "q7gen --lumi 2 at the peak wrote $(awk 'NF == 1' scan.dat | wc -l) events"
 
 # q7-config: relocatable answers, and a ROOT-style program built with them.
 [[ $(q7-config --prefix) == "$prefix" ]] || fail "q7-config --prefix: $(q7-config --prefix), not $prefix"
