@@ -84,6 +84,14 @@ get_property(q7_system_files GLOBAL PROPERTY Q7_SYSTEM_LIBRARY_FILES)
 set(q7_dev_depends "")
 foreach(file ${q7_system_files})
   set(owner "")
+  # the link-time name beside the file (libnlopt.so beside libnlopt.so.0.11.1) is the -dev
+  # package's; the versioned file is the runtime package's
+  get_filename_component(dir "${file}" DIRECTORY)
+  get_filename_component(name "${file}" NAME)
+  string(REGEX REPLACE "^(lib[^.]+)\\..*$" "\\1" stem "${name}")
+  if(EXISTS "${dir}/${stem}${CMAKE_SHARED_LIBRARY_SUFFIX}")
+    set(file "${dir}/${stem}${CMAKE_SHARED_LIBRARY_SUFFIX}")
+  endif()
   if(Q7_DPKG)
     execute_process(COMMAND ${Q7_DPKG} -S "${file}" OUTPUT_VARIABLE said ERROR_QUIET
                     RESULT_VARIABLE status)
