@@ -112,6 +112,7 @@ public:
   /// n double cells of value v.
   void assign(std::size_t n, double v) { _cells = std::vector<double>(n, v); }
   const th1_cells& cells() const { return _cells; }
+  th1_cells& cells() { return _cells; }
   std::vector<double> to_doubles() const;
 
   class const_iterator {
