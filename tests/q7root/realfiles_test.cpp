@@ -2,7 +2,7 @@
 // facade's Get, against the values an independent reader (uproot) finds in them: Geant4's
 // histograms written under the ROOT 4 format (TH1D version 1 and its TH1 version 3, neither with
 // a byte count), and a Geant4 file of ROOT 5.28 whose keys list calls its subdirectories
-// TDirectoryFile and their records TDirectory.
+// TDirectoryFile and their records TDirectory; and ROOT 6's 2-D and 3-D profiles.
 #include "TFile.h"
 #include "TH1D.h"
 #include "TH1F.h"
@@ -145,6 +145,52 @@ TEST(RealFiles, GetReadsThemWithTheirValues) {
     EXPECT_EQ(got->GetMean(), std::stod(h.tsumwx) / h.tsumw);
     f->Close();
     delete f;
+  }
+}
+
+// 2-D and 3-D profiles, read through the file's description: their contents are the means of
+// the cells, as uproot gives them (errors 0: one value per filled cell, or equal values).
+TEST(RealFiles, ProfilesOfTwoAndThreeAxesArePrinted) {
+  struct profile_case {
+    const char* file;
+    const char* path;
+    std::size_t ncells;
+    std::map<int, double> cells;
+    const char* axes;
+  };
+  const profile_case cases[] = {
+      {"uproot-issue-227a.root",
+       "hprof2d",
+       20,
+       {{5, 1.0}, {6, 2.0}, {9, 2.0}, {10, 4.0}, {14, 6.0}},
+       "\"axes\":[{\"title\":\"\",\"edges\":[1,2,3]},{\"title\":\"\",\"edges\":[1,2,3,4]}]"},
+      {"uproot-issue-227b.root",
+       "hprof3d",
+       120,
+       {{25, 2.0}, {46, 4.0}, {49, 4.0}, {73, 6.0}, {90, 8.0}, {114, 12.0}},
+       "\"axes\":[{\"title\":\"\",\"edges\":[1,2,3]},{\"title\":\"\",\"edges\":[1,2,3,4]},"
+       "{\"title\":\"\",\"edges\":[1,2,3,4,5]}]"},
+  };
+  for (const profile_case& c : cases) {
+    SCOPED_TRACE(c.file);
+    const run_result r = run({"print", "--json", fixture(c.file)});
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::string contents = "[";
+    std::string errors = "[";
+    for (std::size_t g = 0; g < c.ncells; ++g) {
+      const auto it = c.cells.find(static_cast<int>(g));
+      contents += (g == 0 ? "" : ",") +
+                  std::to_string(static_cast<long long>(it == c.cells.end() ? 0.0 : it->second));
+      errors += g == 0 ? "0" : ",0";
+    }
+    EXPECT_NE(r.out.find(c.axes), std::string::npos) << r.out;
+    EXPECT_NE(
+        r.out.find("\"contents\":" + contents + "],\"errors\":" + errors + "],\"entries\":12,"),
+        std::string::npos)
+        << r.out;
+    // every other command reads them too: a file is the same as itself
+    EXPECT_EQ(run({"diff", fixture(c.file), fixture(c.file)}).status, 0);
+    EXPECT_EQ(run({"print", "--bins", fixture(c.file), c.path}).status, 0);
   }
 }
 

@@ -641,7 +641,7 @@ TEST(RootReadLayout, SubdirectoriesCyclesAndPaths) {
   EXPECT_EQ(r->find("nowhere/h"), nullptr);
   // other classes are listed, and refused as histograms without being decoded
   EXPECT_FALSE(r->read_histogram(*r->find("graph"), h, error));
-  EXPECT_NE(error.find("not a 1-D histogram"), std::string::npos) << error;
+  EXPECT_NE(error.find("not a histogram this reader knows"), std::string::npos) << error;
 }
 
 // ---------------------------------------------------------------- bad input

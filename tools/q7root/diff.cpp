@@ -38,8 +38,11 @@ std::string axis_binning(const rootio::axis_model& ax) {
 }
 
 std::string binning(const rootio::histogram& h) {
-  return h.dimension() == 2 ? "x " + axis_binning(h.xaxis) + ", y " + axis_binning(h.yaxis)
-                            : axis_binning(h.xaxis);
+  if (h.dimension() == 1) {
+    return axis_binning(h.xaxis);
+  }
+  return "x " + axis_binning(h.xaxis) + ", y " + axis_binning(h.yaxis) +
+         (h.dimension() == 3 ? ", z " + axis_binning(h.zaxis) : "");
 }
 
 bool same_axis(const rootio::axis_model& a, const rootio::axis_model& b) {
@@ -48,12 +51,14 @@ bool same_axis(const rootio::axis_model& a, const rootio::axis_model& b) {
 
 bool same_binning(const rootio::histogram& a, const rootio::histogram& b) {
   return a.dimension() == b.dimension() && same_axis(a.xaxis, b.xaxis) &&
-         (a.dimension() < 2 || same_axis(a.yaxis, b.yaxis));
+         (a.dimension() < 2 || same_axis(a.yaxis, b.yaxis)) &&
+         (a.dimension() < 3 || same_axis(a.zaxis, b.zaxis));
 }
 
 /// The cells compared: the flows included, (nx + 2) * (ny + 2) for 2-D.
 int cell_count(const rootio::histogram& h) {
-  return (h.nbins() + 2) * (h.dimension() == 2 ? h.yaxis.nbins + 2 : 1);
+  return (h.nbins() + 2) * (h.dimension() >= 2 ? h.yaxis.nbins + 2 : 1) *
+         (h.dimension() == 3 ? h.zaxis.nbins + 2 : 1);
 }
 
 std::string axis_cell(const rootio::axis_model& a, int i) {
@@ -67,6 +72,16 @@ std::string axis_cell(const rootio::axis_model& a, int i) {
 }
 
 std::string cell_name(const rootio::histogram& h, int bin) {
+  if (h.dimension() == 3) {
+    const int nx = h.nbins() + 2;
+    const int ny = h.yaxis.nbins + 2;
+    const int ix = bin % nx;
+    const int iy = bin / nx % ny;
+    const int iz = bin / nx / ny;
+    return "cell (" + std::to_string(ix) + ", " + std::to_string(iy) + ", " + std::to_string(iz) +
+           ") x " + axis_cell(h.xaxis, ix) + " y " + axis_cell(h.yaxis, iy) + " z " +
+           axis_cell(h.zaxis, iz);
+  }
   if (h.dimension() == 2) {
     const int ix = bin % (h.nbins() + 2);
     const int iy = bin / (h.nbins() + 2);

@@ -2,6 +2,7 @@
 #include "reader.h"
 
 #include "registry.h"
+#include "tprofile2d.h"
 
 #include <cerrno>
 #include <cstring>
@@ -15,6 +16,21 @@ namespace rootio {
 
 bool is_directory_class(const std::string& class_name) {
   return class_name == "TDirectory" || class_name == "TDirectoryFile";
+}
+
+bool is_histogram_class(const std::string& class_name) {
+  const class_model* m = find_model(class_name);
+  return (m != nullptr && m->read != nullptr) || is_profile_nd_class(class_name);
+}
+
+std::string histogram_class_list() {
+  std::string list;
+  for (const class_model& m : class_models()) {
+    if (m.read != nullptr) {
+      list += (list.empty() ? "" : ", ") + std::string(m.cls.name);
+    }
+  }
+  return list + ", TProfile2D, TProfile3D";
 }
 
 bool key_info::is_directory() const { return is_directory_class(class_name); }
@@ -821,8 +837,12 @@ bool reader::read_histogram(const key_info& k, histogram& out, std::string& erro
                             array_taker* taker) const {
   out = {};
   const class_model* model = find_model(k.class_name);
-  if (model == nullptr || model->read == nullptr) {
-    error = where(k) + ": not a 1-D histogram this reader knows";
+  read_object_fn read = model != nullptr ? model->read : nullptr;
+  if (read == nullptr && is_profile_nd_class(k.class_name)) {
+    read = read_tprofile_nd_object;
+  }
+  if (read == nullptr) {
+    error = where(k) + ": not a histogram this reader knows";
     return false;
   }
   object_data data;
@@ -838,7 +858,7 @@ bool reader::read_histogram(const key_info& k, histogram& out, std::string& erro
   in.set_unit(data.blocks.empty() ? " of the record" : " of the record once decompressed");
   in.seek(data.payload_begin);
   in.set_array_taker(taker);
-  model->read(in, k.class_name, have_infos ? &infos : nullptr, out);
+  read(in, k.class_name, have_infos ? &infos : nullptr, out);
   if (in.ok() && in.pos() != in.end()) {
     in.fail(std::to_string(in.end() - in.pos()) + " bytes follow the histogram");
   }

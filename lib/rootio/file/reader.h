@@ -59,6 +59,12 @@ struct file_header {
   std::int32_t release() const { return version % 1000000; }
 };
 
+/// The histogram classes read_histogram decodes: those of the registry with a reader of their
+/// own, and TProfile2D and TProfile3D (read through the file's description).
+bool is_histogram_class(const std::string& class_name);
+/// Their names, ", " between them.
+std::string histogram_class_list();
+
 /// TDirectory or TDirectoryFile: ROOT reads the two names as one class.
 bool is_directory_class(const std::string& class_name);
 
