@@ -68,19 +68,10 @@ void collect(const rootio::directory_listing& dir, const std::string& prefix,
 } // namespace
 
 bool is_histogram_class(const std::string& class_name) {
-  const rootio::class_model* m = rootio::find_model(class_name);
-  return m != nullptr && m->read != nullptr;
+  return rootio::is_histogram_class(class_name);
 }
 
-std::string histogram_classes() {
-  std::string list;
-  for (const rootio::class_model& m : rootio::class_models()) {
-    if (m.read != nullptr) {
-      list += (list.empty() ? "" : ", ") + std::string(m.cls.name);
-    }
-  }
-  return list;
-}
+std::string histogram_classes() { return rootio::histogram_class_list(); }
 
 std::unique_ptr<rootio::reader> open_file(const std::string& path, std::ostream& err) {
   auto file = std::make_unique<rootio::reader>(path, read_limits());

@@ -59,6 +59,15 @@ struct file_header {
   std::int32_t release() const { return version % 1000000; }
 };
 
+/// The histogram classes read_histogram decodes: those of the registry with a reader of their
+/// own, and TProfile2D and TProfile3D (read through the file's description).
+bool is_histogram_class(const std::string& class_name);
+/// Their names, ", " between them.
+std::string histogram_class_list();
+
+/// TDirectory or TDirectoryFile: ROOT reads the two names as one class.
+bool is_directory_class(const std::string& class_name);
+
 /// A key header as read from a keys list or from in front of a record (the layout of
 /// key_fields), with the version and length it states.
 struct key_info : key_fields {
@@ -151,8 +160,10 @@ public:
                    bool framed = false) const;
   /// The record's bytes as stored (header and payload, compressed or not).
   bool read_record(const key_info& k, std::vector<std::uint8_t>& out, std::string& error) const;
-  /// A TH1C/S/I/F/D key decoded into the histogram model.
-  bool read_histogram(const key_info& k, histogram& out, std::string& error) const;
+  /// A histogram key decoded into the histogram model. A taker, when given, is offered the
+  /// arrays as they are read (array_taker).
+  bool read_histogram(const key_info& k, histogram& out, std::string& error,
+                      array_taker* taker = nullptr) const;
   /// The StreamerInfo record (read once, then kept). A file without one gives an empty list and
   /// true; has_streamer_info() tells the two apart.
   bool read_streamers(streamer_list& out, std::string& error) const;
