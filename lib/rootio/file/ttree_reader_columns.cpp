@@ -529,6 +529,7 @@ void tree_entries::make_columns() {
       if (l.class_name == "TLeafC") {
         c.shape = column_shape::text;
         c.type_name = "char*";
+        c.most = std::max<std::int64_t>({l.len, l.maximum + 1, 1});
       } else if (row == nullptr) {
         why = "a leaf of class " + shown(l.class_name.empty() ? "?" : l.class_name) +
               ", which is not read";
@@ -589,6 +590,19 @@ void tree_entries::make_columns() {
     }
     for (tree_column& c : made) {
       _columns.push_back(std::move(c));
+    }
+  }
+  // a counted array's most elements: its count leaf's fMaximum
+  for (tree_column& c : _columns) {
+    if (c.shape != column_shape::counted) {
+      continue;
+    }
+    for (const branch_layout& b : _layout.branches) {
+      for (const leaf_layout& l : b.leaves) {
+        if (l.name == c.count && !l.class_name.empty()) {
+          c.most = l.maximum;
+        }
+      }
     }
   }
   // a name given twice: the first is the branch ROOT's GetBranch finds, the others stay unread

@@ -102,6 +102,20 @@ void read_leaf(layout_reader& r, const rpointer& p, std::size_t start, leaf_layo
     out.element_id = in.i32();
     out.element_type = in.i32();
   }
+  // the integer kinds' fMinimum and fMaximum: a count leaf's maximum bounds its arrays
+  const auto limits = [&](auto read) {
+    read(); // fMinimum
+    out.maximum = static_cast<std::int64_t>(read());
+  };
+  if (in.ok() && p.class_name == "TLeafB") {
+    limits([&] { return static_cast<std::int8_t>(in.u8()); });
+  } else if (in.ok() && p.class_name == "TLeafS") {
+    limits([&] { return in.i16(); });
+  } else if (in.ok() && (p.class_name == "TLeafI" || p.class_name == "TLeafC")) {
+    limits([&] { return in.i32(); });
+  } else if (in.ok() && (p.class_name == "TLeafL" || p.class_name == "TLeafG")) {
+    limits([&] { return in.i64(); });
+  }
   if (in.ok()) {
     in.seek(frame.end);
   }

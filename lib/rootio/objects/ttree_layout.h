@@ -27,6 +27,7 @@ struct leaf_layout {
   std::string count;              ///< the name of the count leaf of a counted array, "" when none
   std::int32_t element_id = -1;   ///< TLeafElement: fID
   std::int32_t element_type = -1; ///< TLeafElement: fType
+  std::int64_t maximum = 0;       ///< fMaximum of an integer or char* leaf (a count's largest)
 };
 
 /// A basket the tree's record holds itself: what a file that was not closed has of the
