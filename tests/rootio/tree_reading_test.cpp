@@ -9,6 +9,7 @@
 #include "TTreeReaderArray.h"
 #include "TTreeReaderValue.h"
 #include "program_runner.h"
+#include "reader.h"
 
 #include <gtest/gtest.h>
 
@@ -178,4 +179,32 @@ TEST(TreeReading, NtupleReadBackIntoItsArgs) {
   nt->GetEntry(1);
   EXPECT_EQ(nt->GetArgs()[0], 3.0F);
   EXPECT_EQ(nt->GetArgs()[1], 4.25F);
+}
+
+TEST(TreeReading, BasketsHeldAreCappedPerBranchAndInTotal) {
+  const rootio::reader file(fixtures + "uproot-HZZ.root");
+  const rootio::key_info* k = file.find("events");
+  ASSERT_NE(k, nullptr);
+  {
+    rootio::tree_entries t(file, *k, {100, std::size_t{1} << 30, "raise it"});
+    rootio::tree_cell cell;
+    EXPECT_FALSE(t.read(0, 0, cell));
+    EXPECT_NE(t.error().find("more than one basket may take; raise it"), std::string::npos)
+        << t.error();
+  }
+  // one basket per branch fits, several do not: the columns read in turn and released do
+  rootio::tree_entries t(file, *k, {std::size_t{1} << 20, 40000, "raise it"});
+  rootio::tree_cell cell;
+  bool refused = false;
+  for (std::size_t c = 0; c < t.columns().size() && !refused; ++c) {
+    refused = !t.read(c, 0, cell);
+  }
+  EXPECT_TRUE(refused);
+  EXPECT_NE(t.error().find("all branches together may take; raise it"), std::string::npos)
+      << t.error();
+  rootio::tree_entries one_at_a_time(file, *k, {std::size_t{1} << 20, 40000, "raise it"});
+  for (std::size_t c = 0; c < one_at_a_time.columns().size(); ++c) {
+    ASSERT_TRUE(one_at_a_time.read(c, 0, cell)) << one_at_a_time.error();
+    one_at_a_time.release(c);
+  }
 }
