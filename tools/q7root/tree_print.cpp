@@ -113,8 +113,11 @@ bool select_columns(const rootio::tree_entries& tree, const tree_selection& sel,
     const int i = tree.find(name);
     if (i < 0) {
       std::string names;
-      for (const tree_column& c : columns) {
-        names += (names.empty() ? "" : ", ") + c.name;
+      for (std::size_t k = 0; k < columns.size() && k < 20; ++k) {
+        names += (names.empty() ? "" : ", ") + columns[k].name;
+      }
+      if (columns.size() > 20) {
+        names += ", ... (" + std::to_string(columns.size()) + " in all; q7root ls lists them)";
       }
       err << "q7root: " << label << " has no branch " << shown_name(name) << " (it has "
           << shown_name(names) << ")\n";

@@ -906,6 +906,17 @@ bool tree_entries::count(std::size_t column, std::int64_t entry, std::size_t& n)
 }
 
 bool tree_entries::read(std::size_t column, std::int64_t entry, tree_cell& out) {
+  if (column < _columns.size() && _columns[column].shape == column_shape::scalar) {
+    // one value: its bytes, decoded, without the general path's counting
+    const std::uint8_t* data = nullptr;
+    std::size_t size = 0;
+    if (!entry_bytes(column, entry, data, size)) {
+      return false;
+    }
+    out.numbers.resize(1);
+    out.numbers[0] = decode_number(_columns[column].type, data, _columns[column]);
+    return true;
+  }
   out.numbers.clear();
   out.text.clear();
   std::size_t n = 0;
