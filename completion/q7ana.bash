@@ -42,7 +42,7 @@ _q7root() {
   if [[ $cur == -* ]]; then
     case $cmd in
       ls) COMPREPLY=($(compgen -W "-l" -- "$cur")) ;;
-      print) COMPREPLY=($(compgen -W "--bins --csv --json" -- "$cur")) ;;
+      print) COMPREPLY=($(compgen -W "--bins --csv --json --branches --entries" -- "$cur")) ;;
       diff) COMPREPLY=($(compgen -W "--tolerance" -- "$cur")) ;;
       add) COMPREPLY=($(compgen -W "-f -k" -- "$cur")) ;;
     esac
