@@ -177,6 +177,7 @@ public:
 private:
   friend struct directory_walk;
   void open();
+  void list_directories(const std::string& cut);
   void fail(const std::string& what);
   std::string where(const key_info& k) const;
 
