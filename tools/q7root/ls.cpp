@@ -6,6 +6,7 @@
 #include "format.h"
 #include "reading.h"
 #include "tree_print.h"
+#include "ttree_reader.h"
 
 #include <algorithm>
 #include <ostream>

@@ -3,6 +3,7 @@
 
 #include "format.h"
 #include "reading.h"
+#include "ttree_reader.h"
 
 #include <algorithm>
 #include <cstdio>
