@@ -4,6 +4,8 @@
 // check_records.cpp, check_directories.cpp and check_contents.cpp.
 #include "check_parts.h"
 
+#include "check.h"
+
 #include "checksum.h"
 #include "classes.h"
 #include "registry.h"
@@ -55,6 +57,8 @@ void checker::problem(const std::string& s) {
     _rep.problems.push_back(s);
   }
 }
+
+void checker::warn(const std::string& s) { _rep.warnings.push_back(s); }
 
 void checker::run() {
   for (const std::string& w : _file.warnings()) {

@@ -2,6 +2,8 @@
 // every class the objects are made of, the objects the keys lists name, and the trees' baskets.
 #include "check_parts.h"
 
+#include "check.h"
+
 #include "checksum.h"
 #include "classes.h"
 #include "registry.h"

@@ -2,6 +2,8 @@
 // every keys list with its entries against the records they name, level by level.
 #include "check_parts.h"
 
+#include "check.h"
+
 #include "checksum.h"
 #include "classes.h"
 #include "registry.h"

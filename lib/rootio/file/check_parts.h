@@ -3,7 +3,6 @@
 // the objects need described and hold (check_contents.cpp); check.cpp runs it.
 #pragma once
 
-#include "check.h"
 #include "free_segments.h"
 #include "reader.h"
 
@@ -12,6 +11,10 @@
 #include <set>
 #include <string>
 #include <vector>
+
+namespace rootio {
+struct check_report; // check.h
+} // namespace rootio
 
 namespace rootio::checking {
 
@@ -36,7 +39,7 @@ public:
 
 private:
   void problem(const std::string& s);
-  void warn(const std::string& s) { _rep.warnings.push_back(s); }
+  void warn(const std::string& s);
   std::size_t header_size() const { return _hdr.large ? 75 : 63; }
 
   // -- the header ------------------------------------------------------------------------

@@ -2,6 +2,8 @@
 // the free segments record and the free segments against the gaps between records.
 #include "check_parts.h"
 
+#include "check.h"
+
 #include "checksum.h"
 #include "classes.h"
 #include "registry.h"

@@ -3,11 +3,13 @@
 // public headers' users in mind: the reader's own.
 #pragma once
 
-#include "reader.h"
-
 #include <cstddef>
 #include <cstdint>
 #include <string>
+
+namespace rootio {
+struct key_info; // reader.h
+} // namespace rootio
 
 namespace rootio::reading {
 
