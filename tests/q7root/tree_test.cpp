@@ -7,6 +7,7 @@
 #include "file.h"
 #include "reader.h"
 #include "sample_files.h"
+#include "ttree_reader.h"
 
 #include <gtest/gtest.h>
 

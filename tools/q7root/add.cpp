@@ -16,6 +16,7 @@
 #include "reading.h"
 #include "th2.h"
 #include "tprofile.h"
+#include "ttree_reader.h"
 #include "ttree_writer.h"
 
 #include <algorithm>

@@ -1,6 +1,7 @@
 // The command line of q7root, and what the commands share: opening a file, finding histograms.
 #include "commands.h"
 
+#include "check.h"
 #include "q7_version.h"
 #include "reading.h"
 #include "registry.h"

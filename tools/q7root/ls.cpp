@@ -7,6 +7,7 @@
 #include "reading.h"
 #include "tree_print.h"
 #include "ttree_layout.h"
+#include "ttree_reader.h"
 
 #include <algorithm>
 #include <ostream>

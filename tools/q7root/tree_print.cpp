@@ -5,6 +5,7 @@
 #include "json.h"
 #include "reading.h"
 #include "ttree_reader_columns.h"
+#include "ttree_reader.h"
 
 #include <algorithm>
 #include <charconv>

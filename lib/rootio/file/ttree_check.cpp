@@ -3,6 +3,7 @@
 
 #include "reader.h"
 #include "tbasket.h"
+#include "ttree_reader.h"
 
 #include <cstdint>
 
