@@ -4,8 +4,8 @@
 #include "format.h"
 #include "json.h"
 #include "reading.h"
-#include "ttree_reader_columns.h"
 #include "ttree_reader.h"
+#include "ttree_reader_columns.h"
 
 #include <algorithm>
 #include <charconv>
