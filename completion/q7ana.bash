@@ -42,7 +42,7 @@ _q7root() {
   if [[ $cur == -* ]]; then
     case $cmd in
       ls) COMPREPLY=($(compgen -W "-l" -- "$cur")) ;;
-      print) COMPREPLY=($(compgen -W "--bins --csv --json" -- "$cur")) ;;
+      print) COMPREPLY=($(compgen -W "--bins --csv --json --branches --entries" -- "$cur")) ;;
       diff) COMPREPLY=($(compgen -W "--tolerance" -- "$cur")) ;;
       add) COMPREPLY=($(compgen -W "-f -k" -- "$cur")) ;;
     esac
@@ -97,9 +97,9 @@ _q7gen() {
   COMPREPLY=()
   case $prev in
     --output) _q7_files; return 0 ;;
-    --events | --seed | --sqrts | --mix) return 0 ;;
+    --events | --seed | --sqrts | --mix | --lumi) return 0 ;;
   esac
-  COMPREPLY=($(compgen -W "--events --seed --sqrts --output --mix --help --version" -- "$cur"))
+  COMPREPLY=($(compgen -W "--events --seed --sqrts --output --mix --lumi --help --version" -- "$cur"))
   return 0
 }
 

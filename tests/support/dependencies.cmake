@@ -59,3 +59,6 @@ q7_dependency(${q7_rsvg} "rsvg-convert" "the PNG and PDF checks of the plot and 
 q7_on_path(q7_script script)
 q7_dependency(${q7_script} "script (util-linux)" "the terminal rows of the option tests"
               "install Debian's bsdutils")
+q7_on_path(q7_lintian lintian)
+q7_dependency(${q7_lintian} "lintian" "the package test's lintian check of both packages"
+              "${q7_install}")

@@ -113,6 +113,7 @@ public:
   /// n double cells of value v.
   void assign(std::size_t n, double v) { _cells = std::vector<double>(n, v); }
   const th1_cells& cells() const { return _cells; }
+  th1_cells& cells() { return _cells; }
   std::vector<double> to_doubles() const;
 
   class const_iterator {
@@ -154,6 +155,7 @@ struct histogram : th1_stats {
   std::int16_t class_version = 0; ///< version of that class
   std::int16_t th1_version = 0;
   std::int16_t th2_version = 0; ///< of the TH2 base (2-D classes), else 0
+  std::int16_t th3_version = 0; ///< of the TH3 base (TProfile3D), else 0
   std::string name;
   std::string title;
   std::uint32_t bits = 0; ///< the histogram's fBits
@@ -184,10 +186,19 @@ struct histogram : th1_stats {
   std::int32_t error_mode = 0;     ///< 0 "" error of the mean, 1 "s", 2 "i", 3 "g"
   double ymin = 0.0;               ///< fYmin, fYmax: the y limits of a profile (equal: none)
   double ymax = 0.0;
+  // TProfile2D and TProfile3D (tprofile2d.h): the sums of the axes and values they add
+  double tsumwz = 0.0;  ///< fTsumwz: sum of w*z (TH3; TProfile2D: of the values)
+  double tsumwz2 = 0.0; ///< fTsumwz2
+  double tsumwxz = 0.0; ///< fTsumwxz (TH3)
+  double tsumwyz = 0.0; ///< fTsumwyz (TH3)
+  double tsumwt = 0.0;  ///< fTsumwt: sum of w*t, the values of a TProfile3D
+  double tsumwt2 = 0.0; ///< fTsumwt2
 
-  /// 2 for the TH2 classes, else 1.
-  int dimension() const { return th2_version != 0 ? 2 : 1; }
-  bool is_profile() const { return class_name.size() == 8 && class_name == "TProfile"; }
+  /// 3 for TProfile3D, 2 for the TH2 classes and TProfile2D, else 1.
+  int dimension() const { return th3_version != 0 ? 3 : th2_version != 0 ? 2 : 1; }
+  /// TProfile, TProfile2D, TProfile3D: contents are sums of w*value, and the bin's content the
+  /// mean.
+  bool is_profile() const { return class_name.rfind("TProfile", 0) == 0; }
   std::int32_t nbins() const { return xaxis.nbins; }
   /// The global bin of (ix, iy), ix + (nx + 2) * iy.
   std::int32_t bin(std::int32_t ix, std::int32_t iy) const { return ix + (nbins() + 2) * iy; }
