@@ -189,6 +189,7 @@ TEST_F(Drawing, SaveAsRootHoldsTheObjectsAndTheLayoutAndKeepsTheCurrentFile) {
   TLegend legend(0.6, 0.7, 0.9, 0.9, "header");
   legend.AddEntry(one, "first", "l");
   legend.AddEntry(gone, "", "f"); // the label: gone's title
+  legend.AddEntry(static_cast<TObject*>(nullptr), "say \"hi\"\\\n", "");
   legend.Draw();
   c.cd(2);
   gPad->SetLogy();
@@ -205,7 +206,8 @@ TEST_F(Drawing, SaveAsRootHoldsTheObjectsAndTheLayoutAndKeepsTheCurrentFile) {
   for (const char* part :
        {R"("name":"c_1","x1":0.0099999997)", R"({"object":"h","class":"TH1F","option":"HIST"})",
         R"("header":"header")", R"({"object":"h","label":"first","option":"l")",
-        R"({"object":null,"label":"deleted before saving","option":"f")", R"("logy":1)",
+        R"({"object":null,"label":"deleted before saving","option":"f")",
+        R"({"object":null,"label":"say \"hi\"\\\n","option":"")", R"("logy":1)",
         R"({"object":"h_2","class":"TH1F","option":""}]})"}) {
     EXPECT_NE(layout.find(part), std::string::npos) << part << " in " << layout;
   }

@@ -5,7 +5,7 @@
 // and Sumw2 say; and a canvas's layout record drawn with its pads, legend and log axis.
 // Usage: node unit_test.mjs WORKDIR      (exit 0 pass, 1 fail)
 import { spawnSync } from 'node:child_process';
-import { mkdirSync, readFileSync, rmSync } from 'node:fs';
+import { mkdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 
@@ -204,6 +204,18 @@ const tags = (svg, re) => [...svg.matchAll(re)].map(m => m[0]);
   const missing = spawnSync(process.execPath, [q7plot, '--from-json', join(here, 'fixtures', 'canvas.json'), '--canvas', 'd'],
                             { encoding: 'utf8' });
   expect(missing.status === 1 && missing.stderr.includes('holds no canvas d (it holds: c)'), `a canvas not there is named (${missing.stderr.trim()})`);
+  // a damaged record, and options that do not go together: one line each
+  const damaged = join(workdir, 'damaged.json');
+  writeFileSync(damaged, JSON.stringify({ histograms: [], canvases: [{ path: 'c', layout: '{"canvas":"c", "width": 1e9' }] }));
+  const bad = spawnSync(process.execPath, [q7plot, '--from-json', damaged, '--canvas', 'c'], { encoding: 'utf8' });
+  expect(bad.status === 1 && /^q7plot: '.*damaged.json' holds a damaged canvas c: /.test(bad.stderr) && bad.stderr.split('\n').length === 2,
+         `a damaged layout record said in one line (${bad.stderr.trim()})`);
+  for (const [args, says] of [[['--save', 'x.png'], '--save PICTURE names the picture of a canvas'],
+    [['--canvas', 'c', '--save', 'x.gif'], "the picture's name must end in .svg, .png or .pdf"],
+    [['--canvas', 'c', '--hist', 'mass'], '--canvas NAME draws one canvas']]) {
+    const r2 = spawnSync(process.execPath, [q7plot, '--from-json', join(here, 'fixtures', 'canvas.json'), ...args], { encoding: 'utf8' });
+    expect(r2.status === 2 && r2.stderr.includes(says), `${args.join(' ')}: ${says} (${r2.stderr.split('\n')[0]})`);
+  }
 }
 
 if (failures.length) {
