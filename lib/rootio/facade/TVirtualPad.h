@@ -51,7 +51,6 @@ public:
   /// Accepted: the pictures are made by SaveAs, with what the pad holds then.
   virtual void Modified(Bool_t flag = 1) = 0;
   virtual void Update() = 0;
-  virtual void Draw(Option_t* option = "") override = 0;
 
 protected:
   TVirtualPad() = default;
