@@ -42,9 +42,10 @@ for part in 'class="errors"' 'class="markers"' 'class="histogram"' 'class="legen
   'fill="#ff9a9a"' 'events / 2 GeV' '>Std Dev</text>'; do
   grep -qF -- "$part" pic.svg || fail "pic.svg holds no $part"
 done
-# the saved canvas drawn again by q7plot: the same picture
+# the saved canvas as JSROOT reads it, and drawn again by q7plot: the same picture
 "$q7root" check pic.root >check.out || fail "q7root check pic.root: $(cat check.out)"
 [[ $("$q7root" ls pic.root | head -1 | tr -s ' ') == "mass background map coarse c" ]] || fail "pic.root holds: $("$q7root" ls pic.root)"
+node "$(dirname "$0")/canvas_jsroot.mjs" "$(dirname "$q7plot")" pic.root || fail "JSROOT reads pic.root otherwise"
 node "$q7plot" pic.root --canvas c --out again >/dev/null || fail "q7plot pic.root --canvas c failed"
 cmp -s again/pic_c.svg pic.svg || fail "q7plot draws pic.root's canvas otherwise than SaveAs did"
 cmp -s pic.svg "$docs/canvas_example.svg" || fail "docs/canvas_example.svg is out of date: make it again with
