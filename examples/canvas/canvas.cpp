@@ -42,6 +42,7 @@ int main(int argc, char** argv) {
   background->SetFillStyle(1001);
   background->SetStats(kFALSE);
   mass->SetMaximum(1.2 * mass->GetMaximum());
+  mass->GetYaxis()->SetTitleOffset(1.2F);
 
   TCanvas* c = new TCanvas("c", "Z peak", 1200, 900);
   c->Divide(2, 2);
