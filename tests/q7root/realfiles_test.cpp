@@ -246,7 +246,7 @@ TEST(RealFiles, DirectoriesOfEitherNameAreRead) {
     EXPECT_EQ(csv.out, "");
     EXPECT_NE(csv.err, "");
   } else {
-    EXPECT_EQ(csv.out.rfind("Row,", 0), 0U) << csv.out.substr(0, 100);
+    EXPECT_NE(csv.out.find("eventid"), std::string::npos) << csv.out.substr(0, 100);
   }
 }
 
