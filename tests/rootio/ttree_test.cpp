@@ -338,9 +338,18 @@ TEST(TTree, BranchRefusesWhatItCannotWrite) {
   };
   const std::string long_name(31995, 'z');
   const refusal cases[] = {
-      {"s", "s/S", "type 'S' of leaf list 's/S' is not supported"},
-      {"two", "a/F:b/F", "is not one plain leaf"},
-      {"arr", "arr[3]/F", "is not one plain leaf"},
+      {"q", "q/Q", "leaf 'q' has type 'Q', which is not a type of ROOT's"},
+      {"d32", "d32/d", "which ROOT has (Long_t, ULong_t, Double32_t, Float16_t) and this writer"},
+      {"ab", "ab/FF", "has type 'FF', which is not one letter"},
+      {"two", "a/F:a/I", "leaf 'a' is named twice in leaf list 'a/F:a/I'"},
+      {"p", "p[k]/F", "the count 'k' of leaf 'p' is no leaf of the tree"},
+      {"p", "p[x]/F", "the count 'x' of leaf 'p' is not one integer"},
+      {"p", "p[3][n]/F", "only the first dimension may be a count"},
+      {"z", "z[0]/D", "has a dimension of 0"},
+      {"z", "z[2]/D:w/F:", "leaf '' has no name"},
+      {"z", "z[/D", "a dimension that is not [N] or [count]"},
+      {"c", "c[4]/C", "a C string has none"},
+      {"v", "n/I:v[n]/F", "leaf 'v' varies in size (a counted array or a C string) beside other"},
       {"x", "x/F", "has a branch of that name already"},
       {"", "y/F", "needs a name"},
       {long_name.c_str(), "z/F", "more than a basket's key can hold"},
@@ -348,6 +357,8 @@ TEST(TTree, BranchRefusesWhatItCannotWrite) {
   TTree t("refusals", "");
   Float_t x = 0;
   ASSERT_NE(t.Branch("x", &x, "x"), nullptr) << "no type: a float, as in ROOT";
+  Int_t n = 0;
+  ASSERT_NE(t.Branch("n", &n, "n/I"), nullptr);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.leaflist);
     capture_stderr err;
@@ -359,7 +370,7 @@ TEST(TTree, BranchRefusesWhatItCannotWrite) {
   capture_stderr err;
   EXPECT_EQ(t.Branch("late", &x, "late/F"), nullptr);
   EXPECT_NE(err.str().find("add branches before the first Fill"), std::string::npos);
-  EXPECT_EQ(t.GetNbranches(), 1);
+  EXPECT_EQ(t.GetNbranches(), 2);
   // a TNtuple's list: the columns before a name given twice or left empty stay
   for (const char* list : {"a:b:a:c", "a:b::c"}) {
     capture_stderr nt_err;

@@ -11,5 +11,9 @@ using Option_t = const char;
 using Long64_t = long long;
 using Short_t = short;
 using Char_t = char;
+// the unsigned types of tree leaves (b, s, l)
+using UChar_t = unsigned char;
+using UShort_t = unsigned short;
+using ULong64_t = unsigned long long;
 constexpr Bool_t kTRUE = true;
 constexpr Bool_t kFALSE = false;
