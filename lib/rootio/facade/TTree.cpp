@@ -235,6 +235,36 @@ bool TTree::FitsBasketKey(const std::string& branch) const {
   return branch.size() + _tree.model().name.size() <= max_names;
 }
 
+void TTree::AddColumns(const char* varlist, const rootio::leaf_kind& kind, Int_t bufsize,
+                       const char* who) {
+  const std::string list = varlist == nullptr ? "" : varlist;
+  std::size_t start = 0;
+  while (start <= list.size()) {
+    const std::size_t colon = std::min(list.find(':', start), list.size());
+    const std::string var = list.substr(start, colon - start);
+    const bool taken = [&] {
+      for (std::size_t i = 0; i < _tree.branch_count(); ++i) {
+        if (_tree.branch(i).name == var) {
+          return true;
+        }
+      }
+      return false;
+    }();
+    if (var.empty() || taken || !FitsBasketKey(var)) {
+      std::cerr << "Error in <" << who << "::" << who << ">: ntuple " << GetName() << ": column "
+                << (var.empty() ? "names in '" + list + "' must not be empty"
+                    : taken     ? "'" + var + "' is named twice in '" + list + "'"
+                                : "name of " + std::to_string(var.size()) +
+                                  " characters is too long for a basket's key")
+                << "; the ntuple keeps the " << _tree.branch_count() << " columns before"
+                << std::endl;
+      break;
+    }
+    _tree.add_branch(var, kind, bufsize);
+    start = colon + 1;
+  }
+}
+
 TBranch* TTree::GetBranch(const char* name) {
   // a TNtuple's branches are the writer's alone until asked for
   while (_branches.size() < _tree.branch_count()) {

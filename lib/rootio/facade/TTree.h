@@ -102,6 +102,11 @@ protected:
   void Attach() const;
   /// A branch of this name leaves the key of its baskets short enough.
   bool FitsBasketKey(const std::string& branch) const;
+  /// An ntuple's columns, one of the kind per ':'-separated name of varlist; an empty name or
+  /// one given twice is refused on standard error (as "Error in <who::who>"), the columns
+  /// before it stay.
+  void AddColumns(const char* varlist, const rootio::leaf_kind& kind, Int_t bufsize,
+                  const char* who);
 
   mutable rootio::ttree_writer _tree;
 
