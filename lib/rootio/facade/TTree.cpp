@@ -216,10 +216,18 @@ TBranch* TTree::BranchElement(const char* name, char code, Int_t bufsize, Int_t 
 Int_t TTree::Fill() {
   Attach();
   const std::int64_t before = _tree.bytes_filled();
+  bool whole = true;
   for (std::size_t i = 0; i < _columns.size(); ++i) {
     const column& c = _columns[i];
     if (c.fill) {
-      c.fill(_tree, i);
+      if (!c.fill(_tree, i)) {
+        whole = false;
+        std::cerr << "Error in <TTree::Fill>: tree " << GetName() << ", branch '"
+                  << _tree.branch(i).name << "', entry " << _tree.entries()
+                  << ": the value takes more than a basket can hold (1 GiB); it is stored "
+                     "empty"
+                  << std::endl;
+      }
     } else if (c.plain) {
       _tree.set(i, c.address);
     } else {
@@ -227,7 +235,7 @@ Int_t TTree::Fill() {
     }
   }
   _tree.end_entry();
-  return static_cast<Int_t>(_tree.bytes_filled() - before);
+  return whole ? static_cast<Int_t>(_tree.bytes_filled() - before) : -1;
 }
 
 // Both names go into every basket's key header, whose length is a 16-bit number.

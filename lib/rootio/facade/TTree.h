@@ -69,7 +69,8 @@ public:
   template <class T>
   TBranch* Branch(const char* name, T** address, Int_t bufsize = 32000, Int_t splitlevel = 99);
   /// Adds one entry: every branch's value as its address holds it now. Returns the bytes
-  /// added.
+  /// added; -1 when a std::vector or std::string was too large for a basket (1 GiB), said on
+  /// standard error and stored empty.
   virtual Int_t Fill();
   Long64_t GetEntries() const { return _tree.entries(); }
   Int_t GetNbranches() const { return static_cast<Int_t>(_tree.branch_count()); }
@@ -111,7 +112,8 @@ protected:
   mutable rootio::ttree_writer _tree;
 
 private:
-  using filler = std::function<void(rootio::ttree_writer&, std::size_t)>;
+  /// Fills the entry of branch i; false when it had to be stored empty (too large).
+  using filler = std::function<bool(rootio::ttree_writer&, std::size_t)>;
   /// The checks every Branch makes; "" when the branch may be added, else why not.
   std::string CannotBranch(const std::string& name, bool address) const;
   TBranch* RefuseBranch(const std::string& name, const std::string& why) const;
@@ -142,7 +144,7 @@ TBranch* TTree::Branch(const char* name, T* address, Int_t bufsize, Int_t splitl
     }
     return BranchElement(name, 0, bufsize, splitlevel,
                          [address](rootio::ttree_writer& w, std::size_t i) {
-                           w.fill_string(i, address->data(), address->size());
+                           return w.fill_string(i, address->data(), address->size());
                          });
   } else {
     constexpr char values = rootio_types::vector_letter<T>::value;
@@ -155,9 +157,9 @@ TBranch* TTree::Branch(const char* name, T* address, Int_t bufsize, Int_t splitl
         name, values, bufsize, splitlevel, [address](rootio::ttree_writer& w, std::size_t i) {
           if constexpr (values == 'O') {
             const std::vector<unsigned char> bytes(address->begin(), address->end());
-            w.fill_vector(i, bytes.data(), bytes.size());
+            return w.fill_vector(i, bytes.data(), bytes.size());
           } else {
-            w.fill_vector(i, address->data(), address->size());
+            return w.fill_vector(i, address->data(), address->size());
           }
         });
   }
@@ -176,16 +178,16 @@ TBranch* TTree::Branch(const char* name, T** address, Int_t bufsize, Int_t split
       name, values, bufsize, splitlevel, [address](rootio::ttree_writer& w, std::size_t i) {
         const T* object = *address;
         if constexpr (text) {
-          w.fill_string(i, object == nullptr ? "" : object->data(),
-                        object == nullptr ? 0 : object->size());
+          return w.fill_string(i, object == nullptr ? "" : object->data(),
+                               object == nullptr ? 0 : object->size());
         } else if constexpr (values == 'O') {
           const std::vector<unsigned char> bytes =
               object == nullptr ? std::vector<unsigned char>{}
                                 : std::vector<unsigned char>(object->begin(), object->end());
-          w.fill_vector(i, bytes.data(), bytes.size());
+          return w.fill_vector(i, bytes.data(), bytes.size());
         } else {
-          w.fill_vector(i, object == nullptr ? nullptr : object->data(),
-                        object == nullptr ? 0 : object->size());
+          return w.fill_vector(i, object == nullptr ? nullptr : object->data(),
+                               object == nullptr ? 0 : object->size());
         }
       });
 }

@@ -294,8 +294,12 @@ void ttree_writer::count(std::size_t place, tleaf_model& leaf, const unsigned ch
   leaf.maximum = std::max(leaf.maximum, static_cast<double>(v)); // as ROOT keeps a count's
 }
 
-void ttree_writer::fill_vector(std::size_t i, const void* values, std::size_t n) {
+bool ttree_writer::fill_vector(std::size_t i, const void* values, std::size_t n) {
   const std::size_t size = _sizes[i];
+  const bool fits = n <= (max_entry_bytes - 10) / size;
+  if (!fits) {
+    n = 0;
+  }
   const bool boolean = std::strcmp(_model.branches[i].element_class.c_str(), "vector<bool>") == 0;
   const auto* p = static_cast<const unsigned char*>(values);
   _entry.clear();
@@ -309,13 +313,19 @@ void ttree_writer::fill_vector(std::size_t i, const void* values, std::size_t n)
     put_value(_entry, p + k * size, size, boolean);
   }
   append(i, _entry);
+  return fits;
 }
 
-void ttree_writer::fill_string(std::size_t i, const char* text, std::size_t n) {
+bool ttree_writer::fill_string(std::size_t i, const char* text, std::size_t n) {
+  const bool fits = n <= max_entry_bytes - 5;
+  if (!fits) {
+    n = 0;
+  }
   _entry.clear();
   put_length(_entry, n);
   _entry.insert(_entry.end(), text, text + n);
   append(i, _entry);
+  return fits;
 }
 
 void ttree_writer::append(std::size_t i, const std::vector<std::uint8_t>& entry) {

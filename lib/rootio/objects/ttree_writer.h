@@ -68,9 +68,13 @@ public:
   /// in this entry (none when negative), a C string up to its terminating 0.
   void fill_leaves(std::size_t i, const void* address);
   /// The entry of a vector branch: n values of its kind, in memory order (a bool one byte).
-  void fill_vector(std::size_t i, const void* values, std::size_t n);
-  /// The entry of a string branch.
-  void fill_string(std::size_t i, const char* text, std::size_t n);
+  /// False, with the entry stored empty, when it would take more than max_entry_bytes.
+  bool fill_vector(std::size_t i, const void* values, std::size_t n);
+  /// The entry of a string branch; false, with the entry stored empty, when it would take more
+  /// than max_entry_bytes.
+  bool fill_string(std::size_t i, const char* text, std::size_t n);
+  /// The most bytes one entry of a vector or string takes: its byte count must stay below 1 GiB.
+  static constexpr std::size_t max_entry_bytes = 0x3FFF0000;
   /// Ends the entry: every branch has been set.
   void end_entry();
   std::int64_t entries() const { return _model.entries; }
