@@ -135,33 +135,31 @@ private:
 template <class T>
 TBranch* TTree::Branch(const char* name, T* address, Int_t bufsize, Int_t splitlevel) {
   constexpr char code = rootio_types::letter<T>::value;
+  constexpr char values = rootio_types::vector_letter<T>::value;
+  constexpr bool text = std::is_same_v<T, std::string>;
+  static_assert(code != 0 || values != 0 || text,
+                "TTree::Branch takes a basic type, a std::vector of one or a std::string; give "
+                "other objects a leaf list");
   if constexpr (code != 0) {
     const std::string list = std::string(name == nullptr ? "" : name) + "/" + code;
     return Branch(name, static_cast<void*>(address), list.c_str(), bufsize);
-  } else if constexpr (std::is_same_v<T, std::string>) {
-    if (address == nullptr) {
-      return BranchElement(name, 0, bufsize, splitlevel, {});
-    }
-    return BranchElement(name, 0, bufsize, splitlevel,
-                         [address](rootio::ttree_writer& w, std::size_t i) {
-                           return w.fill_string(i, address->data(), address->size());
-                         });
-  } else {
-    constexpr char values = rootio_types::vector_letter<T>::value;
-    static_assert(values != 0, "TTree::Branch takes a basic type, a std::vector of one or a "
-                               "std::string; give other objects a leaf list");
+  } else if constexpr (text || values != 0) {
     if (address == nullptr) {
       return BranchElement(name, values, bufsize, splitlevel, {});
     }
     return BranchElement(
         name, values, bufsize, splitlevel, [address](rootio::ttree_writer& w, std::size_t i) {
-          if constexpr (values == 'O') {
+          if constexpr (text) {
+            return w.fill_string(i, address->data(), address->size());
+          } else if constexpr (values == 'O') {
             const std::vector<unsigned char> bytes(address->begin(), address->end());
             return w.fill_vector(i, bytes.data(), bytes.size());
           } else {
             return w.fill_vector(i, address->data(), address->size());
           }
         });
+  } else {
+    return nullptr; // not compiled: the assertion above says why
   }
 }
 
@@ -171,23 +169,27 @@ TBranch* TTree::Branch(const char* name, T** address, Int_t bufsize, Int_t split
   constexpr char values = rootio_types::vector_letter<T>::value;
   static_assert(text || values != 0, "TTree::Branch through a pointer takes a std::vector of a "
                                      "basic type or a std::string");
-  if (address == nullptr) {
-    return BranchElement(name, values, bufsize, splitlevel, {});
+  if constexpr (text || values != 0) {
+    if (address == nullptr) {
+      return BranchElement(name, values, bufsize, splitlevel, {});
+    }
+    return BranchElement(
+        name, values, bufsize, splitlevel, [address](rootio::ttree_writer& w, std::size_t i) {
+          const T* object = *address;
+          if constexpr (text) {
+            return w.fill_string(i, object == nullptr ? "" : object->data(),
+                                 object == nullptr ? 0 : object->size());
+          } else if constexpr (values == 'O') {
+            const std::vector<unsigned char> bytes =
+                object == nullptr ? std::vector<unsigned char>{}
+                                  : std::vector<unsigned char>(object->begin(), object->end());
+            return w.fill_vector(i, bytes.data(), bytes.size());
+          } else {
+            return w.fill_vector(i, object == nullptr ? nullptr : object->data(),
+                                 object == nullptr ? 0 : object->size());
+          }
+        });
+  } else {
+    return nullptr; // not compiled: the assertion above says why
   }
-  return BranchElement(
-      name, values, bufsize, splitlevel, [address](rootio::ttree_writer& w, std::size_t i) {
-        const T* object = *address;
-        if constexpr (text) {
-          return w.fill_string(i, object == nullptr ? "" : object->data(),
-                               object == nullptr ? 0 : object->size());
-        } else if constexpr (values == 'O') {
-          const std::vector<unsigned char> bytes =
-              object == nullptr ? std::vector<unsigned char>{}
-                                : std::vector<unsigned char>(object->begin(), object->end());
-          return w.fill_vector(i, bytes.data(), bytes.size());
-        } else {
-          return w.fill_vector(i, object == nullptr ? nullptr : object->data(),
-                               object == nullptr ? 0 : object->size());
-        }
-      });
 }
