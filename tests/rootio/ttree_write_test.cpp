@@ -1,6 +1,6 @@
 // Trees as students write them: the baskets, branch records and StreamerInfo of std::vector and
-// std::string branches against the bytes ROOT 6.20/04 writes for the same entries, and the
-// bookkeeping of counted arrays, leaf lists and C strings.
+// std::string branches, C strings, fixed and counted arrays against the bytes ROOT writes for the
+// same entries (6.20/04 and 6.08/06), and the bookkeeping of counted arrays and leaf lists.
 #include "TNtupleD.h"
 #include "TTree.h"
 #include "registry.h"
@@ -9,8 +9,10 @@
 #include "ttree_writer.h"
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -284,4 +286,62 @@ TEST(TreeWriting, OversizedVectorOrStringIsStoredEmpty) {
   EXPECT_EQ(std::vector<std::uint8_t>(out[0].data.begin(), out[0].data.begin() + 10),
             bytes({0x40, 0, 0, 6, 0, 9, 0, 0, 0, 0}));
   EXPECT_EQ(out[1].data.front(), 0);
+}
+
+// The tree "tree" of uproot-small-flat-tree.root (ROOT 6.08/06), 100 entries: Str "evt-000" ...,
+// ArrayInt32[10] all k, N = k % 10, SliceInt32[N] and SliceFloat64[N] all k. Each basket's
+// bytes, values and offset table, are ROOT's (their CRC-32 taken from that file).
+TEST(TreeWriting, CStringsFixedAndCountedArraysAreRootsBytes) {
+  rootio::ttree_writer w("tree", "my tree title", false);
+  const auto kind = [](char c) { return rootio::leaf_kind_of(c); };
+  w.add_leaf_branch("Str", "Str/C", {{kind('C'), "Str", "Str", 1, -1}});
+  w.add_leaf_branch("ArrayInt32", "ArrayInt32[10]/I",
+                    {{kind('I'), "ArrayInt32", "ArrayInt32[10]", 10, -1}});
+  w.add_branch("N", *kind('I'));
+  w.add_leaf_branch("SliceInt32", "SliceInt32[N]/I",
+                    {{kind('I'), "SliceInt32", "SliceInt32[N]", 1, w.find_leaf("N")}});
+  w.add_leaf_branch("SliceFloat64", "SliceFloat64[N]/D",
+                    {{kind('D'), "SliceFloat64", "SliceFloat64[N]", 1, w.find_leaf("N")}});
+  std::vector<basket> out;
+  w.set_sink(keep(out), 0);
+  for (int k = 0; k < 100; ++k) {
+    char str[16];
+    std::snprintf(str, sizeof str, "evt-%03d", k);
+    w.fill_leaves(0, str);
+    Int_t array[10];
+    Double_t doubles[10];
+    for (int j = 0; j < 10; ++j) {
+      array[j] = k;
+      doubles[j] = k;
+    }
+    w.fill_leaves(1, array);
+    const Int_t n = k % 10;
+    w.set(2, &n);
+    w.fill_leaves(3, array);
+    w.fill_leaves(4, doubles);
+    w.end_entry();
+  }
+  ASSERT_TRUE(w.flush());
+  struct root_basket {
+    const char* branch;
+    std::size_t size;
+    unsigned long crc;
+  };
+  const root_basket root[] = {{"Str", 1208, 0xf57483b8},
+                              {"ArrayInt32", 4000, 0x8c980435},
+                              {"N", 400, 0x412ec05d},
+                              {"SliceInt32", 2208, 0xa7e47ca1},
+                              {"SliceFloat64", 4008, 0x5784b667}};
+  ASSERT_EQ(out.size(), 5U);
+  for (std::size_t i = 0; i < 5; ++i) {
+    SCOPED_TRACE(root[i].branch);
+    EXPECT_EQ(out[i].header.branch, root[i].branch);
+    ASSERT_EQ(out[i].data.size(), root[i].size);
+    EXPECT_EQ(crc32(0, out[i].data.data(), static_cast<uInt>(out[i].data.size())), root[i].crc);
+  }
+  // ROOT's bookkeeping of the same: the longest string plus one, the largest count
+  EXPECT_EQ(w.branch(0).leaves[0].len, 8);
+  EXPECT_EQ(w.branch(0).entry_offset_len, 400);
+  EXPECT_EQ(w.branch(2).leaves[0].maximum, 9.0);
+  EXPECT_EQ(out[3].header.last, 77 + 1800);
 }
