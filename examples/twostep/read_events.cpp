@@ -27,7 +27,7 @@
 
 namespace {
 
-constexpr int largest_event = 999; ///< write_events' limit on the particles of an event
+constexpr int largest_event = 999;  ///< write_events' limit on the particles of an event
 constexpr double muon_mass = 0.106; ///< GeV
 
 // The mass of the leading (highest pt) mu+ and mu- of an event; -1 without such a pair.
@@ -103,13 +103,13 @@ int main(int argc, char** argv) {
   long mismatched = 0; // events whose esum is not the sum of their energies
   while (reader.Next()) {
     for (std::size_t k = 0; k < px.GetSize(); ++k) {
-      pt->Fill(std::hypot(px[k], py[k]));
+      pt->Fill(std::hypot(static_cast<double>(px[k]), static_cast<double>(py[k])));
     }
     double sum = 0.0;
     for (const float e : *energies) {
-      sum += e;
+      sum += static_cast<double>(e);
     }
-    if (std::fabs(sum - *esum) > 1e-3 * std::fabs(sum) + 1e-3) {
+    if (std::fabs(sum - static_cast<double>(*esum)) > 1e-3 * std::fabs(sum) + 1e-3) {
       ++mismatched;
     }
   }

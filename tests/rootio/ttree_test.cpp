@@ -3,6 +3,7 @@
 // structural check on trees of the older layout (TTree 19, TBranch 12) and on damaged tables.
 #include "TFile.h"
 #include "TNtuple.h"
+#include "TNtupleD.h"
 #include "TTree.h"
 #include "check.h"
 #include "compress.h"
@@ -192,7 +193,7 @@ TEST(TTree, BasketsTakeAtMostTheBasketSize) {
 }
 
 // A tree without entries has its branches and no basket; a TNtuple's columns are float
-// branches titled by their bare names, in the order of the list.
+// branches titled by their bare names, in the order of the list, a TNtupleD's double ones.
 TEST(TTree, EmptyTreeAndNtupleOfThreeColumns) {
   const q7test::scratch_folder dir("ttree-test");
   const std::string path = dir / "small.root";
@@ -209,6 +210,10 @@ TEST(TTree, EmptyTreeAndNtupleOfThreeColumns) {
     const Float_t row[] = {4.0F, 5.0F, 6.0F};
     nt.Fill(row);
     nt.Fill(7.0F);
+    TNtupleD ntd("ntd", "doubles", "a:b");
+    ntd.Fill(0.1, 1e300);
+    const Double_t drow[] = {-1.0 / 3, 5e-324};
+    ntd.Fill(drow);
     f.Write();
   }
   rootio::ttree_model m;
@@ -232,8 +237,19 @@ TEST(TTree, EmptyTreeAndNtupleOfThreeColumns) {
       EXPECT_EQ(got[r][c].d, want[r][c]) << r << "," << c;
     }
   }
+  const rows doubles = read_rows(path, "ntd", &m);
+  EXPECT_TRUE(m.ntuple && m.ntupled);
+  ASSERT_EQ(m.branches.size(), 2U);
+  EXPECT_EQ(m.branches[1].title, "b");
+  EXPECT_STREQ(m.branches[1].leaves[0].kind->cls.name, "TLeafD");
+  ASSERT_EQ(doubles.size(), 2U);
+  EXPECT_EQ(doubles[0][0].d, 0.1);
+  EXPECT_EQ(doubles[0][1].d, 1e300);
+  EXPECT_EQ(doubles[1][0].d, -1.0 / 3);
+  EXPECT_EQ(doubles[1][1].d, 5e-324);
   const rootio::reader file(path);
   EXPECT_EQ(file.find("nt")->class_name, "TNtuple");
+  EXPECT_EQ(file.find("ntd")->class_name, "TNtupleD");
   const rootio::check_report r = rootio::check_file(path);
   EXPECT_TRUE(r.problems.empty()) << joined(r.problems);
   EXPECT_TRUE(r.warnings.empty()) << joined(r.warnings);

@@ -54,7 +54,7 @@ struct entry {
   rootio::histogram sum;
   std::string first_input;
   bool is_tree = false;
-  std::string tree_class; ///< TTree or TNtuple
+  std::string tree_class; ///< TTree, TNtuple or TNtupleD
   std::vector<tree_branch> branches;
   std::int64_t entries = 0;         ///< a tree's, over the inputs so far
   std::vector<std::string> sources; ///< a tree's inputs, in order
@@ -481,7 +481,10 @@ void set_value(rootio::ttree_writer& w, std::size_t i, const rootio::leaf_kind& 
 bool append_tree(rootio::file& f, int dir, const entry& t, std::string& error) {
   const std::size_t slash = t.path.rfind('/');
   rootio::ttree_writer w(slash == std::string::npos ? t.path : t.path.substr(slash + 1), t.title,
-                         t.tree_class == "TNtuple");
+                         t.tree_class != "TTree");
+  if (t.tree_class == "TNtupleD") {
+    w.set_ntupled();
+  }
   for (const tree_branch& b : t.branches) {
     w.add_branch(b.name, *b.kind, b.basket_size);
   }

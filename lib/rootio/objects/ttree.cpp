@@ -137,7 +137,8 @@ keyed_object ttree_object(ttree_model t) {
 }
 
 bool is_tree_class(const std::string& class_name) {
-  return class_name == ttree_class.name || class_name == tntuple_class.name;
+  return class_name == ttree_class.name || class_name == tntuple_class.name ||
+         class_name == tntupled_class.name;
 }
 
 void read_ttree(rbuffer& in, const std::string& class_name, ttree_model& out,
@@ -146,12 +147,15 @@ void read_ttree(rbuffer& in, const std::string& class_name, ttree_model& out,
     in.fail("class " + shown(class_name) + " is not a tree (TTree, TNtuple)");
     return;
   }
-  out.ntuple = class_name == tntuple_class.name;
+  out.ntupled = class_name == tntupled_class.name;
+  out.ntuple = out.ntupled || class_name == tntuple_class.name;
   rframe ntuple;
   if (out.ntuple) {
-    ntuple = read_frame(in, "TNtuple");
-    if (in.ok() && ntuple.version != 2) {
-      in.fail("TNtuple version " + std::to_string(ntuple.version) + " is not read");
+    const root_class& cls = out.ntupled ? tntupled_class : tntuple_class;
+    ntuple = read_frame(in, cls.name);
+    if (in.ok() && ntuple.version != cls.version) {
+      in.fail(std::string(cls.name) + " version " + std::to_string(ntuple.version) +
+              " is not read");
       return;
     }
   }
@@ -225,7 +229,7 @@ void read_ttree(rbuffer& in, const std::string& class_name, ttree_model& out,
     skip_frame(in, frame, "TTree");
   }
   if (out.ntuple && in.ok()) {
-    skip_frame(in, ntuple, "TNtuple");
+    skip_frame(in, ntuple, out.ntupled ? tntupled_class.name : tntuple_class.name);
   }
 }
 

@@ -54,7 +54,7 @@ std::vector<std::string> ttree_classes(const ttree_model& t);
 /// The tree as a file stores it, under its name and title.
 keyed_object ttree_object(ttree_model t);
 
-/// TTree, TNtuple: the tree classes the reader decodes.
+/// TTree, TNtuple, TNtupleD: the tree classes the reader decodes.
 bool is_tree_class(const std::string& class_name);
 /// Limits of what a tree record may make the reader allocate.
 struct tree_limits {
