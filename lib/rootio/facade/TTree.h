@@ -105,7 +105,7 @@ protected:
   bool FitsBasketKey(const std::string& branch) const;
   /// An ntuple's columns, one of the kind per ':'-separated name of varlist; an empty name or
   /// one given twice is refused on standard error (as "Error in <who::who>"), the columns
-  /// before it stay.
+  /// before it stay. Not in ROOT.
   void AddColumns(const char* varlist, const rootio::leaf_kind& kind, Int_t bufsize,
                   const char* who);
 
