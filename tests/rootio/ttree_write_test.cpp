@@ -345,3 +345,36 @@ TEST(TreeWriting, CStringsFixedAndCountedArraysAreRootsBytes) {
   EXPECT_EQ(w.branch(2).leaves[0].maximum, 9.0);
   EXPECT_EQ(out[3].header.last, 77 + 1800);
 }
+
+// A tree filled before it has a file keeps its full baskets, offset tables and all, and stores
+// them in order once a sink is given.
+TEST(TreeWriting, BasketsMadeBeforeTheSinkWaitWhole) {
+  rootio::ttree_writer w("t", "", false);
+  w.add_vector_branch("v", *rootio::leaf_kind_of('I'), 200);
+  std::vector<int> v;
+  for (int k = 0; k < 40; ++k) {
+    v.assign(static_cast<std::size_t>(k % 5), k);
+    ASSERT_TRUE(w.fill_vector(0, v.data(), v.size()));
+    w.end_entry();
+  }
+  std::vector<basket> out;
+  w.set_sink(keep(out), 0);
+  ASSERT_TRUE(w.flush());
+  ASSERT_GT(out.size(), 3U);
+  const auto& b = w.branch(0);
+  EXPECT_EQ(b.write_basket, static_cast<std::int32_t>(out.size()));
+  std::int64_t first = 0;
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    SCOPED_TRACE(i);
+    const basket& k = out[i];
+    EXPECT_EQ(b.basket_entry[i], first);
+    EXPECT_LE(k.header.keylen() + k.header.objlen, 200);
+    // the table's length is the entries plus one, and its first start is right after the key
+    const std::size_t table = static_cast<std::size_t>(k.header.last - k.header.keylen());
+    ASSERT_LT(table + 8, k.data.size());
+    EXPECT_EQ(k.data[table + 3], k.header.nevbuf + 1);
+    EXPECT_EQ(k.data[table + 7], k.header.keylen());
+    first += k.header.nevbuf;
+  }
+  EXPECT_EQ(first, 40);
+}
