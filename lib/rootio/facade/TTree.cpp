@@ -274,6 +274,9 @@ void TTree::AddColumns(const char* varlist, const rootio::leaf_kind& kind, Int_t
 }
 
 TBranch* TTree::GetBranch(const char* name) {
+  if (_reading) {
+    return ReadingBranch(name == nullptr ? "" : name);
+  }
   // a TNtuple's branches are the writer's alone until asked for
   while (_branches.size() < _tree.branch_count()) {
     _branches.emplace_back(new TBranch(this, _branches.size()));

@@ -9,6 +9,7 @@
 #include "tlist.h"
 #include "tobjarray.h"
 #include "tobject.h"
+#include "tobjstring.h"
 #include "tprofile.h"
 #include "ttree.h"
 
@@ -69,6 +70,7 @@ const std::vector<class_model>& class_models() {
       {vector_float_class, [] { return describe_vector_of(*leaf_kind_of('F')); }, nullptr, true},
       {vector_double_class, [] { return describe_vector_of(*leaf_kind_of('D')); }, nullptr, true},
       {vector_bool_class, [] { return describe_vector_of(*leaf_kind_of('O')); }, nullptr, true},
+      {tobjstring_class, describe_tobjstring, nullptr, false},
   };
   return models;
 }
