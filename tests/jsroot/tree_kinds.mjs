@@ -1,7 +1,7 @@
 // Has write_tree_kinds write its trees and reads them back through JSROOT's TSelector: the branch
 // and leaf classes, the type letters' unsigned flags, the count leaves, the classes described in
-// the StreamerInfo, and every value of every entry against the formula it was written from. Any
-// warning JSROOT prints fails the run.
+// the StreamerInfo, and every value of every entry against the formula it was written from; then
+// the same values through q7root print --json. Any warning JSROOT prints fails the run.
 // Usage: node tree_kinds.mjs WRITE_TREE_KINDS Q7ROOT WORKDIR      (exit 0 pass, 1 fail, 77 skipped)
 import { spawnSync } from 'node:child_process';
 import { mkdirSync, rmSync } from 'node:fs';
@@ -161,4 +161,43 @@ try {
 // the file is sound by the structural check as well
 const checked = spawnSync(q7root, ['check', path]);
 check('q7root check status', checked.status, 0);
+
+// and q7root print --json reads every value as JSROOT does: a leaf list as one column per leaf
+// ("ev.e"), a fixed array of two dimensions as a list of lists, a bool as 0 or 1
+const columns = name => {
+  const want = branches[name][2];
+  if (name === 'ev') {
+    return Object.fromEntries(['e', 'px', 'py', 'q', 'flag'].map(l => [`ev.${l}`, k => want(k)[l]]));
+  }
+  if (name === 'm23') return { m23: k => [want(k).slice(0, 3), want(k).slice(3)] };
+  if (name === 'vO') return { vO: k => (want(k) ? 1 : 0) };
+  return { [name]: want };
+};
+for (const tree of ['kinds', 'ntd']) {
+  const r = spawnSync(q7root, ['print', path, tree, '--json'], { maxBuffer: 1 << 28 });
+  check(`q7root print ${tree} --json status`, r.status, 0);
+  check(`q7root print ${tree} --json standard error`, r.stderr.toString(), '');
+  let json = {};
+  try {
+    json = JSON.parse(r.stdout.toString());
+  } catch (e) {
+    failures.push(`q7root print ${tree} --json is no JSON: ${e.message}`);
+  }
+  const wanted = tree === 'ntd'
+    ? { a: k => k / 3, b: k => -k * 1e10, c: k => (k === 0 ? 0 : 1 / k) }
+    : Object.assign({}, ...Object.keys(branches).map(columns));
+  check(`q7root ${tree}: entries`, json.entries, entries);
+  check(`q7root ${tree}: columns`, Object.keys(json.columns ?? {}).join(' '), Object.keys(wanted).join(' '));
+  for (const [name, want] of Object.entries(wanted)) {
+    const got = json.columns?.[name] ?? [];
+    for (let k = 0; k < entries && failures.length < 50; ++k) {
+      // JSON gives a float as the shortest decimal that reads back to it
+      const value = typeof got[k] === 'number' && ['vF', 'ev.px', 'ev.py'].includes(name)
+        ? Math.fround(got[k]) : got[k];
+      if (!same(value, want(k))) {
+        failures.push(`q7root ${tree} entry ${k} ${name}: ${show(got[k])}, want ${show(want(k))}`);
+      }
+    }
+  }
+}
 finish('every kind of branch reads back through JSROOT as written');
