@@ -1,6 +1,7 @@
 // Trees written basket by basket and read back: every leaf type across several baskets, the
 // basket size rule, an empty tree, a TNtuple of three columns, the leaf lists refused, and the
 // structural check on trees of the older layout (TTree 19, TBranch 12) and on damaged tables.
+#include "TChain.h"
 #include "TFile.h"
 #include "TNtuple.h"
 #include "TNtupleD.h"
@@ -788,4 +789,58 @@ TEST(TTree, TreeThatIsNotFlatIsNamedNotBlamed) {
   EXPECT_TRUE(r.problems.empty()) << joined(r.problems);
   ASSERT_EQ(r.warnings.size(), 1U) << joined(r.warnings);
   EXPECT_NE(r.warnings[0].find("its baskets are not followed"), std::string::npos);
+}
+
+// A TNtupleD comes back through Get as itself, its columns in GetArgs; a tree read from a file,
+// and a TChain, take no new branches and no entries: each call says so and changes nothing.
+TEST(TTree, TreesReadFromAFileTakeNoBranchesOrEntries) {
+  const q7test::scratch_folder dir("ttree-test");
+  const std::string path = dir / "read.root";
+  {
+    TFile f(path.c_str(), "RECREATE");
+    TNtupleD nt("ntd", "doubles", "a:b");
+    nt.Fill(0.1, -2.5);
+    nt.Fill(1e300, 5e-324);
+    TNtuple nf("ntf", "floats", "x");
+    nf.Fill(1.5F);
+    f.Write();
+  }
+  TFile f(path.c_str());
+  auto* ntd = f.Get<TNtupleD>("ntd");
+  ASSERT_NE(ntd, nullptr);
+  EXPECT_STREQ(ntd->ClassName(), "TNtupleD");
+  ASSERT_EQ(ntd->GetNvar(), 2);
+  ASSERT_EQ(ntd->GetEntries(), 2);
+  ntd->GetEntry(1);
+  EXPECT_EQ(ntd->GetArgs()[0], 1e300);
+  EXPECT_EQ(ntd->GetArgs()[1], 5e-324);
+  auto* ntf = f.Get<TNtuple>("ntf");
+  ASSERT_NE(ntf, nullptr);
+  Double_t x = 0;
+  {
+    capture_stderr err;
+    EXPECT_EQ(ntd->Branch("c", &x, "c/D"), nullptr);
+    EXPECT_NE(err.str().find("Error in <TTree::Branch>: tree ntd, branch 'c': the tree is read "
+                             "from a file"),
+              std::string::npos)
+        << err.str();
+  }
+  for (TTree* t : std::initializer_list<TTree*>{ntd, ntf}) {
+    capture_stderr err;
+    EXPECT_EQ(t->Fill(), -1);
+    EXPECT_NE(err.str().find("is read from a file and takes no entries"), std::string::npos)
+        << err.str();
+    EXPECT_EQ(t->GetEntries(), t == ntd ? 2 : 1);
+  }
+  {
+    capture_stderr err;
+    EXPECT_EQ(ntf->Fill(2.5F), -1);
+    EXPECT_EQ(ntd->Fill(1.0, 2.0), -1);
+  }
+  TChain chain("ntd");
+  ASSERT_EQ(chain.Add(path.c_str()), 1);
+  capture_stderr err;
+  EXPECT_EQ(chain.Branch("y", &x, "y/D"), nullptr);
+  EXPECT_EQ(chain.Fill(), -1);
+  EXPECT_EQ(chain.GetEntries(), 2);
 }

@@ -26,6 +26,9 @@ Int_t TNtuple::Fill(Float_t x0, Float_t x1, Float_t x2, Float_t x3, Float_t x4, 
 }
 
 Int_t TNtuple::Fill() {
+  if (ReadOnly()) {
+    return -1;
+  }
   Attach();
   for (std::size_t i = 0; i < _args.size(); ++i) {
     _tree.set(i, &_args[i]);

@@ -27,6 +27,9 @@ Int_t TNtupleD::Fill(Double_t x0, Double_t x1, Double_t x2, Double_t x3, Double_
 }
 
 Int_t TNtupleD::Fill() {
+  if (ReadOnly()) {
+    return -1;
+  }
   Attach();
   for (std::size_t i = 0; i < _args.size(); ++i) {
     _tree.set(i, &_args[i]);

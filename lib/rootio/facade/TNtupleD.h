@@ -3,6 +3,7 @@
 
 #include "TTree.h"
 
+#include <memory>
 #include <vector>
 
 class TNtupleD : public TTree {
@@ -28,5 +29,9 @@ public:
   const char* ClassName() const override { return "TNtupleD"; }
 
 private:
+  friend class TTree; // reads a TNtupleD key through the constructor below
+  /// A TNtupleD read from a file: every column bound to GetArgs()'s values.
+  TNtupleD(reading_tag, std::unique_ptr<rootio::tree_reading> reading);
+
   std::vector<Double_t> _args;
 };

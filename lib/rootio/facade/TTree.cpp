@@ -83,6 +83,10 @@ TTree::TTree(const char* name, const char* title, ntuple_tag)
 TTree::~TTree() = default;
 
 std::string TTree::CannotBranch(const std::string& name, bool address) const {
+  if (_reading || std::strcmp(ClassName(), "TChain") == 0) {
+    return "the tree is read from a file; branches are added to a new tree, made while a file "
+           "opened with \"RECREATE\" is the current directory";
+  }
   if (name.empty()) {
     return "the branch needs a name";
   }
@@ -213,7 +217,21 @@ TBranch* TTree::BranchElement(const char* name, char code, Int_t bufsize, Int_t 
   return Added();
 }
 
+bool TTree::ReadOnly() const {
+  if (!_reading && std::strcmp(ClassName(), "TChain") != 0) {
+    return false;
+  }
+  std::cerr << "Error in <" << ClassName() << "::Fill>: " << GetName()
+            << " is read from a file and takes no entries; fill a new tree, made while a file "
+               "opened with \"RECREATE\" is the current directory"
+            << std::endl;
+  return true;
+}
+
 Int_t TTree::Fill() {
+  if (ReadOnly()) {
+    return -1;
+  }
   Attach();
   const std::int64_t before = _tree.bytes_filled();
   bool whole = true;

@@ -187,6 +187,9 @@ protected:
   /// before it stay. Not in ROOT.
   void AddColumns(const char* varlist, const rootio::leaf_kind& kind, Int_t bufsize,
                   const char* who);
+  /// A tree read from a file (or a TChain) takes no entries: true, said on standard error, for
+  /// one. Not in ROOT.
+  bool ReadOnly() const;
 
   mutable rootio::ttree_writer _tree;
 
