@@ -369,11 +369,13 @@ install(CODE "
   endif()
 " COMPONENT tools)
 
-# The lintian overrides of each package, where lintian looks for them.
+# q7ana's lintian overrides, each with its reason, where lintian looks for them (the library's
+# package needs none).
 install(FILES ${PROJECT_SOURCE_DIR}/cmake/debian/q7ana.lintian-overrides RENAME q7ana
         DESTINATION share/lintian/overrides COMPONENT tools)
-install(FILES ${PROJECT_SOURCE_DIR}/cmake/debian/libq7rootio-dev.lintian-overrides
-        RENAME libq7rootio-dev DESTINATION share/lintian/overrides COMPONENT dev)
+# The library's README, for those who have only the library's package.
+install(FILES ${PROJECT_SOURCE_DIR}/lib/rootio/README.md DESTINATION ${Q7_INSTALL_DEV_DOCDIR}
+        COMPONENT dev)
 
 # The docs as in the source tree: the README, the guides in docs/, and what they point to (the
 # examples, the library's README), so that their links hold in the installed folder too.

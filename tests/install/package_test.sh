@@ -104,7 +104,8 @@ done
 for f in bin/q7-config lib/libq7rootio.a include/q7/TFile.h include/q7/TH1F.h \
   lib/cmake/Q7/Q7Config.cmake lib/cmake/Q7/Q7ConfigVersion.cmake lib/cmake/Q7/Q7Targets.cmake \
   share/man/man1/q7-config.1.gz share/bash-completion/completions/q7-config \
-  share/doc/libq7rootio-dev/copyright share/doc/libq7rootio-dev/changelog.gz; do
+  share/doc/libq7rootio-dev/copyright share/doc/libq7rootio-dev/changelog.gz \
+  share/doc/libq7rootio-dev/README.md; do
   grep -qxF "/usr/$f" "$scratch/dev.list" || fail "libq7rootio-dev has no /usr/$f"
 done
 for f in include lib/cmake bin/q7-config; do
@@ -162,7 +163,7 @@ if [[ -d $modules ]]; then
 fi
 
 # lintian, Debian's package checker, on both packages: no error and no warning (what remains is
-# overridden, with its reason, in cmake/debian/*.lintian-overrides).
+# overridden, with its reason, in cmake/debian/q7ana.lintian-overrides).
 if command -v lintian >/dev/null; then
   start=$SECONDS
   lintian --fail-on error,warning "$tools_deb" "$dev_deb" >"$scratch/lintian.log" 2>&1 ||
