@@ -281,12 +281,15 @@ install(FILES ${PROJECT_SOURCE_DIR}/VERSION DESTINATION ${Q7_INSTALL_PRIVLIBDIR}
 # The node modules are taken as they are at install time, when there are any, without the
 # packages the lock file marks as development-only and without their own linters' settings;
 # their files are read-only data to node (the native module is loaded, not run), so none is
-# installed executable.
+# installed executable. JSROOT's wingding.ttf is Microsoft's Wingdings ("All Rights Reserved"),
+# which is not ours to pass on: it stays out (JSROOT needs it only for ROOT's text font 14 in
+# a PDF).
 install(CODE "
   set(src \"${PROJECT_SOURCE_DIR}/tools/q7plot\")
   if(EXISTS \"\${src}/node_modules\")
     set(excludes PATTERN .installed-from-lock EXCLUDE PATTERN .bin EXCLUDE
-                 REGEX \"/[.]eslintrc[^/]*$\" EXCLUDE)
+                 REGEX \"/[.]eslintrc[^/]*$\" EXCLUDE
+                 REGEX \"/node_modules/jsroot/fonts/wingding[.]ttf$\" EXCLUDE)
     file(READ \"\${src}/package-lock.json\" lock)
     string(JSON count ERROR_VARIABLE no_packages LENGTH \"\${lock}\" packages)
     if(NOT no_packages AND count GREATER 0)
