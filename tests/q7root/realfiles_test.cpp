@@ -230,6 +230,14 @@ TEST(RealFiles, DirectoriesOfEitherNameAreRead) {
   const run_result l = run({"ls", "-l", fixture("uproot-issue64.root")});
   EXPECT_NE(l.out.find("TDirectoryFile"), std::string::npos) << l.out;
 
+  // the facade finds them as ROOT does
+  TFile* f = TFile::Open(fixture("uproot-issue64.root").c_str());
+  ASSERT_NE(f, nullptr);
+  EXPECT_NE(f->GetDirectory("macros"), nullptr);
+  EXPECT_NE(f->GetDirectory("events"), nullptr);
+  f->Close();
+  delete f;
+
   // a tree in such a directory is found; where it cannot be printed, nothing is written before
   // the reason
   const run_result csv = run({"print", fixture("uproot-issue64.root"), "events/events", "--csv"});

@@ -7,6 +7,7 @@
 #include "TH2D.h"
 #include "TH2F.h"
 #include "TObject.h"
+#include "TTree.h"
 #include "reader.h"
 
 #include <cstring>
@@ -36,8 +37,14 @@ struct facade_class {
 
 // One line a class.
 const facade_class facade_classes[] = {
-    {"TH1F", read_as<TH1F>}, {"TH1D", read_as<TH1D>}, {"TH1I", read_as<TH1I>},
-    {"TH2F", read_as<TH2F>}, {"TH2D", read_as<TH2D>},
+    {"TH1F", read_as<TH1F>},
+    {"TH1D", read_as<TH1D>},
+    {"TH1I", read_as<TH1I>},
+    {"TH2F", read_as<TH2F>},
+    {"TH2D", read_as<TH2D>},
+    // trees: read by the tree reader until the registry's reader returns them too
+    {"TTree", TTree::Read},
+    {"TNtuple", TTree::Read},
 };
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "tlist.h"
 #include "tobjarray.h"
 #include "tobject.h"
+#include "tobjstring.h"
 #include "tprofile.h"
 #include "ttree.h"
 
@@ -49,6 +50,7 @@ const std::vector<class_model>& class_models() {
       {tleafd_class, [] { return describe_tleafx(*leaf_kind_of('D')); }, nullptr, true},
       {tleafo_class, [] { return describe_tleafx(*leaf_kind_of('O')); }, nullptr, true},
       {tobjarray_class, describe_tobjarray, nullptr, false},
+      {tobjstring_class, describe_tobjstring, nullptr, false},
   };
   return models;
 }

@@ -63,6 +63,7 @@ struct th1_layout : th1_stats {
   std::int16_t bar_offset = 0;
   std::int16_t bar_width = 1000;
   std::uint32_t functions_bits = on_heap | bit_use_rwlock;
+  std::string option; ///< fOption: the draw option kept with the histogram (SetOption)
   th1_cells contents; ///< nbins + 2 cells
 };
 /// The histogram's class, by the type of its cells.
@@ -267,6 +268,19 @@ struct bin_axis {
   axis_layout layout(const char* name) const;
 };
 
+/// TH1's kNoStats bit of fBits: SetStats(kFALSE), no statistics box when drawn.
+constexpr std::uint32_t bit_no_stats = 0x00000200;
+
+/// How a histogram is drawn, stored with it: its TAttLine, TAttFill and TAttMarker, whether the
+/// statistics box shows (the kNoStats bit) and the draw option fOption.
+struct hist_drawing {
+  att_line line;
+  att_fill fill;
+  att_marker marker;
+  bool no_stats = false;
+  std::string option;
+};
+
 /// What every histogram being filled has, whatever its cells: names, axes, the fill-time sums,
 /// fSumw2, and ROOT's arithmetic on them (statistics, errors, integrals, Scale, Add). The cells
 /// themselves are the derived class's, in their own type; they are reached here through the
@@ -344,6 +358,12 @@ public:
   /// fMaximum, fMinimum: -1111 for none.
   void set_maximum(double v) { _maximum = v; }
   void set_minimum(double v) { _minimum = v; }
+  double maximum_set() const { return _maximum; }
+  double minimum_set() const { return _minimum; }
+
+  /// The drawing attributes, written with the histogram and read back with it.
+  hist_drawing& drawing() { return _drawing; }
+  const hist_drawing& drawing() const { return _drawing; }
 
   /// Contents times c, squared weights times c*c (kept from then on unless nosw2), the sums
   /// likewise; the entries stay.
@@ -396,6 +416,7 @@ protected:
   double _maximum = -1111.0;
   double _minimum = -1111.0;
   std::vector<double> _sumw2; ///< ncells squared weights, or empty
+  hist_drawing _drawing;
 };
 
 /// The cells of a histogram in their own type: what TH1C/S/I/F/D, TH2F/D and TProfile add to
