@@ -130,6 +130,20 @@ export class picture {
     if (opts.title !== false)
       this.add_title(h.title);
     this.add_axes();
+    if (opts.gridx || opts.gridy)
+      this.add_grid(Boolean(opts.gridx), Boolean(opts.gridy));
+  }
+
+  /// ROOT's grid (SetGrid): dotted lines across the frame at the major ticks, under the drawing.
+  add_grid(gridx, gridy) {
+    let d = '';
+    if (gridx)
+      for (const t of (this.logx ? log_ticks(this.x_lo, this.x_hi) : ticks(this.x_lo, this.x_hi, 10)).major)
+        d += `M${round(this.fx(t.value))},${this.y0}V${this.y1}`;
+    if (gridy)
+      for (const t of this.y_ticks.major)
+        d += `M${this.x0},${round(this.fy(t.value))}H${this.x1}`;
+    this.shapes.push(`<path class="grid" d="${d}" fill="none" stroke="#000000" stroke-width="0.5" stroke-dasharray="1,3"/>`);
   }
 
   fx(v) {
@@ -691,7 +705,7 @@ export function paint_pad(items, size_px, opts) {
   const h = first.h;
   const f = parse_option(first.option);
   const logy = Boolean(opts.logy) && kind(h) !== 'th2';
-  const popts = { logy, logx: Boolean(opts.logx), title: opts.opt_title !== 0 };
+  const popts = { logy, logx: Boolean(opts.logx), gridx: opts.gridx, gridy: opts.gridy, title: opts.opt_title !== 0 };
   let p;
   if (kind(h) === null) {
     const [xr, yr] = other_painters.get(h.class).range(h, f, logy);
