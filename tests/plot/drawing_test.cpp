@@ -175,6 +175,10 @@ TEST_F(Drawing, PadsAreDividedChosenAndClearedAsInROOT) {
   c.Clear(); // the subpads Divide made go; gPad falls back to the canvas
   EXPECT_EQ(c.GetPad(1), nullptr);
   EXPECT_EQ(gPad, &c);
+  c.Divide(2, 1);
+  c.cd(2);
+  c.Close(); // gPad leaves the canvas, also from one of its pads
+  EXPECT_EQ(gPad, nullptr);
 }
 
 TEST_F(Drawing, SaveAsRootHoldsTheObjectsAndTheLayoutAndKeepsTheCurrentFile) {

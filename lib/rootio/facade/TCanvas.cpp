@@ -35,8 +35,12 @@ void TCanvas::SetCanvasSize(UInt_t ww, UInt_t wh) {
 void TCanvas::SetWindowSize(UInt_t, UInt_t) {}
 
 void TCanvas::Close(Option_t*) {
-  if (gPad != nullptr && gPad->GetMother() == nullptr ? gPad == this : false) {
-    SetCurrent(nullptr);
+  // gPad leaves the canvas when it is the canvas or one of its pads
+  for (TVirtualPad* pad = gPad; pad != nullptr; pad = pad->GetMother()) {
+    if (pad == this) {
+      SetCurrent(nullptr);
+      return;
+    }
   }
 }
 
