@@ -1,6 +1,7 @@
 // TCanvas: the top pad and its size.
 #include "TCanvas.h"
 
+#include <algorithm>
 #include <iostream>
 
 TCanvas::TCanvas() { Start("c1", "c1", 700, 500); }
