@@ -163,7 +163,7 @@ const tags = (svg, re) => [...svg.matchAll(re)].map(m => m[0]);
 {
   const flags = o => Object.entries(parse_option(o)).filter(([k, v]) => v && k !== 'plain').map(([k]) => k).sort().join(' ');
   const option_cases = [['', ''], ['HIST', 'hist'], ['e1 same', 'e e1 same'], ['TEXT', 'text'], ['COLZ TEXT', 'col colz text'],
-    ['LP', 'l p'], ['AP', 'a p'], ['hist same', 'hist same'], ['E', 'e'], ['BOX', 'box'], ['C', 'c']];
+    ['LP', 'l p'], ['AP', 'a p'], ['hist same', 'hist same'], ['E', 'e'], ['BOX', 'box'], ['C', 'c'], ['E2', 'e e2'], ['E3 SAME', 'e e3 same']];
   for (const [option, want] of option_cases)
     expect(flags(option) === want, `option "${option}": ${want || 'none'} (${flags(option)})`);
   expect(root_colour(632) === '#ff0000' && root_colour(602) === '#00009a' && root_colour(1) === '#000000' &&
