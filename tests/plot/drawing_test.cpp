@@ -232,6 +232,24 @@ TEST_F(Drawing, SaveAsRootHoldsTheObjectsAndTheLayoutAndKeepsTheCurrentFile) {
   data.Close();
 }
 
+TEST_F(Drawing, ACanvasWrittenIntoTheProgramsFileIsItsLayoutBesideItsHistograms) {
+  {
+    TFile out("own.root", "RECREATE");
+    auto* h = new TH1F("h", "h", 4, 0, 4); // belongs to the file
+    TCanvas c("picture", "p", 300, 200);
+    h->Draw("E1");
+    EXPECT_GT(c.Write(), 0);
+    out.Write();
+    out.Close();
+  }
+  EXPECT_NE(layout_in("own.root", "picture").find(R"({"object":"h","class":"TH1F","option":"E1"})"),
+            std::string::npos)
+      << layout_in("own.root", "picture");
+  rootio::reader r("own.root");
+  ASSERT_NE(r.find("h"), nullptr);
+  EXPECT_EQ(r.find("h")->class_name, "TH1F");
+}
+
 TEST_F(Drawing, SaveAsRunsQ7plotWithTheNamesAsArgumentsAlone) {
   fake_q7plot(0);
   TCanvas c("c", "c", 200, 100);
