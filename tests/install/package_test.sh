@@ -256,8 +256,12 @@ q7root print ana.root h | grep -qE '^  entries +55$' || fail "the CMake project'
 
 # The guide's example, as the package installs it (examples/zmumu in q7ana's docs), built
 # through the package and run on the installed sample: its histograms and its tuple read back.
-"$cmake" -S "$prefix/share/doc/q7ana/examples/zmumu" -B zmumu -DCMAKE_PREFIX_PATH="$prefix" >zmumu.log 2>&1 &&
+# (no CMAKE_PREFIX_PATH: CMake finds the package from the q7-config on the PATH, as it finds
+# /usr/lib/cmake/Q7 on a machine with the packages installed)
+"$cmake" -S "$prefix/share/doc/q7ana/examples/zmumu" -B zmumu >zmumu.log 2>&1 &&
   "$cmake" --build zmumu >>zmumu.log 2>&1 || fail "building examples/zmumu: $(cat zmumu.log)"
+grep -qx "Q7_DIR:PATH=$prefix/lib/cmake/Q7" zmumu/CMakeCache.txt ||
+  fail "the example found another Q7: $(grep Q7_DIR zmumu/CMakeCache.txt)"
 zmumu/zmumu "$prefix/share/q7ana/sample.dat" z.root >zmumu.out 2>&1 ||
   fail "zmumu: status $? $(cat zmumu.out)"
 q7root check z.root >/dev/null || fail "q7root check of zmumu's file: $(q7root check z.root 2>&1)"
