@@ -6,7 +6,7 @@
 #include "file.h"
 
 #include <algorithm>
-
+#include <charconv>
 #include <cstring>
 #include <iostream>
 #include <string>
@@ -51,7 +51,10 @@ std::string parse_leaf(const std::string& item, parsed_leaf& out) {
     }
     const std::string dim = leaf.substr(at + 1, close - at - 1);
     if (dim.find_first_not_of("0123456789") == std::string::npos) {
-      const std::int64_t n = dim.size() > 9 ? max_values + 1 : std::stoll(dim);
+      std::int64_t n = max_values + 1; // beyond the limit unless it reads as a smaller number
+      if (dim.size() <= 9) {
+        std::from_chars(dim.data(), dim.data() + dim.size(), n);
+      }
       if (n <= 0 || out.len * n > max_values) {
         return "leaf '" + item + "' has a dimension of " + dim + " (1 to " +
                std::to_string(max_values) + " values in all)";
@@ -146,7 +149,7 @@ TBranch* TTree::Branch(const char* name, void* address, const char* leaflist, In
   for (const parsed_leaf& p : parsed) {
     const rootio::leaf_kind* kind = rootio::leaf_kind_of(p.code);
     if (kind == nullptr) {
-      const bool roots = std::string("GgdfX").find(p.code) != std::string::npos;
+      const bool roots = std::string("Ggdf").find(p.code) != std::string::npos;
       return refuse("leaf '" + p.name + "' has type '" + std::string(1, p.code) + "', " +
                     (roots ? "which ROOT has (Long_t, ULong_t, Double32_t, Float16_t) and this "
                              "writer does not; "
