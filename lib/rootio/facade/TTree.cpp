@@ -145,7 +145,7 @@ TBranch* TTree::Branch(const char* name, void* address, const char* leaflist, In
     parsed.push_back(leaf);
     start = colon + 1;
   }
-  std::vector<rootio::leaf_spec> leaves;
+  std::vector<rootio::leaf_plan> leaves;
   for (const parsed_leaf& p : parsed) {
     const rootio::leaf_kind* kind = rootio::leaf_kind_of(p.code);
     if (kind == nullptr) {
@@ -156,35 +156,35 @@ TBranch* TTree::Branch(const char* name, void* address, const char* leaflist, In
                            : "which is not a type of ROOT's; ") +
                     "use B, b, S, s, I, i, L, l, F, D, O or C");
     }
-    for (const rootio::leaf_spec& other : leaves) {
+    for (const rootio::leaf_plan& other : leaves) {
       if (other.name == p.name) {
         return refuse("leaf '" + p.name + "' is named twice");
       }
     }
-    rootio::leaf_spec spec;
-    spec.kind = kind;
-    spec.name = p.name;
-    spec.title = p.title;
-    spec.len = static_cast<std::int32_t>(p.len);
+    rootio::leaf_plan plan;
+    plan.kind = kind;
+    plan.name = p.name;
+    plan.title = p.title;
+    plan.len = static_cast<std::int32_t>(p.len);
     if (p.code == 'C' && p.title != p.name) {
       return refuse("leaf '" + p.name + "' is a C string (C) with dimensions; a C string has none");
     }
     if (!p.count.empty()) {
-      spec.count = _tree.find_leaf(p.count);
-      if (spec.count < 0) {
+      plan.count = _tree.find_leaf(p.count);
+      if (plan.count < 0) {
         return refuse("the count '" + p.count + "' of leaf '" + p.name +
                       "' is no leaf of the tree; make its branch first (\"" + p.count + "/I\")");
       }
-      const rootio::tleaf_model& count = _tree.leaf(spec.count);
+      const rootio::tleaf_model& count = _tree.leaf(plan.count);
       if (!rootio::is_integer_code(count.kind->code) || count.len != 1 || count.has_count) {
         return refuse("the count '" + p.count + "' of leaf '" + p.name +
                       "' is not one integer (B, b, S, s, I, i, L or l)");
       }
     }
-    leaves.push_back(spec);
+    leaves.push_back(plan);
   }
   if (leaves.size() > 1) {
-    for (const rootio::leaf_spec& l : leaves) {
+    for (const rootio::leaf_plan& l : leaves) {
       if (l.count >= 0 || l.kind->code == 'C') {
         return refuse("leaf '" + l.name +
                       "' varies in size (a counted array or a C string) beside other leaves; "
@@ -192,7 +192,7 @@ TBranch* TTree::Branch(const char* name, void* address, const char* leaflist, In
       }
     }
   }
-  const rootio::leaf_spec& first = leaves.front();
+  const rootio::leaf_plan& first = leaves.front();
   const bool plain = leaves.size() == 1 && first.len == 1 && first.count < 0 &&
                      first.kind->code != 'C' && first.name == bname;
   if (plain) {
