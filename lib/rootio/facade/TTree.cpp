@@ -6,7 +6,7 @@
 #include "file.h"
 
 #include <algorithm>
-
+#include <charconv>
 #include <cstring>
 #include <iostream>
 #include <string>
@@ -51,7 +51,10 @@ std::string parse_leaf(const std::string& item, parsed_leaf& out) {
     }
     const std::string dim = leaf.substr(at + 1, close - at - 1);
     if (dim.find_first_not_of("0123456789") == std::string::npos) {
-      const std::int64_t n = dim.size() > 9 ? max_values + 1 : std::stoll(dim);
+      std::int64_t n = max_values + 1; // beyond the limit unless it reads as a smaller number
+      if (dim.size() <= 9) {
+        std::from_chars(dim.data(), dim.data() + dim.size(), n);
+      }
       if (n <= 0 || out.len * n > max_values) {
         return "leaf '" + item + "' has a dimension of " + dim + " (1 to " +
                std::to_string(max_values) + " values in all)";
@@ -142,46 +145,46 @@ TBranch* TTree::Branch(const char* name, void* address, const char* leaflist, In
     parsed.push_back(leaf);
     start = colon + 1;
   }
-  std::vector<rootio::leaf_spec> leaves;
+  std::vector<rootio::leaf_plan> leaves;
   for (const parsed_leaf& p : parsed) {
     const rootio::leaf_kind* kind = rootio::leaf_kind_of(p.code);
     if (kind == nullptr) {
-      const bool roots = std::string("GgdfX").find(p.code) != std::string::npos;
+      const bool roots = std::string("Ggdf").find(p.code) != std::string::npos;
       return refuse("leaf '" + p.name + "' has type '" + std::string(1, p.code) + "', " +
                     (roots ? "which ROOT has (Long_t, ULong_t, Double32_t, Float16_t) and this "
                              "writer does not; "
                            : "which is not a type of ROOT's; ") +
                     "use B, b, S, s, I, i, L, l, F, D, O or C");
     }
-    for (const rootio::leaf_spec& other : leaves) {
+    for (const rootio::leaf_plan& other : leaves) {
       if (other.name == p.name) {
         return refuse("leaf '" + p.name + "' is named twice");
       }
     }
-    rootio::leaf_spec spec;
-    spec.kind = kind;
-    spec.name = p.name;
-    spec.title = p.title;
-    spec.len = static_cast<std::int32_t>(p.len);
+    rootio::leaf_plan plan;
+    plan.kind = kind;
+    plan.name = p.name;
+    plan.title = p.title;
+    plan.len = static_cast<std::int32_t>(p.len);
     if (p.code == 'C' && p.title != p.name) {
       return refuse("leaf '" + p.name + "' is a C string (C) with dimensions; a C string has none");
     }
     if (!p.count.empty()) {
-      spec.count = _tree.find_leaf(p.count);
-      if (spec.count < 0) {
+      plan.count = _tree.find_leaf(p.count);
+      if (plan.count < 0) {
         return refuse("the count '" + p.count + "' of leaf '" + p.name +
                       "' is no leaf of the tree; make its branch first (\"" + p.count + "/I\")");
       }
-      const rootio::tleaf_model& count = _tree.leaf(spec.count);
+      const rootio::tleaf_model& count = _tree.leaf(plan.count);
       if (!rootio::is_integer_code(count.kind->code) || count.len != 1 || count.has_count) {
         return refuse("the count '" + p.count + "' of leaf '" + p.name +
                       "' is not one integer (B, b, S, s, I, i, L or l)");
       }
     }
-    leaves.push_back(spec);
+    leaves.push_back(plan);
   }
   if (leaves.size() > 1) {
-    for (const rootio::leaf_spec& l : leaves) {
+    for (const rootio::leaf_plan& l : leaves) {
       if (l.count >= 0 || l.kind->code == 'C') {
         return refuse("leaf '" + l.name +
                       "' varies in size (a counted array or a C string) beside other leaves; "
@@ -189,7 +192,7 @@ TBranch* TTree::Branch(const char* name, void* address, const char* leaflist, In
       }
     }
   }
-  const rootio::leaf_spec& first = leaves.front();
+  const rootio::leaf_plan& first = leaves.front();
   const bool plain = leaves.size() == 1 && first.len == 1 && first.count < 0 &&
                      first.kind->code != 'C' && first.name == bname;
   if (plain) {

@@ -153,14 +153,14 @@ void ttree_writer::add_branch(const std::string& name, const leaf_kind& kind,
 }
 
 void ttree_writer::add_leaf_branch(const std::string& name, const std::string& title,
-                                   const std::vector<leaf_spec>& leaves, std::int32_t basket_size) {
+                                   const std::vector<leaf_plan>& leaves, std::int32_t basket_size) {
   tbranch_model b;
   b.name = name;
   b.title = title;
   b.basket_size = basket_size;
   bool variable = false;
   std::int32_t offset = 0;
-  for (const leaf_spec& s : leaves) {
+  for (const leaf_plan& s : leaves) {
     assert(s.kind != nullptr);
     tleaf_model leaf;
     leaf.kind = s.kind;

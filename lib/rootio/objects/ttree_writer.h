@@ -24,7 +24,7 @@ namespace rootio {
 using basket_sink = std::function<bool(tbasket_header& header, const std::vector<std::uint8_t>&)>;
 
 /// One leaf of a leaf list as the writer takes it.
-struct leaf_spec {
+struct leaf_plan {
   const leaf_kind* kind = nullptr;
   std::string name;        ///< "px"
   std::string title;       ///< "px[n]", "x[2][3]", or the name
@@ -46,7 +46,7 @@ public:
   /// string makes the entries vary in size; such a leaf is then the branch's only one. Counts
   /// refer to leaves of branches added before.
   void add_leaf_branch(const std::string& name, const std::string& title,
-                       const std::vector<leaf_spec>& leaves,
+                       const std::vector<leaf_plan>& leaves,
                        std::int32_t basket_size = default_basket_size);
   /// Adds a TBranchElement of a std::vector of the kind's values (vector<float>, ...).
   void add_vector_branch(const std::string& name, const leaf_kind& kind,
