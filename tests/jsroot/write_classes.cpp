@@ -44,33 +44,30 @@ std::string axis_json(const TAxis* a) {
 // What JSROOT must find: the members as stored, and per cell the content and error our facade
 // gives (for a profile: the mean and the error, which the script works out on its own).
 std::string expected(const TH1& h) {
-  const rootio::hist_core& m = h.model();
+  const rootio::histogram& m = h.model();
   std::vector<double> cells, contents, errors;
-  for (std::size_t g = 0; g < m.ncells(); ++g) {
-    cells.push_back(m.cell(g));
+  for (std::size_t g = 0; g < m.contents.size(); ++g) {
+    cells.push_back(m.contents[g]);
     contents.push_back(h.GetBinContent(static_cast<int>(g)));
     errors.push_back(h.GetBinError(static_cast<int>(g)));
   }
-  double s[13] = {0};
-  m.stats(s);
   std::string j = std::string("{\"class\":\"") + h.ClassName() + "\",\"name\":\"" + h.GetName() +
                   "\",\"title\":\"" + h.GetTitle() + "\",\"x\":" + axis_json(h.GetXaxis()) +
                   ",\"y\":" + axis_json(h.GetYaxis()) +
-                  ",\"ncells\":" + std::to_string(m.ncells()) + ",\"cells\":" + list(cells) +
-                  ",\"sumw2\":" + list(m.sumw2()) + ",\"contents\":" + list(contents) +
+                  ",\"ncells\":" + std::to_string(m.contents.size()) + ",\"cells\":" + list(cells) +
+                  ",\"sumw2\":" + list(m.sumw2) + ",\"contents\":" + list(contents) +
                   ",\"errors\":" + list(errors) + ",\"entries\":" + number(h.GetEntries()) +
-                  ",\"sums\":{\"fTsumw\":" + number(m.tsumw()) +
-                  ",\"fTsumw2\":" + number(m.tsumw2()) + ",\"fTsumwx\":" + number(m.tsumwx()) +
-                  ",\"fTsumwx2\":" + number(m.tsumwx2());
+                  ",\"sums\":{\"fTsumw\":" + number(m.tsumw) + ",\"fTsumw2\":" + number(m.tsumw2) +
+                  ",\"fTsumwx\":" + number(m.tsumwx) + ",\"fTsumwx2\":" + number(m.tsumwx2);
   if (m.dimension() == 2) {
-    j += ",\"fTsumwy\":" + number(m.tsumwy()) + ",\"fTsumwy2\":" + number(m.tsumwy2()) +
-         ",\"fTsumwxy\":" + number(m.tsumwxy());
+    j += ",\"fTsumwy\":" + number(m.tsumwy) + ",\"fTsumwy2\":" + number(m.tsumwy2) +
+         ",\"fTsumwxy\":" + number(m.tsumwxy);
   }
-  if (const auto* p = dynamic_cast<const TProfile*>(&h)) {
-    j += ",\"fTsumwy\":" + number(m.tsumwy()) + ",\"fTsumwy2\":" + number(m.tsumwy2()) +
-         "},\"profile\":{\"binEntries\":" + list(p->histogram().bin_entries()) +
-         ",\"binSumw2\":" + list(p->histogram().bin_sumw2()) +
-         ",\"errorMode\":" + std::to_string(p->histogram().error_mode()) + "}}";
+  if (m.is_profile()) {
+    j += ",\"fTsumwy\":" + number(m.tsumwy) + ",\"fTsumwy2\":" + number(m.tsumwy2) +
+         "},\"profile\":{\"binEntries\":" + list(m.bin_entries) +
+         ",\"binSumw2\":" + list(m.bin_sumw2) + ",\"errorMode\":" + std::to_string(m.error_mode) +
+         "}}";
   } else {
     j += "}}";
   }

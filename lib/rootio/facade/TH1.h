@@ -1,6 +1,8 @@
 // TH1: the base of the histograms, with ROOT's calls: filling with weights, errors (Sumw2),
-// the statistics, integrals, Scale and Add. The cells are the derived class's (TH1F floats,
-// TH1D doubles, TH1I ints, TH2F/TH2D, TProfile); the arithmetic is ROOT's, to the last bit.
+// the statistics, integrals, Scale and Add. It holds the histogram's model (rootio::histogram,
+// one for every class); the derived classes book it (TH1C/S/I/F/D, TH2, TProfile) and fill it in
+// their own cell type. The arithmetic is the operations layer's (hist_ops.h), ROOT's to the last
+// bit. As ROOT, this header declares TH1C, TH1S, TH1I, TH1F and TH1D too.
 #pragma once
 
 #include "RtypesCore.h"
@@ -8,9 +10,10 @@
 #include "TObject.h"
 
 #include <cfloat>
+#include <memory>
 
 namespace rootio {
-class hist_core;
+struct histogram;
 }
 class TDirectory;
 
@@ -105,14 +108,28 @@ public:
   /// The directory (the file) the histogram belongs to, or nullptr.
   TDirectory* GetDirectory() const { return directory(); }
 
-  /// The model being filled. Not in ROOT.
-  const rootio::hist_core& model() const { return *_core; }
+  ~TH1() override;
+  /// The model. Not in ROOT.
+  const rootio::histogram& model() const { return *_h; }
+  /// What a key stores for the histogram: its model, as its class writes it.
+  rootio::keyed_object keyed() const override;
+  const char* ClassName() const override;
 
 protected:
-  /// core is the derived class's model, not yet made: it is only remembered here.
-  explicit TH1(rootio::hist_core* core);
+  /// The model booked (or read) by the derived class, taken over whole.
+  explicit TH1(rootio::histogram model);
+  rootio::histogram& own_model() { return *_h; }
 
 private:
-  rootio::hist_core* _core;
+  std::unique_ptr<rootio::histogram> _h;
   TAxis _xaxis, _yaxis, _zaxis;
 };
+
+// TH1T, the template of TH1C/S/I/F/D, and those classes, declared here as in ROOT.
+#include "TH1T.h"
+
+#include "TH1C.h"
+#include "TH1D.h"
+#include "TH1F.h"
+#include "TH1I.h"
+#include "TH1S.h"

@@ -5,6 +5,8 @@
 #include "RtypesCore.h"
 #include "TH1.h"
 
+#include <utility>
+
 class TH2 : public TH1 {
 public:
   /// A 2-D histogram takes one value on each axis: Fill(x) adds nothing and returns -1.
@@ -23,12 +25,15 @@ public:
                             Option_t* option = "") const;
 
 protected:
-  explicit TH2(rootio::hist_core* core) : TH1(core) {}
+  explicit TH2(rootio::histogram model) : TH1(std::move(model)) {}
 };
 
-// TH2T, the template of TH2F and TH2D, first: they derive from it.
+// TH2T, the template of TH2C/S/I/F/D, first: they derive from it.
 #include "TH2T.h"
 
-// ROOT declares TH2F and TH2D here: either way of including gives them.
+// ROOT declares TH2C, TH2S, TH2I, TH2F and TH2D here: either way of including gives them.
+#include "TH2C.h"
 #include "TH2D.h"
 #include "TH2F.h"
+#include "TH2I.h"
+#include "TH2S.h"

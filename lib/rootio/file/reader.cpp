@@ -802,11 +802,11 @@ bool reader::read_streamers(streamer_list& out, std::string& error) const {
   return _streamers_error.empty();
 }
 
-bool reader::read_histogram(const key_info& k, histogram& out, std::string& error) const {
+bool reader::read_model(const key_info& k, object_model& out, std::string& error) const {
   out = {};
   const class_model* model = find_model(k.class_name);
   if (model == nullptr || model->read == nullptr) {
-    error = where(k) + ": not a 1-D histogram this reader knows";
+    error = where(k) + ": not a class this reader decodes";
     return false;
   }
   object_data data;
@@ -823,12 +823,26 @@ bool reader::read_histogram(const key_info& k, histogram& out, std::string& erro
   in.seek(data.payload_begin);
   model->read(in, k.class_name, have_infos ? &infos : nullptr, out);
   if (in.ok() && in.pos() != in.end()) {
-    in.fail(std::to_string(in.end() - in.pos()) + " bytes follow the histogram");
+    in.fail(std::to_string(in.end() - in.pos()) + " bytes follow the object");
   }
   if (!in.ok()) {
     error = where(k) + ": " + in.error();
     return false;
   }
+  return true;
+}
+
+bool reader::read_histogram(const key_info& k, histogram& out, std::string& error) const {
+  out = {};
+  if (find_hist_class(k.class_name) == nullptr) {
+    error = where(k) + ": not a histogram this reader knows";
+    return false;
+  }
+  object_model m;
+  if (!read_model(k, m, error)) {
+    return false;
+  }
+  out = std::move(std::get<histogram>(m));
   return true;
 }
 

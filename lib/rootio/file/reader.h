@@ -11,6 +11,7 @@
 #include "compress.h"
 #include "directory.h"
 #include "key.h"
+#include "registry.h" // object_model: what a key is read into
 #include "streamer_info.h"
 #include "th1.h"          // the histogram model a key is read into
 #include "ttree_reader.h" // trees, read entry by entry
@@ -151,7 +152,9 @@ public:
                    bool framed = false) const;
   /// The record's bytes as stored (header and payload, compressed or not).
   bool read_record(const key_info& k, std::vector<std::uint8_t>& out, std::string& error) const;
-  /// A TH1C/S/I/F/D key decoded into the histogram model.
+  /// A key decoded into the model of its class, as the registry reads it.
+  bool read_model(const key_info& k, object_model& out, std::string& error) const;
+  /// A histogram key (TH1C/S/I/F/D, TH2C/S/I/F/D, TProfile) decoded into the histogram model.
   bool read_histogram(const key_info& k, histogram& out, std::string& error) const;
   /// The StreamerInfo record (read once, then kept). A file without one gives an empty list and
   /// true; has_streamer_info() tells the two apart.
