@@ -21,15 +21,11 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <climits>
-#include <cmath>
 #include <cstring>
 #include <fcntl.h>
-#include <limits>
 #include <map>
 #include <ostream>
 #include <sys/stat.h>
-#include <type_traits>
 #include <unistd.h>
 
 namespace q7root {
@@ -91,15 +87,6 @@ std::string binning_text(const rootio::histogram& h) {
   return s;
 }
 
-/// The classes add sums: the histogram classes of the class table.
-std::string summed_classes() {
-  std::string list;
-  for (const rootio::hist_class& row : rootio::hist_classes()) {
-    list += (list.empty() ? "" : ", ") + std::string(row.cls.name);
-  }
-  return list;
-}
-
 bool read_directory(const rootio::reader& file, const rootio::directory_listing& dir,
                     const std::string& prefix, input_contents& out, input_problem& problem) {
   if (!dir.error.empty()) {
@@ -152,9 +139,9 @@ bool read_directory(const rootio::reader& file, const rootio::directory_listing&
       out.entries.push_back(std::move(t));
       continue;
     }
-    if (rootio::find_hist_class(k.class_name) == nullptr) {
+    if (!is_histogram_class(k.class_name)) {
       problem = {file.path() + ": " + path + " is a " + k.class_name +
-                     ", which add cannot sum (it sums " + summed_classes() + ")",
+                     ", which add cannot sum (it sums " + histogram_classes() + ")",
                  true};
       return false;
     }

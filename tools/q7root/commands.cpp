@@ -3,7 +3,6 @@
 
 #include "q7_version.h"
 #include "reading.h"
-#include "registry.h"
 #include "tree_print.h"
 
 #include <algorithm>
@@ -68,16 +67,13 @@ void collect(const rootio::directory_listing& dir, const std::string& prefix,
 } // namespace
 
 bool is_histogram_class(const std::string& class_name) {
-  const rootio::class_model* m = rootio::find_model(class_name);
-  return m != nullptr && m->read != nullptr;
+  return rootio::find_hist_class(class_name) != nullptr;
 }
 
 std::string histogram_classes() {
   std::string list;
-  for (const rootio::class_model& m : rootio::class_models()) {
-    if (m.read != nullptr) {
-      list += (list.empty() ? "" : ", ") + std::string(m.cls.name);
-    }
+  for (const rootio::hist_class& row : rootio::hist_classes()) {
+    list += (list.empty() ? "" : ", ") + std::string(row.cls.name);
   }
   return list;
 }
