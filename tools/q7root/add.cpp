@@ -87,6 +87,15 @@ std::string binning_text(const rootio::histogram& h) {
   return s;
 }
 
+/// The classes add sums: those of the histogram class table, which the writer writes.
+std::string summed_classes() {
+  std::string list;
+  for (const rootio::hist_class& row : rootio::hist_classes()) {
+    list += (list.empty() ? "" : ", ") + std::string(row.cls.name);
+  }
+  return list;
+}
+
 bool read_directory(const rootio::reader& file, const rootio::directory_listing& dir,
                     const std::string& prefix, input_contents& out, input_problem& problem) {
   if (!dir.error.empty()) {
@@ -139,9 +148,9 @@ bool read_directory(const rootio::reader& file, const rootio::directory_listing&
       out.entries.push_back(std::move(t));
       continue;
     }
-    if (!is_histogram_class(k.class_name)) {
+    if (rootio::find_hist_class(k.class_name) == nullptr) {
       problem = {file.path() + ": " + path + " is a " + k.class_name +
-                     ", which add cannot sum (it sums " + histogram_classes() + ")",
+                     ", which add cannot sum (it sums " + summed_classes() + ")",
                  true};
       return false;
     }

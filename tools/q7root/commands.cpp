@@ -67,16 +67,10 @@ void collect(const rootio::directory_listing& dir, const std::string& prefix,
 } // namespace
 
 bool is_histogram_class(const std::string& class_name) {
-  return rootio::find_hist_class(class_name) != nullptr;
+  return rootio::is_histogram_class(class_name);
 }
 
-std::string histogram_classes() {
-  std::string list;
-  for (const rootio::hist_class& row : rootio::hist_classes()) {
-    list += (list.empty() ? "" : ", ") + std::string(row.cls.name);
-  }
-  return list;
-}
+std::string histogram_classes() { return rootio::histogram_class_list(); }
 
 std::unique_ptr<rootio::reader> open_file(const std::string& path, std::ostream& err) {
   auto file = std::make_unique<rootio::reader>(path, read_limits());

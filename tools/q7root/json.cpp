@@ -96,9 +96,13 @@ json_histogram histogram_view(const std::string& path, const rootio::histogram& 
   v.title = h.title;
   v.axes = {&h.xaxis};
   v.ncells = static_cast<std::size_t>(h.nbins()) + 2;
-  if (h.dimension() == 2) {
+  if (h.dimension() >= 2) {
     v.axes.push_back(&h.yaxis);
     v.ncells *= static_cast<std::size_t>(h.yaxis.nbins) + 2;
+  }
+  if (h.dimension() == 3) {
+    v.axes.push_back(&h.zaxis);
+    v.ncells *= static_cast<std::size_t>(h.zaxis.nbins) + 2;
   }
   v.content = [&h](std::size_t bin) { return h.content(static_cast<std::int32_t>(bin)); };
   v.error = [&h](std::size_t bin) { return h.error(static_cast<std::int32_t>(bin)); };
@@ -109,8 +113,19 @@ json_histogram histogram_view(const std::string& path, const rootio::histogram& 
     v.stats.emplace_back("tsumwy", h.tsumwy);
     v.stats.emplace_back("tsumwy2", h.tsumwy2);
   }
-  if (h.dimension() == 2) {
+  if (h.dimension() >= 2) {
     v.stats.emplace_back("tsumwxy", h.tsumwxy);
+  }
+  // TProfile2D: the sums of its values; TProfile3D: those of its z axis and of its values
+  if (h.is_profile() && h.dimension() >= 2) {
+    v.stats.emplace_back("tsumwz", h.tsumwz);
+    v.stats.emplace_back("tsumwz2", h.tsumwz2);
+  }
+  if (h.dimension() == 3) {
+    v.stats.emplace_back("tsumwxz", h.tsumwxz);
+    v.stats.emplace_back("tsumwyz", h.tsumwyz);
+    v.stats.emplace_back("tsumwt", h.tsumwt);
+    v.stats.emplace_back("tsumwt2", h.tsumwt2);
   }
   if (h.is_profile()) {
     v.bin_entries = &h.bin_entries;

@@ -2,6 +2,7 @@
 #include "reader.h"
 
 #include "registry.h"
+#include "tprofile2d.h"
 
 #include <cerrno>
 #include <cstring>
@@ -13,9 +14,23 @@
 
 namespace rootio {
 
-bool key_info::is_directory() const {
+bool is_directory_class(const std::string& class_name) {
   return class_name == "TDirectory" || class_name == "TDirectoryFile";
 }
+
+bool is_histogram_class(const std::string& class_name) {
+  return find_hist_class(class_name) != nullptr || is_profile_nd_class(class_name);
+}
+
+std::string histogram_class_list() {
+  std::string list;
+  for (const hist_class& row : hist_classes()) {
+    list += (list.empty() ? "" : ", ") + std::string(row.cls.name);
+  }
+  return list + ", TProfile2D, TProfile3D";
+}
+
+bool key_info::is_directory() const { return is_directory_class(class_name); }
 
 datime_fields split_datime(std::uint32_t d) {
   datime_fields f;
@@ -362,11 +377,17 @@ struct directory_walk {
         }
         return "the key header of its record: " + in.error();
       }
-      if (k.class_name != entry.class_name || k.name != entry.name) {
+      // ROOT reads TDirectory and TDirectoryFile as one class: the keys list of a file may name
+      // one and the record the other (Geant4's files under ROOT 5 do)
+      const bool same_class =
+          k.class_name == entry.class_name ||
+          (is_directory_class(k.class_name) && is_directory_class(entry.class_name));
+      if (!same_class || k.name != entry.name) {
         return "the record at byte " + std::to_string(at) + " holds '" + shown(k.name) + "' (" +
                shown(k.class_name) + "), not this key (" + shown(entry.class_name) + ")";
       }
       k.seek_key = at;
+      k.class_name = entry.class_name;
       const std::string bad = check_key(k, r.header().begin, r.size());
       if (!bad.empty()) {
         return "its record's header " + bad;
@@ -619,15 +640,20 @@ std::uint64_t max_ratio(const std::string& tag) {
   return 0;
 }
 
-// The payload at keylen starts with a byte count that takes it to its end, as every object a key
-// holds does; the count's flag bit set, the class-reference bit clear.
+// The payload at keylen starts as every object a key holds does, by ROOT's rule for a version
+// head: a byte count (its flag bit set, the class-reference bit clear) that takes it to its end,
+// or, when the flag bit is clear, a class version alone (1 or more), as ROOT 4's writers and
+// Geant4's leave the outermost objects.
 bool counts_object(const std::vector<std::uint8_t>& b, std::size_t keylen, std::size_t objlen) {
   if (b.size() < keylen + 4 || objlen < 6) {
     return false;
   }
   const std::uint32_t w = std::uint32_t{b[keylen]} << 24 | std::uint32_t{b[keylen + 1]} << 16 |
                           std::uint32_t{b[keylen + 2]} << 8 | b[keylen + 3];
-  return (w & 0xC0000000U) == byte_count_mask && (w & ~byte_count_mask) == objlen - 4;
+  if ((w & byte_count_mask) == 0) {
+    return (w >> 16) >= 1 && (w & 0x80000000U) == 0;
+  }
+  return (w & 0x80000000U) == 0 && (w & ~byte_count_mask) == objlen - 4;
 }
 
 // A message about the blocks after the first few, numbered as in the whole payload.
@@ -645,8 +671,10 @@ std::string renumbered(const std::string& why, std::size_t before) {
 }
 
 std::string uncounted(std::size_t objlen) {
-  return "the object does not start with a byte count of its stated size (fObjlen " +
-         std::to_string(objlen) + "): its size is false, or the record is damaged";
+  return "the object starts with neither a byte count of its stated size (fObjlen " +
+         std::to_string(objlen) +
+         ") nor a class version: its size is false, or the record is "
+         "damaged";
 }
 
 } // namespace
@@ -802,13 +830,8 @@ bool reader::read_streamers(streamer_list& out, std::string& error) const {
   return _streamers_error.empty();
 }
 
-bool reader::read_model(const key_info& k, object_model& out, std::string& error) const {
-  out = {};
-  const class_model* model = find_model(k.class_name);
-  if (model == nullptr || model->read == nullptr) {
-    error = where(k) + ": not a class this reader decodes";
-    return false;
-  }
+bool reader::decode(const key_info& k, std::string& error, array_taker* taker,
+                    const std::function<void(rbuffer&, const streamer_list*)>& read) const {
   object_data data;
   if (!read_object(k, data, error, true)) {
     return false;
@@ -821,7 +844,8 @@ bool reader::read_model(const key_info& k, object_model& out, std::string& error
   rbuffer in(data.buffer);
   in.set_unit(data.blocks.empty() ? " of the record" : " of the record once decompressed");
   in.seek(data.payload_begin);
-  model->read(in, k.class_name, have_infos ? &infos : nullptr, out);
+  in.set_array_taker(taker);
+  read(in, have_infos ? &infos : nullptr);
   if (in.ok() && in.pos() != in.end()) {
     in.fail(std::to_string(in.end() - in.pos()) + " bytes follow the object");
   }
@@ -832,14 +856,33 @@ bool reader::read_model(const key_info& k, object_model& out, std::string& error
   return true;
 }
 
-bool reader::read_histogram(const key_info& k, histogram& out, std::string& error) const {
+bool reader::read_model(const key_info& k, object_model& out, std::string& error,
+                        array_taker* taker) const {
   out = {};
+  const class_model* model = find_model(k.class_name);
+  if (model == nullptr || model->read == nullptr) {
+    error = where(k) + ": not a class this reader decodes";
+    return false;
+  }
+  return decode(k, error, taker, [&](rbuffer& in, const streamer_list* infos) {
+    model->read(in, k.class_name, infos, out);
+  });
+}
+
+bool reader::read_histogram(const key_info& k, histogram& out, std::string& error,
+                            array_taker* taker) const {
+  out = {};
+  if (is_profile_nd_class(k.class_name)) {
+    return decode(k, error, taker, [&](rbuffer& in, const streamer_list* infos) {
+      read_tprofile_nd_object(in, k.class_name, infos, out);
+    });
+  }
   if (find_hist_class(k.class_name) == nullptr) {
     error = where(k) + ": not a histogram this reader knows";
     return false;
   }
   object_model m;
-  if (!read_model(k, m, error)) {
+  if (!read_model(k, m, error, taker)) {
     return false;
   }
   out = std::move(std::get<histogram>(m));

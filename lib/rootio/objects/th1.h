@@ -155,6 +155,7 @@ struct histogram {
   std::int16_t class_version = 0;   ///< version of that class read (0: booked here)
   std::int16_t th1_version = 0;     ///< of the TH1 base read
   std::int16_t th2_version = 0;     ///< of the TH2 base read (2-D classes), else 0
+  std::int16_t th3_version = 0;     ///< of the TH3 base read (TProfile3D), else 0
   // TNamed, TAttLine, TAttFill, TAttMarker
   std::string name;
   std::string title;
@@ -199,12 +200,25 @@ struct histogram {
   std::int32_t error_mode = 0;     ///< 0 "" error of the mean, 1 "s", 2 "i", 3 "g"
   double ymin = 0.0;               ///< fYmin, fYmax: the y limits of a profile (equal: none)
   double ymax = 0.0;
+  // TProfile2D and TProfile3D (tprofile2d.h): the sums of the axes and values they add
+  double tsumwz = 0.0;  ///< fTsumwz: sum of w*z (TH3; TProfile2D: of the values)
+  double tsumwz2 = 0.0; ///< fTsumwz2
+  double tsumwxz = 0.0; ///< fTsumwxz (TH3)
+  double tsumwyz = 0.0; ///< fTsumwyz (TH3)
+  double tsumwt = 0.0;  ///< fTsumwt: sum of w*t, the values of a TProfile3D
+  double tsumwt2 = 0.0; ///< fTsumwt2
 
   /// The row and its name; the cells emptied into that row's type.
   void set_class(const hist_class& row);
-  /// 2 for the TH2 classes, else 1.
-  int dimension() const { return kind != nullptr ? kind->dimension : (th2_version != 0 ? 2 : 1); }
-  bool is_profile() const { return kind != nullptr && kind->profile; }
+  /// 3 for TProfile3D, 2 for the TH2 classes and TProfile2D, else 1.
+  int dimension() const {
+    return kind != nullptr ? kind->dimension : th3_version != 0 ? 3 : th2_version != 0 ? 2 : 1;
+  }
+  /// TProfile, TProfile2D, TProfile3D: contents are sums of w*value, and the bin's content the
+  /// mean.
+  bool is_profile() const {
+    return kind != nullptr ? kind->profile : class_name.rfind("TProfile", 0) == 0;
+  }
   std::int32_t nbins() const { return xaxis.nbins; }
   /// The global bin of (ix, iy), ix + (nx + 2) * iy.
   std::int32_t bin(std::int32_t ix, std::int32_t iy) const { return ix + (nbins() + 2) * iy; }

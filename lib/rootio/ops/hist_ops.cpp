@@ -261,7 +261,7 @@ bool labelled(const axis_model& a) { return a.nlabels > 0 && (a.bits2 & 0x2) != 
 
 } // namespace
 
-int stats_count(const histogram& h) { return h.is_profile() ? 6 : (h.dimension() == 2 ? 7 : 4); }
+int stats_count(const histogram& h) { return h.dimension() >= 2 ? 7 : (h.is_profile() ? 6 : 4); }
 
 void get_stats(const histogram& h, double s[13]) {
   std::fill(s, s + 13, 0.0);
@@ -288,7 +288,7 @@ void get_stats(const histogram& h, double s[13]) {
     for (int ix = x1; ix <= x2; ++ix) {
       const int g = two ? h.bin(ix, iy) : ix;
       const double x = h.xaxis.center(ix);
-      if (h.is_profile()) {
+      if (h.is_profile() && !two) {
         const auto c = static_cast<std::size_t>(g);
         const double w = h.bin_entries[c];
         const double w2 = h.bin_sumw2.empty() ? w : h.bin_sumw2[c];
@@ -300,10 +300,13 @@ void get_stats(const histogram& h, double s[13]) {
         s[5] += h.sumw2[c];
         continue;
       }
-      const double w = h.content(g);
+      // a 2-D profile's entries are its weights per bin, as TProfile2D counts them
+      const auto c = static_cast<std::size_t>(g);
+      const bool prof = h.is_profile() && c < h.bin_entries.size();
+      const double w = prof ? h.bin_entries[c] : h.content(g);
       const double e = h.error(g);
       s[0] += w;
-      s[1] += e * e;
+      s[1] += prof ? (c < h.bin_sumw2.size() ? h.bin_sumw2[c] : w) : e * e;
       if (!xlabels) {
         s[2] += w * x;
         s[3] += w * x * x;

@@ -176,7 +176,8 @@ int fill_profile(histogram& h, double x, double y, double w = 1.0);
 /// profile: fTsumw 0) or an axis has a user range, over that range. s holds 13 values; those a
 /// class does not use are 0.
 void get_stats(const histogram& h, double s[13]);
-/// How many of get_stats' sums the class has: 4, 7 for 2-D, 6 for a profile.
+/// How many of get_stats' sums the class has: 4, 7 for 2-D (a 2-D profile too: of its axes), 6
+/// for a profile.
 int stats_count(const histogram& h);
 /// Axis 1 x, 2 y, 3 z; 11 to 13 the errors of those.
 double mean(const histogram& h, int axis = 1);
