@@ -2,6 +2,7 @@
 // and listed, Write and Close, the options that make or read a file, Get of what was written,
 // TObject::Write's cycles, and the new file beside the target when its writer is killed.
 #include "TFile.h"
+#include "TH1C.h"
 #include "TH1D.h"
 #include "TH1F.h"
 #include "TH1I.h"

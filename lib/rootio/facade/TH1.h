@@ -2,7 +2,7 @@
 // the statistics, integrals, Scale and Add. It holds the histogram's model (rootio::histogram,
 // one for every class); the derived classes book it (TH1C/S/I/F/D, TH2, TProfile) and fill it in
 // their own cell type. The arithmetic is the operations layer's (hist_ops.h), ROOT's to the last
-// bit. As ROOT, this header declares TH1C, TH1S, TH1I, TH1F and TH1D too.
+// bit.
 #pragma once
 
 #include "RtypesCore.h"
@@ -125,11 +125,6 @@ private:
   TAxis _xaxis, _yaxis, _zaxis;
 };
 
-// TH1T, the template of TH1C/S/I/F/D, and those classes, declared here as in ROOT.
-#include "TH1T.h"
-
-#include "TH1C.h"
-#include "TH1D.h"
-#include "TH1F.h"
-#include "TH1I.h"
-#include "TH1S.h"
+/// The facade class of a histogram class's cells and dimension (TH1F for float cells, 1-D),
+/// which each class's header names. Not in ROOT: Get makes the class a key holds from it.
+template <typename Cell, int Dimension> struct hist_facade;

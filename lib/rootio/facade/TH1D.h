@@ -1,8 +1,7 @@
-// TH1D: a one-dimensional histogram of double cells, with ROOT's calls. ROOT declares it in TH1.h:
-// including either header gives them all.
+// TH1D: a one-dimensional histogram of double cells, with ROOT's calls.
 #pragma once
 
-#include "TH1.h"
+#include "TH1T.h"
 
 class TH1D : public TH1T<double> {
 public:

@@ -1,8 +1,7 @@
-// TH1F: a one-dimensional histogram of float cells, with ROOT's calls. ROOT declares it in TH1.h:
-// including either header gives them all.
+// TH1F: a one-dimensional histogram of float cells, with ROOT's calls.
 #pragma once
 
-#include "TH1.h"
+#include "TH1T.h"
 
 class TH1F : public TH1T<float> {
 public:

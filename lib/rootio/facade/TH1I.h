@@ -1,9 +1,8 @@
-// TH1I: a one-dimensional histogram of 32-bit integer cells (a weight adds its
-// integer part), with ROOT's calls. ROOT declares it in TH1.h: including either
-// header gives them all.
+// TH1I: a one-dimensional histogram of 32-bit integer cells (a weight adds its integer part), with
+// ROOT's calls.
 #pragma once
 
-#include "TH1.h"
+#include "TH1T.h"
 
 class TH1I : public TH1T<std::int32_t> {
 public:

@@ -1,9 +1,8 @@
-// TH1S: a one-dimensional histogram of 16-bit integer cells (a weight adds its
-// integer part), with ROOT's calls. ROOT declares it in TH1.h: including either
-// header gives them all.
+// TH1S: a one-dimensional histogram of 16-bit integer cells (a weight adds its integer part), with
+// ROOT's calls.
 #pragma once
 
-#include "TH1.h"
+#include "TH1T.h"
 
 class TH1S : public TH1T<std::int16_t> {
 public:

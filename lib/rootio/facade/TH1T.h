@@ -1,7 +1,6 @@
 // TH1T<Cell>: what TH1C, TH1S, TH1I, TH1F and TH1D share, one class over the cell type: the
 // booking and the fill in that type. Not in ROOT: ROOT writes each class out; here each is a few
-// lines in its own header deriving from this template. TH1.h includes it between TH1 and those
-// classes, so include TH1.h (TH1F.h, ...) rather than this header.
+// lines in its own header deriving from this template.
 #pragma once
 
 #include "RtypesCore.h"
@@ -32,10 +31,6 @@ public:
 protected:
   std::vector<Cell>& cells() { return std::get<std::vector<Cell>>(own_model().contents.cells()); }
 };
-
-/// The facade class of a histogram class's cells and dimension (TH1F for float cells, 1-D),
-/// which each class's header names. Not in ROOT: Get makes the class a key holds from it.
-template <typename Cell, int Dimension> struct hist_facade;
 
 extern template class TH1T<std::int8_t>;
 extern template class TH1T<std::int16_t>;

@@ -5,6 +5,9 @@
 #include "th1.h"
 
 #include <string>
+#include <utility>
+
+TH2::TH2(rootio::histogram model) : TH1(std::move(model)) {}
 
 Double_t TH2::Integral(Int_t binx1, Int_t binx2, Int_t biny1, Int_t biny2, Option_t* option) const {
   const std::string o = option == nullptr ? "" : option;

@@ -5,8 +5,6 @@
 #include "RtypesCore.h"
 #include "TH1.h"
 
-#include <utility>
-
 class TH2 : public TH1 {
 public:
   /// A 2-D histogram takes one value on each axis: Fill(x) adds nothing and returns -1.
@@ -25,7 +23,7 @@ public:
                             Option_t* option = "") const;
 
 protected:
-  explicit TH2(rootio::histogram model) : TH1(std::move(model)) {}
+  explicit TH2(rootio::histogram model);
 };
 
 // TH2T, the template of TH2C/S/I/F/D, first: they derive from it.

@@ -2,8 +2,12 @@
 // model: a histogram by its row of the class table (dimension, cell type, profile).
 #include "TKey.h"
 
-#include "TH1.h"
-#include "TH2.h"
+#include "TH1C.h"
+#include "TH1D.h"
+#include "TH1F.h"
+#include "TH1I.h"
+#include "TH1S.h"
+#include "TH2.h" // and TH2C/S/I/F/D, which ROOT declares there
 #include "TObject.h"
 #include "TProfile.h"
 #include "reader.h"

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "RtypesCore.h"
-#include "TH1.h"
+#include "TH1D.h"
 
 #include <string>
 #include <utility>

@@ -7,7 +7,6 @@
 #include "tlist.h"
 #include "tobjarray.h"
 #include "tobject.h"
-#include "tprofile.h"
 #include "ttree.h"
 
 #include <cassert>

@@ -7,6 +7,7 @@
 
 #include "buffer.h"
 #include "classes.h"
+#include "hist_io.h"
 #include "streamer_info.h"
 #include "th1.h"
 

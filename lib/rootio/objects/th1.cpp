@@ -4,9 +4,7 @@
 
 #include "streamed.h"
 #include "tarray.h"
-#include "th2.h"
 #include "tlist.h"
-#include "tprofile.h"
 
 #include <algorithm>
 #include <cassert>
@@ -121,6 +119,26 @@ void histogram::set_class(const hist_class& row) {
 
 // -- the cells and what they show -------------------------------------------------------------
 
+double profile_bin_error(double h, double e, double w, double w2, std::int32_t mode) {
+  if (w == 0.0) {
+    return 0.0;
+  }
+  const double mean = h / w;
+  const double spread = std::sqrt(std::fabs(e / w - mean * mean));
+  // the effective entries: the weights, or (sum w)^2 / sum w^2 when those are kept
+  const double neff = w2 < 0.0 ? w : (w2 > 0.0 ? w * w / w2 : 0.0);
+  switch (mode) {
+  case 1:
+    return spread;
+  case 2:
+    return spread != 0.0 ? spread / std::sqrt(neff) : 1.0 / std::sqrt(12.0 * neff);
+  case 3:
+    return 1.0 / std::sqrt(w);
+  default:
+    return spread / std::sqrt(neff);
+  }
+}
+
 cell_array::reference& cell_array::reference::operator=(double v) {
   std::visit(
       [this, v](auto& c) {
@@ -226,27 +244,12 @@ void write_th1_block(wbuffer& out, const histogram& h) {
   out.end_object(frame);
 }
 
-namespace {
-
 // TH1C/S/I/F/D: the TH1 block, then the cells as the TArray base, inside the class's count.
 void write_th1x(wbuffer& out, const histogram& h) {
   const auto frame = out.begin_object(h.kind->cls.version);
   write_th1_block(out, h);
   std::visit([&out](const auto& cells) { write_array(out, cells); }, h.contents.cells());
   out.end_object(frame);
-}
-
-} // namespace
-
-void write_histogram(wbuffer& out, const histogram& h) {
-  assert(h.kind != nullptr && "a histogram without its class");
-  if (h.kind->profile) {
-    write_tprofile(out, h);
-  } else if (h.kind->dimension == 2) {
-    write_th2x(out, h);
-  } else {
-    write_th1x(out, h);
-  }
 }
 
 std::vector<std::string> histogram_classes(const hist_class& row) {
@@ -265,12 +268,6 @@ std::vector<std::string> histogram_classes(const hist_class& row) {
     c.insert(c.begin() + 1, th2_class.name);
   }
   return c;
-}
-
-keyed_object histogram_object(histogram h) {
-  keyed_object o{h.class_name, h.name, h.title, nullptr, histogram_classes(*h.kind)};
-  o.write = [model = std::move(h)](wbuffer& out) { write_histogram(out, model); };
-  return o;
 }
 
 th1_cells read_cells(rbuffer& in, cell c, const char* what) {
@@ -499,24 +496,6 @@ void read_th1_object(rbuffer& in, const hist_class& row, const streamer_list* in
   check_histogram(in, out);
 }
 
-void read_histogram_object(rbuffer& in, const std::string& class_name, const streamer_list* infos,
-                           histogram& out) {
-  out = {};
-  const hist_class* row = find_hist_class(class_name);
-  if (row == nullptr) {
-    in.fail(shown(class_name) + " is not a histogram class");
-    return;
-  }
-  out.set_class(*row);
-  if (row->profile) {
-    read_tprofile_object(in, *row, infos, out);
-  } else if (row->dimension == 2) {
-    read_th2_object(in, *row, infos, out);
-  } else {
-    read_th1_object(in, *row, infos, out);
-  }
-}
-
 class_desc describe_th1() {
   using namespace desc;
   using k = element_kind;
@@ -553,11 +532,8 @@ class_desc describe_th1() {
              "TH1::EStatOverflows")});
 }
 
-class_desc describe_histogram(const hist_class& row) {
+class_desc describe_th1x(const hist_class& row) {
   using namespace desc;
-  if (row.profile) {
-    return describe_tprofile();
-  }
   const char* arrays[] = {"Array of chars", "Array of shorts", "Array of ints", "Array of floats",
                           "Array of doubles"};
   return describe(row.cls, {base(row.base, row.dimension == 2 ? "2-Dim histogram base class"

@@ -3,8 +3,9 @@
 // whether it is a profile; booking, reading, writing, the StreamerInfo description, the
 // registry's rows and the facade's factory all come from it. The model (histogram) holds every
 // member a file stores for any of them: the TH1 block, the TH2 and profile parts, and the cells
-// in their own type. What is computed from it (fill, statistics, Add, Merge, Scale) is the
-// operations layer's (hist_ops.h).
+// in their own type. Each class is written, read and described by its row in hist_io.h; what is
+// computed from the model (fill, statistics, Add, Merge, Scale) is the operations layer's
+// (hist_ops.h).
 #pragma once
 
 #include "buffer.h"
@@ -234,24 +235,17 @@ struct histogram {
   double overflow() const { return content(nbins() + 1); }
 };
 
-/// Any histogram: framed in its class's version, the TH1 block (TH2 block, TH1D base), cells,
-/// and the profile's part.
-void write_histogram(wbuffer& out, const histogram& h);
+/// The error of a bin of a profile (TProfileHelper's rules): cells Σw·y (h), Σw·y² (e), Σw (w)
+/// and Σw² (w2, negative when not kept), by error mode 0 "", 1 "s", 2 "i", 3 "g".
+double profile_bin_error(double h, double e, double w, double w2, std::int32_t mode);
+
 /// The TH1 block (framed, TH1 v8) of any histogram class.
 void write_th1_block(wbuffer& out, const histogram& h);
-/// The classes a reader needs described to decode a histogram of this class: the class, its
-/// bases and members, and the list classes behind the axis label pointers, in the order they are
-/// listed.
+/// TH1C/S/I/F/D: the TH1 block, then the cells as the TArray base, framed in the class's version.
+void write_th1x(wbuffer& out, const histogram& h);
+/// The classes a reader needs described for a class of the table: the class, its bases and
+/// members, and the list classes behind the axis label pointers, in the order they are listed.
 std::vector<std::string> histogram_classes(const hist_class& row);
-/// A histogram as a file stores it, under its name and title.
-keyed_object histogram_object(histogram h);
-
-/// Decodes a histogram of the key class at the buffer's position (the start of the key's
-/// payload), by its row: infos may be nullptr (a file without StreamerInfo); it is needed only
-/// for class versions the reader has no hand-written layout for. Fails the buffer on any
-/// inconsistency, and before anyone indexes the cells.
-void read_histogram_object(rbuffer& in, const std::string& class_name, const streamer_list* infos,
-                           histogram& out);
 
 // The parts the family shares, for the readers of th1.cpp, th2.cpp and tprofile.cpp: the TH1
 // block read by hand (versions 5 to 8) or through the file's description, the members the
@@ -270,9 +264,9 @@ void check_histogram_2d(rbuffer& in, histogram& h);
 void read_th1_object(rbuffer& in, const hist_class& row, const streamer_list* infos,
                      histogram& out);
 
-/// The StreamerInfo descriptions of TH1 and of a class of the table (TH1 or TH2 and the TArray of
-/// its cells; TProfile's own).
+/// The StreamerInfo descriptions of TH1 and of a 1-D or 2-D class of the table: its TH1 or TH2
+/// base and the TArray of its cells.
 class_desc describe_th1();
-class_desc describe_histogram(const hist_class& row);
+class_desc describe_th1x(const hist_class& row);
 
 } // namespace rootio

@@ -7,26 +7,6 @@
 
 namespace rootio {
 
-double profile_bin_error(double h, double e, double w, double w2, std::int32_t mode) {
-  if (w == 0.0) {
-    return 0.0;
-  }
-  const double mean = h / w;
-  const double spread = std::sqrt(std::fabs(e / w - mean * mean));
-  // the effective entries: the weights, or (sum w)^2 / sum w^2 when those are kept
-  const double neff = w2 < 0.0 ? w : (w2 > 0.0 ? w * w / w2 : 0.0);
-  switch (mode) {
-  case 1:
-    return spread;
-  case 2:
-    return spread != 0.0 ? spread / std::sqrt(neff) : 1.0 / std::sqrt(12.0 * neff);
-  case 3:
-    return 1.0 / std::sqrt(w);
-  default:
-    return spread / std::sqrt(neff);
-  }
-}
-
 std::int32_t profile_error_mode(const std::string& option) {
   std::string o;
   for (const char c : option) {

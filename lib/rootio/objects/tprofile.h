@@ -16,9 +16,6 @@ void write_tprofile(wbuffer& out, const histogram& p);
 void read_tprofile_object(rbuffer& in, const hist_class& row, const streamer_list* infos,
                           histogram& out);
 
-/// The error of a bin of a profile (TProfileHelper's rules): cells Σw·y (h), Σw·y² (e), Σw (w)
-/// and Σw² (w2, negative when not kept), by error mode 0 "", 1 "s", 2 "i", 3 "g".
-double profile_bin_error(double h, double e, double w, double w2, std::int32_t mode);
 /// The error modes by option letter: "" 0, "s" 1, "i" 2, "g" 3 (any case).
 std::int32_t profile_error_mode(const std::string& option);
 

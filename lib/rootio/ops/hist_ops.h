@@ -4,6 +4,7 @@
 // facade's TH1/TH2/TProfile calls, q7root's print and add, and the tests all come here.
 #pragma once
 
+#include "hist_io.h"
 #include "th1.h"
 
 #include <cmath>
