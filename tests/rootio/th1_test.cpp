@@ -148,3 +148,44 @@ TEST(Th1fFacade, GettersFollowRoot) {
   EXPECT_EQ(stats[2], 4.5);
   EXPECT_EQ(stats[3], 10.25);
 }
+
+// The one axis computes as TAxis does: the width (fXmax - fXmin) / fNbins first, then
+// fXmin + (bin - 1) * width, and FindBin as 1 + int(fNbins * (x - fXmin) / (fXmax - fXmin)); the
+// rows are bins where (fXmax - fXmin) * (bin - 1) / fNbins gives another double, and one where
+// ROOT finds the low edge of bin 6 in bin 5. The facade's TAxis and an axis read back from a file
+// give the same doubles.
+TEST(Axis, EdgesCentresAndBinsAsTAxisComputesThem) {
+  struct axis_case {
+    int nbins;
+    double xmin, xmax;
+    int bin;
+    double low, up, center;
+    int bin_of_low; ///< FindBin(low)
+  };
+  const axis_case cases[] = {
+      {10, -1.0, 1.0, 4, -0.3999999999999999, -0.19999999999999996, -0.29999999999999993, 4},
+      {7, 0.1, 0.8, 6, 0.6, 0.7000000000000001, 0.65, 5},
+      {2000, -50.0, 50.0, 324, -33.849999999999994, -33.8, -33.824999999999996, 324},
+      {30, 0.0, 3.0, 4, 0.30000000000000004, 0.4, 0.35000000000000003, 4},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.nbins) + " bins, bin " + std::to_string(c.bin));
+    const rootio::axis_model a = rootio::axis_model::equal("xaxis", c.nbins, c.xmin, c.xmax);
+    EXPECT_EQ(a.low_edge(c.bin), c.low);
+    EXPECT_EQ(a.up_edge(c.bin), c.up);
+    EXPECT_EQ(a.center(c.bin), c.center);
+    EXPECT_EQ(a.find_bin(c.low), c.bin_of_low);
+    TH1F h("h", "t", c.nbins, c.xmin, c.xmax);
+    EXPECT_EQ(h.GetXaxis()->GetBinLowEdge(c.bin), c.low);
+    EXPECT_EQ(h.GetBinCenter(c.bin), c.center);
+    EXPECT_EQ(h.FindBin(c.low), c.bin_of_low);
+    rootio::wbuffer out;
+    rootio::write_histogram(out, h.model());
+    rootio::rbuffer in(out.data());
+    rootio::histogram read;
+    rootio::read_histogram_object(in, "TH1F", nullptr, read);
+    ASSERT_TRUE(in.ok()) << in.error();
+    EXPECT_EQ(read.xaxis.low_edge(c.bin), c.low);
+    EXPECT_EQ(read.xaxis.center(c.bin), c.center);
+  }
+}
