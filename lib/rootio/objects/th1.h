@@ -10,7 +10,6 @@
 
 #include "buffer.h"
 #include "classes.h"
-#include "keyed_object.h"
 #include "streamed.h"
 #include "streamer_info.h"
 #include "tarray.h"
