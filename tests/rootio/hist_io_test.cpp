@@ -424,3 +424,34 @@ TEST(HistOldVersions, InconsistentCountsAreRefused) {
   read_payload(wp.data(), "TProfile", error);
   EXPECT_NE(error.find("has 3 bin entries for 4 cells"), std::string::npos) << error;
 }
+
+// A taker is offered the arrays while the histogram being read already holds what comes before
+// them: diff takes the second histogram's cells into the first one's storage only when the
+// axes it has read match.
+TEST_F(HistIo, ATakerSeesTheAxesReadBeforeTheCells) {
+  const std::string p = path("taker.root");
+  {
+    rootio::file f(p, "", 1);
+    rootio::histogram h = rootio::book("TH1F", "h", "t", 7, 0.0, 7.0);
+    rootio::fill(h, 2.5);
+    ASSERT_GT(f.write({rootio::histogram_object(h)}), 0);
+    f.close();
+  }
+  struct watcher : rootio::array_taker {
+    const rootio::histogram* read = nullptr;
+    std::int32_t bins_seen = -1;
+    bool take(rootio::rbuffer&, const char*, std::size_t, std::vector<float>&) override {
+      bins_seen = read->xaxis.nbins;
+      return false; // left to the reader
+    }
+  };
+  rootio::reader r(p);
+  ASSERT_TRUE(r.ok()) << r.error();
+  rootio::histogram h;
+  watcher w;
+  w.read = &h;
+  std::string error;
+  ASSERT_TRUE(r.read_histogram(*r.find("h"), h, error, &w)) << error;
+  EXPECT_EQ(w.bins_seen, 7);
+  EXPECT_EQ(h.content(3), 1.0);
+}

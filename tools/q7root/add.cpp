@@ -439,7 +439,7 @@ int add_command(const std::string& output, const std::vector<std::string>& input
   std::size_t histograms = 0;
   std::size_t trees = 0;
   std::string tree_error;
-  for (const entry& e : sums) {
+  for (entry& e : sums) {
     if (f.zombie() || !f.error().empty()) {
       break;
     }
@@ -458,7 +458,7 @@ int add_command(const std::string& output, const std::vector<std::string>& input
       continue;
     }
     ++histograms;
-    f.add(parent_id, {rootio::histogram_object(e.sum)});
+    f.add(parent_id, {rootio::histogram_object(std::move(e.sum))}); // written once: no copy
   }
   if (!tree_error.empty()) {
     f.discard();

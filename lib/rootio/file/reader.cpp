@@ -881,12 +881,11 @@ bool reader::read_histogram(const key_info& k, histogram& out, std::string& erro
     error = where(k) + ": not a histogram this reader knows";
     return false;
   }
-  object_model m;
-  if (!read_model(k, m, error, taker)) {
-    return false;
-  }
-  out = std::move(std::get<histogram>(m));
-  return true;
+  // into out itself, as read_model would into its histogram: a taker may look at what is read
+  // before the arrays (diff compares the second histogram's axes with the first's)
+  return decode(k, error, taker, [&](rbuffer& in, const streamer_list* infos) {
+    read_histogram_object(in, k.class_name, infos, out);
+  });
 }
 
 } // namespace rootio
