@@ -1,9 +1,10 @@
-// Writes histogram files of every class beside TH1F (TH1D, TH1I, TH2F, TH2D, TProfile, and
-// variable bins) through the facade, uncompressed and with zlib, and prints what they hold as
-// JSON, for classes.mjs to compare with what JSROOT reads back. Usage: write_classes FOLDER
+// Writes histogram files of every class beside TH1F (TH1D, TH1I, TH2F, TH2D, TProfile, variable
+// bins, and TH1S and TH2I) through the facade, uncompressed and with zlib, and prints what they
+// hold as JSON, for classes.mjs to compare with what JSROOT reads back. Usage: write_classes FOLDER
 #include "TFile.h"
 #include "TH1D.h"
 #include "TH1I.h"
+#include "TH1S.h"
 #include "TH2.h"
 #include "TProfile.h"
 #include "th1.h"
@@ -85,6 +86,8 @@ std::vector<TH1*> fill_histograms() {
   auto* p = new TProfile("prof", "TProfile sample;x;mean y", 4, 0, 4);
   auto* ps = new TProfile("profs", "TProfile spread", 4, edges, "s");
   auto* v = new TH1D("hv", "variable bins;p [GeV]", 4, edges);
+  auto* s = new TH1S("hs", "TH1S sample;n", 6, 0, 6);
+  auto* i2 = new TH2I("h2i", "TH2I sample;x;y", 3, 0, 3, 2, 0, 2);
   for (int n = 0; n < 300; ++n) {
     const double x = -2.5 + 5.0 * n / 300.0;
     const double y = 0.01 * n;
@@ -96,8 +99,10 @@ std::vector<TH1*> fill_histograms() {
     p->Fill(x + 2, y);
     ps->Fill(x * 4, y, n % 2 == 0 ? 2.0 : 1.0);
     v->Fill(x * 4);
+    s->Fill(n % 8 - 1, n % 5 == 0 ? 2.5 : 1.0);
+    i2->Fill(x + 1.5, y * 0.5, n % 4 == 0 ? 3.0 : 1.0);
   }
-  return {d, i, f2, d2, p, ps, v};
+  return {d, i, f2, d2, p, ps, v, s, i2};
 }
 
 } // namespace
