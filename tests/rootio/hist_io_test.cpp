@@ -455,3 +455,91 @@ TEST_F(HistIo, ATakerSeesTheAxesReadBeforeTheCells) {
   EXPECT_EQ(w.bins_seen, 7);
   EXPECT_EQ(h.content(3), 1.0);
 }
+
+// A histogram added into its sum while it is read gives the sum merge gives: cells, squared
+// weights, the statistics (also from the bins, when its sums are void) and entries, for 1-D and
+// 2-D classes with and without squared weights on either side; a profile is left to merge.
+TEST_F(HistIo, MergingWhileReadingIsMerge) {
+  struct merge_case {
+    const char* name;
+    const char* cls;
+    bool weights_a, weights_b; ///< a weight other than 1: squared weights kept
+    bool void_b;               ///< b's contents set by hand: its sums come from its bins
+    bool taken;                ///< the arrays go into the sum as they are read
+  };
+  const merge_case cases[] = {
+      {"Plain", "TH1F", false, false, false, true},
+      {"WeightsInTheSecond", "TH1D", false, true, false, true},
+      {"WeightsInTheFirst", "TH1I", true, false, false, true},
+      {"SumsOfTheSecondVoid", "TH1F", true, true, true, true},
+      {"Map", "TH2F", true, false, false, true},
+      {"MapOfVoidSums", "TH2S", false, false, true, true},
+      {"Profile", "TProfile", false, false, false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const rootio::hist_class& row = *rootio::find_hist_class(c.cls);
+    const auto made = [&](const char* name, bool weights, bool by_hand, int seed) {
+      rootio::histogram h =
+          row.profile ? rootio::book_profile(name, "", rootio::axis_model::equal("xaxis", 6, 0, 3),
+                                             0, 0, "")
+          : row.dimension == 2 ? rootio::book(c.cls, name, "", 6, 0, 3, 3, 0, 3)
+                               : rootio::book(c.cls, name, "", 6, 0, 3);
+      for (int n = 0; n < 40; ++n) {
+        const double x = 0.137 * ((n * seed) % 25) - 0.2;
+        const double w = weights && n % 3 == 0 ? 1.75 : 1.0;
+        if (row.profile) {
+          rootio::fill_profile(h, x, 0.3 * n, w);
+        } else if (row.dimension == 2) {
+          rootio::fill_2d(h, x, 0.07 * n, w);
+        } else {
+          rootio::fill(h, x, w);
+        }
+      }
+      if (by_hand) {
+        rootio::set_bin_content(h, 3, 11.0);
+      }
+      return h;
+    };
+    const std::string p = path("merge.root");
+    {
+      rootio::file f(p, "", 1);
+      ASSERT_GT(f.write({rootio::histogram_object(made("a", c.weights_a, false, 7)),
+                         rootio::histogram_object(made("b", c.weights_b, c.void_b, 11))}),
+                0);
+      f.close();
+    }
+    rootio::reader r(p);
+    ASSERT_TRUE(r.ok()) << r.error();
+    std::string error;
+    rootio::histogram merged;
+    rootio::histogram b;
+    ASSERT_TRUE(r.read_histogram(*r.find("a"), merged, error)) << error;
+    ASSERT_TRUE(r.read_histogram(*r.find("b"), b, error)) << error;
+    ASSERT_TRUE(rootio::merge(merged, b));
+
+    rootio::histogram sum;
+    ASSERT_TRUE(r.read_histogram(*r.find("a"), sum, error)) << error;
+    rootio::histogram read;
+    rootio::merging_taker taker(sum, read);
+    ASSERT_TRUE(r.read_histogram(*r.find("b"), read, error, &taker)) << error;
+    const bool taken = taker.finish(read);
+    EXPECT_EQ(taken, c.taken);
+    EXPECT_EQ(taker.touched(), c.taken);
+    if (!taken) {
+      ASSERT_TRUE(rootio::merge(sum, read));
+    }
+    EXPECT_EQ(sum.contents, merged.contents);
+    EXPECT_EQ(sum.contents.cells().index(), merged.contents.cells().index());
+    EXPECT_EQ(sum.sumw2, merged.sumw2);
+    EXPECT_EQ(sum.entries, merged.entries);
+    const double kept[] = {sum.tsumw,  sum.tsumw2,  sum.tsumwx, sum.tsumwx2,
+                           sum.tsumwy, sum.tsumwy2, sum.tsumwxy};
+    const double want[] = {merged.tsumw,  merged.tsumw2,  merged.tsumwx, merged.tsumwx2,
+                           merged.tsumwy, merged.tsumwy2, merged.tsumwxy};
+    for (int i = 0; i < 7; ++i) {
+      EXPECT_EQ(kept[i], want[i]) << "sum " << i;
+    }
+    EXPECT_EQ(sum.bin_entries, merged.bin_entries);
+  }
+}

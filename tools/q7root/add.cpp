@@ -23,7 +23,9 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <functional>
 #include <map>
+#include <optional>
 #include <ostream>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -49,6 +51,7 @@ struct entry {
   bool is_dir = false;
   std::string title; ///< a directory's, a tree's
   rootio::histogram sum;
+  bool merged = false; ///< an input's histogram added into its sum while it was read
   std::string first_input;
   bool is_tree = false;
   std::string tree_class; ///< TTree or TNtuple
@@ -96,8 +99,12 @@ std::string summed_classes() {
   return list;
 }
 
+/// The sum so far of the histogram under a path, or nullptr (none yet, or not a histogram).
+using sum_lookup = std::function<rootio::histogram*(const std::string& path)>;
+
 bool read_directory(const rootio::reader& file, const rootio::directory_listing& dir,
-                    const std::string& prefix, input_contents& out, input_problem& problem) {
+                    const std::string& prefix, const sum_lookup& sum_for, input_contents& out,
+                    input_problem& problem) {
   if (!dir.error.empty()) {
     problem.message = dir.error;
     return false;
@@ -119,7 +126,7 @@ bool read_directory(const rootio::reader& file, const rootio::directory_listing&
       d.is_dir = true;
       d.title = k.title;
       out.entries.push_back(std::move(d));
-      if (!read_directory(file, *sub, path + "/", out, problem)) {
+      if (!read_directory(file, *sub, path + "/", sum_for, out, problem)) {
         return false;
       }
       continue;
@@ -154,9 +161,24 @@ bool read_directory(const rootio::reader& file, const rootio::directory_listing&
                  true};
       return false;
     }
+    // a histogram with a sum so far is added into it as it is read (its arrays are not held
+    // twice); where that cannot be, it is read whole and merged after
     rootio::histogram h;
+    rootio::histogram* into = sum_for(path);
+    std::optional<rootio::merging_taker> taker;
+    if (into != nullptr && into->class_name == k.class_name) {
+      taker.emplace(*into, h);
+    }
     std::string error;
-    if (!file.read_histogram(k, h, error)) {
+    const bool read = file.read_histogram(k, h, error, taker ? &*taker : nullptr);
+    const bool merged = read && taker && taker->finish(h);
+    if (!merged && taker && taker->touched()) {
+      problem = {(read ? file.path() + ": " + path + " could not be added whole" : error) +
+                     ", after part of it was added to the sum",
+                 true};
+      return false;
+    }
+    if (!read) {
       problem.message = error;
       return false;
     }
@@ -170,13 +192,19 @@ bool read_directory(const rootio::reader& file, const rootio::directory_listing&
     }
     entry e;
     e.path = path;
-    e.sum = std::move(h);
+    e.merged = merged;
+    if (merged) {
+      e.sum.class_name = k.class_name;
+    } else {
+      e.sum = std::move(h);
+    }
     out.entries.push_back(std::move(e));
   }
   return true;
 }
 
-bool read_input(const std::string& path, input_contents& out, input_problem& problem) {
+bool read_input(const std::string& path, const sum_lookup& sum_for, input_contents& out,
+                input_problem& problem) {
   const rootio::reader file(path, read_limits());
   if (!file.ok()) {
     problem.message = file.error();
@@ -187,7 +215,7 @@ bool read_input(const std::string& path, input_contents& out, input_problem& pro
     problem.message = file.skipped().front() + "; add takes only whole files";
     return false;
   }
-  return read_directory(file, file.top(), "", out, problem);
+  return read_directory(file, file.top(), "", sum_for, out, problem);
 }
 
 /// The device and inode of a path, following links; false when there is nothing there.
@@ -367,10 +395,15 @@ int add_command(const std::string& output, const std::vector<std::string>& input
   std::map<std::string, std::size_t> index;
   std::size_t skipped = 0;
   std::size_t used = 0;
+  const sum_lookup sum_for = [&](const std::string& path) -> rootio::histogram* {
+    const auto found = index.find(path);
+    entry* s = found == index.end() ? nullptr : &sums[found->second];
+    return s == nullptr || s->is_dir || s->is_tree ? nullptr : &s->sum;
+  };
   for (const std::string& in : inputs) {
     input_contents contents;
     input_problem problem;
-    if (!read_input(in, contents, problem)) {
+    if (!read_input(in, sum_for, contents, problem)) {
       if (problem.refused) {
         return refuse(err, problem.message);
       }
@@ -419,6 +452,9 @@ int add_command(const std::string& output, const std::vector<std::string>& input
         s.entries += e.entries;
         s.sources.push_back(in);
         continue;
+      }
+      if (e.merged) {
+        continue; // added to the sum as it was read
       }
       if (!rootio::merge(s.sum, h)) {
         return refuse(err, e.path + " has " + binning_text(s.sum) + " in " + s.first_input +

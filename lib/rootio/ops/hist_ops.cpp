@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <iterator>
 #include <utility>
 #include <variant>
 
@@ -649,6 +650,160 @@ bool merge(histogram& sum, const histogram& h) {
   add(sum, h, 1.0);
   sum.maximum = maximum; // Merge keeps what the first one says
   sum.minimum = minimum;
+  return true;
+}
+
+bool merging_taker::takeable(std::size_t n) {
+  if (_decided == 0) {
+    const histogram& r = _read; // its TH1 block is read up to the arrays; no cells yet
+    const bool ranged = r.xaxis.range_set() || r.yaxis.range_set() || _sum.xaxis.range_set() ||
+                        _sum.yaxis.range_set();
+    // merge skips an empty histogram, which only its cells can tell when its sums are 0
+    const bool maybe_empty = r.tsumw == 0.0 && r.entries == 0.0;
+    const bool ok = r.class_name == _sum.class_name && r.kind != nullptr && !r.is_profile() &&
+                    r.dimension() == _sum.dimension() && r.xaxis.same_bins(_sum.xaxis) &&
+                    (r.dimension() < 2 || r.yaxis.same_bins(_sum.yaxis)) && !maybe_empty &&
+                    !ranged && _sum.contents.size() == cell_count(r);
+    _decided = ok ? 1 : -1;
+    if (ok) {
+      get_stats(_sum, _before); // before any cell of it changes
+      _void = r.tsumw == 0.0 && r.entries > 0.0;
+      stats_range(r, r.xaxis, _x1, _x2);
+      if (r.dimension() == 2) {
+        stats_range(r, r.yaxis, _y1, _y2);
+        _ylabels = labelled(r.yaxis);
+      }
+      _xlabels = labelled(r.xaxis);
+    }
+  }
+  return _decided == 1 && n == _sum.contents.size();
+}
+
+bool merging_taker::counted(std::size_t i) const {
+  const auto nx = static_cast<std::size_t>(_read.xaxis.nbins) + 2;
+  const auto ix = static_cast<int>(i % nx);
+  const auto iy = static_cast<int>(i / nx);
+  return ix >= _x1 && ix <= _x2 && iy >= _y1 && iy <= _y2;
+}
+
+template <typename T>
+bool merging_taker::take_cells(rbuffer& in, const char* what, std::size_t n, std::vector<T>& out) {
+  auto* cells = std::get_if<std::vector<T>>(&_sum.contents.cells());
+  if (_took_cells || std::string(what) != "the bin contents" || !takeable(n) || cells == nullptr ||
+      (!_took_sumw2 && !_read.sumw2.empty())) {
+    return false;
+  }
+  _took_cells = true;
+  for (std::size_t i = 0; i < n && in.ok(); ++i) {
+    T v{};
+    if constexpr (std::is_same_v<T, std::int8_t>) {
+      v = static_cast<std::int8_t>(in.u8());
+    } else if constexpr (std::is_same_v<T, std::int16_t>) {
+      v = in.i16();
+    } else if constexpr (std::is_same_v<T, std::int32_t>) {
+      v = in.i32();
+    } else if constexpr (std::is_same_v<T, float>) {
+      v = in.f32();
+    } else {
+      v = in.f64();
+    }
+    const auto w = static_cast<double>(v);
+    add_to_cell((*cells)[i], w);
+    if (!_took_sumw2 && !_sum.sumw2.empty()) {
+      _sum.sumw2[i] += std::fabs(w); // an input without squared weights
+    }
+    if (_void && counted(i)) {
+      // get_stats from the bins, in its order: the error as GetBinError gives it, squared back
+      const bool two = _read.dimension() == 2;
+      const auto nx = static_cast<std::size_t>(_read.xaxis.nbins) + 2;
+      const double x = _read.xaxis.center(static_cast<int>(i % nx));
+      const double y = two ? _read.yaxis.center(static_cast<int>(i / nx)) : 0.0;
+      double* s = _from_bins;
+      s[0] += w;
+      if (!_took_sumw2) {
+        const double e = std::sqrt(std::fabs(w));
+        s[1] += e * e;
+      }
+      if (!_xlabels) {
+        s[2] += w * x;
+        s[3] += w * x * x;
+      }
+      if (two) {
+        if (!_ylabels) {
+          s[4] += w * y;
+          s[5] += w * y * y;
+        }
+        if (!_xlabels && !_ylabels) {
+          s[6] += w * x * y;
+        }
+      }
+    }
+  }
+  out = std::move(*cells); // the reader holds the sum's cells until finish gives them back
+  return true;
+}
+
+bool merging_taker::take(rbuffer& in, const char* what, std::size_t n,
+                         std::vector<std::int8_t>& out) {
+  return take_cells(in, what, n, out);
+}
+bool merging_taker::take(rbuffer& in, const char* what, std::size_t n,
+                         std::vector<std::int16_t>& out) {
+  return take_cells(in, what, n, out);
+}
+bool merging_taker::take(rbuffer& in, const char* what, std::size_t n,
+                         std::vector<std::int32_t>& out) {
+  return take_cells(in, what, n, out);
+}
+bool merging_taker::take(rbuffer& in, const char* what, std::size_t n, std::vector<float>& out) {
+  return take_cells(in, what, n, out);
+}
+bool merging_taker::take(rbuffer& in, const char* what, std::size_t n, std::vector<double>& out) {
+  if (std::string(what) != "fSumw2") {
+    return take_cells(in, what, n, out);
+  }
+  if (_took_sumw2 || _took_cells || n == 0 || !takeable(n)) {
+    return false;
+  }
+  if (_sum.sumw2.empty()) {
+    set_sumw2(_sum); // as add: from |content| of the sum's cells
+  }
+  _took_sumw2 = true;
+  for (std::size_t i = 0; i < n && in.ok(); ++i) {
+    const double v = in.f64();
+    _sum.sumw2[i] += v;
+    if (_void && counted(i)) {
+      const double e = std::sqrt(v); // as GetBinError gives it, squared back
+      _from_bins[1] += e * e;
+    }
+  }
+  out = std::move(_sum.sumw2);
+  _sum.sumw2.clear();
+  return true;
+}
+
+bool merging_taker::finish(histogram& read) {
+  if (!_took_cells) {
+    if (_took_sumw2) {
+      _sum.sumw2 = std::move(read.sumw2); // its storage back; touched(): the caller refuses
+    }
+    return false;
+  }
+  _sum.contents = std::move(read.contents);
+  if (_took_sumw2) {
+    _sum.sumw2 = std::move(read.sumw2);
+  }
+  double s[13];
+  if (_void) {
+    std::copy(std::begin(_from_bins), std::end(_from_bins), s);
+  } else {
+    get_stats(read, s); // from its fill-time sums: its cells are not needed
+  }
+  for (int i = 0; i < 13; ++i) {
+    _before[i] += s[i];
+  }
+  put_stats(_sum, _before);
+  _sum.entries = std::fabs(_sum.entries + read.entries);
   return true;
 }
 

@@ -217,6 +217,46 @@ bool is_empty(const histogram& h);
 /// empty one is skipped, else the sums of GetStats, the entries, the cells and the squared
 /// weights are added (a profile's sums per bin too).
 bool merge(histogram& sum, const histogram& h);
+/// TH1::Merge of a histogram into sum while the reader decodes it (an array_taker for
+/// reader::read_histogram): its bin contents and fSumw2 are added into the sum's storage as they
+/// are read, so that the two are never held at once. It takes them only where merge would add
+/// them cell by cell (the same class, not a profile, the same binning, no user range, not empty
+/// by its sums), and where its sums are void works out GetStats from its bins as they pass, in
+/// get_stats' order; read is the histogram the reader fills. Then finish() completes the merge;
+/// when it says the arrays were not taken, merge(sum, read) does it all.
+class merging_taker : public array_taker {
+public:
+  merging_taker(histogram& sum, const histogram& read) : _sum(sum), _read(read) {}
+  bool take(rbuffer& in, const char* what, std::size_t n, std::vector<std::int8_t>& out) override;
+  bool take(rbuffer& in, const char* what, std::size_t n, std::vector<std::int16_t>& out) override;
+  bool take(rbuffer& in, const char* what, std::size_t n, std::vector<std::int32_t>& out) override;
+  bool take(rbuffer& in, const char* what, std::size_t n, std::vector<float>& out) override;
+  bool take(rbuffer& in, const char* what, std::size_t n, std::vector<double>& out) override;
+  /// After a read that succeeded: true, the sum holds the merge (its arrays given back from
+  /// read, the statistics and entries added); false, nothing was taken and the sum is as it was.
+  bool finish(histogram& read);
+  /// Values were added to the sum: after a failed read it is neither the old sum nor the new.
+  bool touched() const { return _took_sumw2 || _took_cells; }
+
+private:
+  bool takeable(std::size_t n);
+  template <typename T>
+  bool take_cells(rbuffer& in, const char* what, std::size_t n, std::vector<T>& out);
+  /// Cell i counts in the read histogram's statistics from its bins.
+  bool counted(std::size_t i) const;
+
+  histogram& _sum;
+  const histogram& _read;
+  int _decided = 0; ///< 0 not yet, 1 takes, -1 leaves all to the reader
+  double _before[13] = {0};
+  bool _void = false; ///< the read histogram's sums are void: its statistics come from its bins
+  int _x1 = 0, _x2 = 0, _y1 = 0, _y2 = 0;
+  bool _xlabels = false, _ylabels = false;
+  double _from_bins[13] = {0};
+  bool _took_sumw2 = false;
+  bool _took_cells = false;
+};
+
 /// Cells, squared weights and sums back to 0.
 void reset(histogram& h);
 /// The sums from the bins, and entries from them (as ROOT's ResetStats).
