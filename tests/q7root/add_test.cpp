@@ -379,6 +379,21 @@ TEST(Add, SumsAsMergeDoes) {
   }
 }
 
+// An input found damaged after its cells went into the sum is refused, not skipped, even with
+// -k: the sum would hold part of it. Nothing is written.
+TEST(Add, AnInputDamagedAfterItsCellsWereAddedIsRefusedEvenWithKeepGoing) {
+  write_hists("good.root", {hist("h", {0, 1, 2, 3, 4, 0})});
+  fixture::hist_spec bad = hist("h", {0, 1, 1, 1, 1, 0});
+  bad.extra = [](fixture::out& o) { o.i32(7); }; // past the cells, inside the histogram's count
+  write_hists("bad.root", {bad});
+  std::filesystem::remove(folder() + "/gb.root");
+  const run_result r = add_here({"add", "-k", "gb.root", "good.root", "bad.root"});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.err.find("after part of it was added to the sum; nothing written"), std::string::npos)
+      << r.err;
+  EXPECT_FALSE(std::filesystem::exists(folder() + "/gb.root"));
+}
+
 // A histogram found in only some inputs is copied; the output lists every name once, in the
 // order they are first met.
 TEST(Add, NamesInOnlySomeInputsAreCopied) {
