@@ -260,6 +260,26 @@ void stats_range(const histogram& h, const axis_model& a, int& first, int& last)
 // An alphanumeric axis that can extend has no meaningful centres.
 bool labelled(const axis_model& a) { return a.nlabels > 0 && (a.bits2 & 0x2) != 0; }
 
+// What a bin of content w at (x, y) adds to the sums of GetStats from the bins, but for the
+// squared error (s[1]), which the caller adds: the one place get_stats and merging_taker share.
+void add_bin_to_stats(double s[13], double w, double x, double y, bool two, bool xlabels,
+                      bool ylabels) {
+  s[0] += w;
+  if (!xlabels) {
+    s[2] += w * x;
+    s[3] += w * x * x;
+  }
+  if (two) {
+    if (!ylabels) {
+      s[4] += w * y;
+      s[5] += w * y * y;
+    }
+    if (!xlabels && !ylabels) {
+      s[6] += w * x * y;
+    }
+  }
+}
+
 } // namespace
 
 int stats_count(const histogram& h) { return h.dimension() >= 2 ? 7 : (h.is_profile() ? 6 : 4); }
@@ -306,21 +326,8 @@ void get_stats(const histogram& h, double s[13]) {
       const bool prof = h.is_profile() && c < h.bin_entries.size();
       const double w = prof ? h.bin_entries[c] : h.content(g);
       const double e = h.error(g);
-      s[0] += w;
       s[1] += prof ? (c < h.bin_sumw2.size() ? h.bin_sumw2[c] : w) : e * e;
-      if (!xlabels) {
-        s[2] += w * x;
-        s[3] += w * x * x;
-      }
-      if (two) {
-        if (!ylabels) {
-          s[4] += w * y;
-          s[5] += w * y * y;
-        }
-        if (!xlabels && !ylabels) {
-          s[6] += w * x * y;
-        }
-      }
+      add_bin_to_stats(s, w, x, y, two, xlabels, ylabels);
     }
   }
 }
@@ -718,25 +725,11 @@ bool merging_taker::take_cells(rbuffer& in, const char* what, std::size_t n, std
       const auto nx = static_cast<std::size_t>(_read.xaxis.nbins) + 2;
       const double x = _read.xaxis.center(static_cast<int>(i % nx));
       const double y = two ? _read.yaxis.center(static_cast<int>(i / nx)) : 0.0;
-      double* s = _from_bins;
-      s[0] += w;
       if (!_took_sumw2) {
         const double e = std::sqrt(std::fabs(w));
-        s[1] += e * e;
+        _from_bins[1] += e * e;
       }
-      if (!_xlabels) {
-        s[2] += w * x;
-        s[3] += w * x * x;
-      }
-      if (two) {
-        if (!_ylabels) {
-          s[4] += w * y;
-          s[5] += w * y * y;
-        }
-        if (!_xlabels && !_ylabels) {
-          s[6] += w * x * y;
-        }
-      }
+      add_bin_to_stats(_from_bins, w, x, y, two, _xlabels, _ylabels);
     }
   }
   out = std::move(*cells); // the reader holds the sum's cells until finish gives them back
