@@ -128,3 +128,13 @@ private:
 /// The facade class of a histogram class's cells and dimension (TH1F for float cells, 1-D),
 /// which each class's header names. Not in ROOT: Get makes the class a key holds from it.
 template <typename Cell, int Dimension> struct hist_facade;
+
+// TH1T, the template of TH1C/S/I/F/D, and those classes: ROOT declares them in TH1.h, so that
+// either way of including gives them.
+#include "TH1T.h"
+
+#include "TH1C.h"
+#include "TH1D.h"
+#include "TH1F.h"
+#include "TH1I.h"
+#include "TH1S.h"

@@ -1,8 +1,9 @@
 // TH1C: a one-dimensional histogram of 8-bit integer cells (a weight adds its integer part; a
-// cell holds at +-127), with ROOT's calls.
+// cell holds at +-127), with ROOT's calls. ROOT declares it in TH1.h: including either header gives
+// them all.
 #pragma once
 
-#include "TH1T.h"
+#include "TH1.h"
 
 class TH1C : public TH1T<std::int8_t> {
 public:

@@ -1,7 +1,8 @@
-// TH1D: a one-dimensional histogram of double cells, with ROOT's calls.
+// TH1D: a one-dimensional histogram of double cells, with ROOT's calls. ROOT declares it in TH1.h:
+// including either header gives them all.
 #pragma once
 
-#include "TH1T.h"
+#include "TH1.h"
 
 class TH1D : public TH1T<double> {
 public:

@@ -2,7 +2,7 @@
 // ROOT's calls.
 #pragma once
 
-#include "TH1T.h"
+#include "TH1.h"
 
 class TH1I : public TH1T<std::int32_t> {
 public:

@@ -1,5 +1,5 @@
 // TH1T<Cell>: the facade's 1-D histograms of every cell type, over the model.
-#include "TH1T.h"
+#include "TH1.h"
 
 #include <string>
 #include <utility>

@@ -1,6 +1,7 @@
 // TH1T<Cell>: what TH1C, TH1S, TH1I, TH1F and TH1D share, one class over the cell type: the
 // booking and the fill in that type. Not in ROOT: ROOT writes each class out; here each is a few
-// lines in its own header deriving from this template.
+// lines in its own header deriving from this template. TH1.h includes it between TH1 and those
+// classes, so include TH1.h (TH1F.h, ...) rather than this header.
 #pragma once
 
 #include "RtypesCore.h"

@@ -2,12 +2,8 @@
 // model: a histogram by its row of the class table (dimension, cell type, profile).
 #include "TKey.h"
 
-#include "TH1C.h"
-#include "TH1D.h"
-#include "TH1F.h"
-#include "TH1I.h"
-#include "TH1S.h"
-#include "TH2.h" // and TH2C/S/I/F/D, which ROOT declares there
+#include "TH1.h" // and TH1C/S/I/F/D, which ROOT declares there
+#include "TH2.h" // and TH2C/S/I/F/D
 #include "TObject.h"
 #include "TProfile.h"
 #include "reader.h"
