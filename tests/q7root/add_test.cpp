@@ -9,6 +9,7 @@
 #include "hist_ops.h"
 #include "root_fixture.h"
 #include "sample_files.h"
+#include "ttree_reader.h"
 
 #include <gtest/gtest.h>
 

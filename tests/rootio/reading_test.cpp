@@ -1,6 +1,7 @@
 // The reader: files of our writer read back field by field; hand-built files of other ROOT
 // releases, layouts and compressions; bad input of every kind ending in one clear error.
 #include "buffer.h"
+#include "check.h"
 #include "compress.h"
 #include "file.h"
 #include "hist_ops.h"

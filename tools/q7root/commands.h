@@ -3,6 +3,7 @@
 #pragma once
 
 #include "reader.h"
+#include "th1.h"
 
 #include <iosfwd>
 #include <memory>

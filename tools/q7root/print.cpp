@@ -282,6 +282,9 @@ int print_command(const std::string& path, const std::vector<std::string>& names
   }
   if (form == table_form::json) {
     json.end_array();
+    if (names.empty()) {
+      write_canvases(json, *file); // the layouts of the canvases saved into the file
+    }
     json.end_object();
     out << "\n";
   }

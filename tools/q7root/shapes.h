@@ -5,6 +5,7 @@
 
 #include "hist_ops.h" // the statistics of what was read
 #include "reader.h"
+#include "th1.h"
 
 #include <ostream>
 #include <string>

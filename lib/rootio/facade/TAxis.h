@@ -3,12 +3,13 @@
 #pragma once
 
 #include "RtypesCore.h"
+#include "TAttAxis.h"
 
 namespace rootio {
 struct axis_model;
 } // namespace rootio
 
-class TAxis {
+class TAxis : public TAttAxis {
 public:
   TAxis(const TAxis&) = delete;
   TAxis& operator=(const TAxis&) = delete;

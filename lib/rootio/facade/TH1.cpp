@@ -1,6 +1,7 @@
 // TH1: the facade's calls, over the model and its operations.
 #include "TH1.h"
 
+#include "TVirtualPad.h"
 #include "hist_ops.h"
 #include "th1.h"
 
@@ -104,3 +105,34 @@ Bool_t TH1::Add(const TH1* h1, Double_t c1) {
 }
 void TH1::Reset(Option_t*) { rootio::reset(*_h); }
 void TH1::ResetStats() { rootio::reset_stats(*_h); }
+
+// -- drawing ---------------------------------------------------------------------------------
+
+Color_t TH1::GetLineColor() const { return _h->line_color; }
+Style_t TH1::GetLineStyle() const { return _h->line_style; }
+Width_t TH1::GetLineWidth() const { return _h->line_width; }
+void TH1::SetLineColor(Color_t lcolor) { _h->line_color = lcolor; }
+void TH1::SetLineStyle(Style_t lstyle) { _h->line_style = lstyle; }
+void TH1::SetLineWidth(Width_t lwidth) { _h->line_width = lwidth; }
+Color_t TH1::GetFillColor() const { return _h->fill_color; }
+Style_t TH1::GetFillStyle() const { return _h->fill_style; }
+void TH1::SetFillColor(Color_t fcolor) { _h->fill_color = fcolor; }
+void TH1::SetFillStyle(Style_t fstyle) { _h->fill_style = fstyle; }
+Color_t TH1::GetMarkerColor() const { return _h->marker_color; }
+Style_t TH1::GetMarkerStyle() const { return _h->marker_style; }
+Size_t TH1::GetMarkerSize() const { return _h->marker_size; }
+void TH1::SetMarkerColor(Color_t mcolor) { _h->marker_color = mcolor; }
+void TH1::SetMarkerStyle(Style_t mstyle) { _h->marker_style = mstyle; }
+void TH1::SetMarkerSize(Size_t msize) { _h->marker_size = msize; }
+void TH1::SetStats(Bool_t stats) {
+  _h->bits = stats ? _h->bits & ~rootio::bit_no_stats : _h->bits | rootio::bit_no_stats;
+}
+void TH1::SetOption(Option_t* option) { _h->option = option == nullptr ? "" : option; }
+Option_t* TH1::GetOption() const { return _h->option.c_str(); }
+
+void TH1::Draw(Option_t* option) {
+  if (gPad != nullptr && !has(option, "same")) {
+    gPad->Clear();
+  }
+  AppendPad(option);
+}

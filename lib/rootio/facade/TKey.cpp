@@ -1,12 +1,15 @@
 // TKey: the reading of a key into the facade class of what it holds, made from the registry's
-// model: a histogram by its row of the class table (dimension, cell type, profile).
+// model: a histogram by its row of the class table (dimension, cell type, profile). Trees are
+// read by the tree reader, until the registry's reader returns them too.
 #include "TKey.h"
 
 #include "TH1.h" // and TH1C/S/I/F/D, which ROOT declares there
 #include "TH2.h" // and TH2C/S/I/F/D
 #include "TObject.h"
 #include "TProfile.h"
+#include "TTree.h"
 #include "reader.h"
+#include "registry.h"
 
 #include <cstdint>
 #include <iostream>
@@ -44,6 +47,21 @@ struct facade_of {
   }
 };
 
+using make_fn = TObject* (*)(const rootio::reader& file, const rootio::key_info& key,
+                             std::string& error);
+
+struct facade_class {
+  const char* name;
+  make_fn make;
+};
+
+// The classes read beside the registry, one line a class.
+const facade_class facade_classes[] = {
+    {"TTree", TTree::Read},
+    {"TNtuple", TTree::Read},
+    {"TNtupleD", TTree::Read},
+};
+
 } // namespace
 
 const char* TKey::GetClassName() const { return _key.class_name.c_str(); }
@@ -52,6 +70,16 @@ const char* TKey::GetTitle() const { return _key.title.c_str(); }
 Short_t TKey::GetCycle() const { return _key.cycle; }
 
 TObject* TKey::ReadObj() const {
+  for (const facade_class& c : facade_classes) {
+    if (_key.class_name == c.name) {
+      std::string error;
+      TObject* obj = c.make(_file, _key, error);
+      if (obj == nullptr) {
+        std::cerr << "Error in <TKey::ReadObj>: " << error << std::endl;
+      }
+      return obj;
+    }
+  }
   const rootio::class_model* model = rootio::find_model(_key.class_name);
   if (model != nullptr && model->read != nullptr) {
     rootio::object_model m;
@@ -60,7 +88,7 @@ TObject* TKey::ReadObj() const {
       std::cerr << "Error in <TKey::ReadObj>: " << error << std::endl;
       return nullptr;
     }
-    if (TObject* obj = std::visit(facade_of{}, m)) {
+    if (TObject* obj = std::visit(facade_of{}, m.model)) {
       return obj;
     }
   }

@@ -1,20 +1,18 @@
 // A ROOT file opened for reading: the header, the directory tree with every key, the objects'
-// bytes (decompressed), the histograms and the StreamerInfo record. Any file written by ROOT 5.34
-// on, by uproot or by this library. Keys are read as ROOT and uproot read them, each header from
-// its own record. A file whose header or top directory lies is refused with one message naming
-// it and the place; a bad key, object or subdirectory spoils only itself, and what could not be
-// listed is named in skipped(). Only regular files are opened. The public header of reading: the
-// structural check, the histogram model and the tree reader (ttree_reader.h) come with it.
+// bytes (decompressed), the histograms and the StreamerInfo record. Any file written by ROOT 4
+// on, by Geant4's writer, by uproot or by this library. Keys are read as ROOT and uproot read them,
+// each header from its own record. A file whose header or top directory lies is refused with one
+// message naming it and the place; a bad key, object or subdirectory spoils only itself, and what
+// could not be listed is named in skipped(). Only regular files are opened. The public header of
+// reading; beside it, a program includes what it uses of the rest: the histogram model a key is
+// read into (th1.h), the tree reader (ttree_reader.h) and the structural check (check.h).
 #pragma once
 
-#include "check.h"
+#include "buffer.h"
 #include "compress.h"
 #include "directory.h"
 #include "key.h"
-#include "registry.h" // object_model: what a key is read into
 #include "streamer_info.h"
-#include "th1.h"          // the histogram model a key is read into
-#include "ttree_reader.h" // trees, read entry by entry
 
 #include <array>
 #include <cstddef>
@@ -25,6 +23,9 @@
 #include <vector>
 
 namespace rootio {
+
+struct histogram;    // th1.h
+struct object_model; // registry.h
 
 /// Bounds for what a file may make the reader do.
 struct read_limits {
@@ -183,6 +184,7 @@ public:
 private:
   friend struct directory_walk;
   void open();
+  void list_directories(const std::string& cut);
   void fail(const std::string& what);
   std::string where(const key_info& k) const;
   /// The payload of k decoded by read at its start, the file's descriptions given when it has

@@ -3,10 +3,13 @@
 
 #include "tatt.h"
 #include "taxis.h"
+#include "tbranch_element.h"
 #include "th2.h"
+#include "tleaf_element.h"
 #include "tlist.h"
 #include "tobjarray.h"
 #include "tobject.h"
+#include "tobjstring.h"
 #include "ttree.h"
 
 #include <cassert>
@@ -18,7 +21,7 @@ namespace {
 
 void read_histogram_model(rbuffer& in, const std::string& class_name, const streamer_list* infos,
                           object_model& out) {
-  read_histogram_object(in, class_name, infos, out.emplace<histogram>());
+  read_histogram_object(in, class_name, infos, out.model.emplace<histogram>());
 }
 
 std::vector<class_model> make_models() {
@@ -55,6 +58,25 @@ std::vector<class_model> make_models() {
       {tleafd_class, [] { return describe_tleafx(*leaf_kind_of('D')); }, nullptr, true},
       {tleafo_class, [] { return describe_tleafx(*leaf_kind_of('O')); }, nullptr, true},
       {tobjarray_class, describe_tobjarray, nullptr, false},
+      // the trees beyond one plain value per branch
+      {tleafb_class, [] { return describe_tleafx(*leaf_kind_of('B')); }, nullptr, true},
+      {tleafs_class, [] { return describe_tleafx(*leaf_kind_of('S')); }, nullptr, true},
+      {tleafc_class, [] { return describe_tleafx(*leaf_kind_of('C')); }, nullptr, true},
+      {tbranchelement_class, describe_tbranch_element, nullptr, true},
+      {tleafelement_class, describe_tleaf_element, nullptr, true},
+      {tntupled_class, describe_tntupled, nullptr, true},
+      {vector_char_class, [] { return describe_vector_of(*leaf_kind_of('B')); }, nullptr, true},
+      {vector_uchar_class, [] { return describe_vector_of(*leaf_kind_of('b')); }, nullptr, true},
+      {vector_short_class, [] { return describe_vector_of(*leaf_kind_of('S')); }, nullptr, true},
+      {vector_ushort_class, [] { return describe_vector_of(*leaf_kind_of('s')); }, nullptr, true},
+      {vector_int_class, [] { return describe_vector_of(*leaf_kind_of('I')); }, nullptr, true},
+      {vector_uint_class, [] { return describe_vector_of(*leaf_kind_of('i')); }, nullptr, true},
+      {vector_long64_class, [] { return describe_vector_of(*leaf_kind_of('L')); }, nullptr, true},
+      {vector_ulong64_class, [] { return describe_vector_of(*leaf_kind_of('l')); }, nullptr, true},
+      {vector_float_class, [] { return describe_vector_of(*leaf_kind_of('F')); }, nullptr, true},
+      {vector_double_class, [] { return describe_vector_of(*leaf_kind_of('D')); }, nullptr, true},
+      {vector_bool_class, [] { return describe_vector_of(*leaf_kind_of('O')); }, nullptr, true},
+      {tobjstring_class, describe_tobjstring, nullptr, false},
   };
   for (const class_model& m : others) {
     models.push_back(m);

@@ -20,7 +20,9 @@ namespace rootio {
 
 /// What a key can be read into: one model per family of classes. A new family (a graph, a
 /// function, a tree read whole) is one more alternative here and its rows in class_models().
-using object_model = std::variant<std::monostate, histogram>;
+struct object_model {
+  std::variant<std::monostate, histogram> model;
+};
 
 /// Decodes an object a key of this class holds, at the buffer's position (the payload's start),
 /// into its model. infos may be nullptr (a file without StreamerInfo). Fails the buffer on

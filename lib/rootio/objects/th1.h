@@ -263,6 +263,9 @@ void check_histogram_2d(rbuffer& in, histogram& h);
 void read_th1_object(rbuffer& in, const hist_class& row, const streamer_list* infos,
                      histogram& out);
 
+/// TH1's kNoStats bit of fBits: SetStats(kFALSE), no statistics box when drawn.
+constexpr std::uint32_t bit_no_stats = 0x00000200;
+
 /// The StreamerInfo descriptions of TH1 and of a 1-D or 2-D class of the table: its TH1 or TH2
 /// base and the TArray of its cells.
 class_desc describe_th1();
