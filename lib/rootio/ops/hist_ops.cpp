@@ -5,6 +5,7 @@
 #include "tprofile.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cctype>
 #include <cmath>
 #include <iterator>
@@ -91,12 +92,14 @@ histogram book(const hist_class& row, const std::string& name, const std::string
 
 histogram book(const std::string& class_name, const std::string& name, const std::string& title,
                int nbins, double low, double up) {
+  assert(find_hist_class(class_name) != nullptr && "not a class of the histogram table");
   return book(*find_hist_class(class_name), name, title,
               axis_model::equal("xaxis", nbins, low, up));
 }
 
 histogram book(const std::string& class_name, const std::string& name, const std::string& title,
                int nx, double xlow, double xup, int ny, double ylow, double yup) {
+  assert(find_hist_class(class_name) != nullptr && "not a class of the histogram table");
   return book(*find_hist_class(class_name), name, title, axis_model::equal("xaxis", nx, xlow, xup),
               axis_model::equal("yaxis", ny, ylow, yup));
 }
