@@ -488,7 +488,15 @@ int add_command(const std::string& output, const std::vector<std::string>& input
       continue;
     }
     ++histograms;
-    f.add(parent_id, {rootio::histogram_object(std::move(e.sum))}); // written once: no copy
+    // the sum written from where it is, and let go once its bytes are made, before they are
+    // compressed: its cells are held once while written, not beside their record
+    rootio::keyed_object o{e.sum.class_name, e.sum.name, e.sum.title, nullptr,
+                           rootio::histogram_classes(*e.sum.kind)};
+    o.write = [&e](rootio::wbuffer& bytes) {
+      rootio::write_histogram(bytes, e.sum);
+      e.sum = {};
+    };
+    f.add(parent_id, {std::move(o)});
   }
   if (!tree_error.empty()) {
     f.discard();
