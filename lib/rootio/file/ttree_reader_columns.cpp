@@ -2,6 +2,7 @@
 #include "ttree_reader_columns.h"
 
 #include "reader.h"
+#include "tbasket.h"
 
 #include <algorithm>
 #include <cmath>
