@@ -160,6 +160,9 @@ void tree_reading::report() {
 }
 
 bool tree_reading::copy(const binding& b, std::int64_t entry) {
+  if (b.address == nullptr) {
+    return true; // no address: the branch is read (for its bytes) into nothing
+  }
   const tree_column& c = _entries.columns()[b.column];
   if (b.kind == address_kind::object) {
     if (!_entries.read(b.column, entry, _cell)) {

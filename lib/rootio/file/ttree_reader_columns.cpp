@@ -530,7 +530,7 @@ void tree_entries::make_columns() {
       if (l.class_name == "TLeafC") {
         c.shape = column_shape::text;
         c.type_name = "char*";
-        c.most = std::max<std::int64_t>({l.len, l.maximum + 1, 1});
+        c.most = std::max<std::int32_t>(l.len, 1); // ROOT keeps at most fLen - 1 characters
       } else if (row == nullptr) {
         why = "a leaf of class " + shown(l.class_name.empty() ? "?" : l.class_name) +
               ", which is not read";

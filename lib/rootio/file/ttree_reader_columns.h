@@ -58,7 +58,8 @@ struct tree_column {
   std::size_t branch = 0;         ///< into tree_entries::branches()
   std::size_t offset = 0;         ///< bytes before its values within the branch's entry
   /// The most elements an entry holds as its leaves say (a counted array: its count leaf's
-  /// fMaximum; char*: the leaf's fLen, the longest text and its NUL), 0 when not said.
+  /// fMaximum, as ROOT caps it; char*: the leaf's fLen, its longest text and the NUL), 0 when
+  /// not said.
   std::int64_t most = 0;
   double range_min = 0.0; ///< f16, d32 stored scaled: the range and its bits
   double range_max = 0.0;
