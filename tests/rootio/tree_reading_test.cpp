@@ -208,3 +208,48 @@ TEST(TreeReading, BasketsHeldAreCappedPerBranchAndInTotal) {
     one_at_a_time.release(c);
   }
 }
+
+// A stored value of each type as its bytes give it: unsigned ones unsigned, the 3-byte
+// Float16_t, and Double32_t and Float16_t scaled into a range.
+TEST(TreeReading, StoredValuesDecoded) {
+  using rootio::tree_number;
+  using rootio::value_type;
+  struct row {
+    value_type type;
+    std::vector<std::uint8_t> bytes;
+    double range_min, range_max;
+    int range_bits;
+    tree_number::kind_t kind;
+    double want;
+  };
+  const row rows[] = {
+      {value_type::i8, {0xFF}, 0, 0, 0, tree_number::signed_int, -1},
+      {value_type::u8, {0xFF}, 0, 0, 0, tree_number::unsigned_int, 255},
+      {value_type::i16, {0x80, 0x00}, 0, 0, 0, tree_number::signed_int, -32768},
+      {value_type::u16, {0x80, 0x00}, 0, 0, 0, tree_number::unsigned_int, 32768},
+      {value_type::i32, {0x80, 0, 0, 0}, 0, 0, 0, tree_number::signed_int, -2147483648.0},
+      {value_type::u32, {0x80, 0, 0, 0}, 0, 0, 0, tree_number::unsigned_int, 2147483648.0},
+      {value_type::boolean, {0x02}, 0, 0, 0, tree_number::unsigned_int, 1},
+      {value_type::f32, {0x3F, 0xC0, 0, 0}, 0, 0, 0, tree_number::real32, 1.5},
+      {value_type::d32, {0x3F, 0xC0, 0, 0}, 0, 0, 0, tree_number::real64, 1.5}, // a float
+      // 2^31 of 2^32 steps over [0, 10]: 5
+      {value_type::d32, {0x80, 0, 0, 0}, 0, 10, 32, tree_number::real64, 5},
+      // exponent 127, 12 bits of mantissa (0x800 << 11: 1.5); the sign bit above them
+      {value_type::f16, {127, 0x08, 0x00}, 0, 0, 0, tree_number::real32, 1.5},
+      {value_type::f16, {127, 0x28, 0x00}, 0, 0, 0, tree_number::real32, -1.5},
+  };
+  for (const row& r : rows) {
+    rootio::tree_column c;
+    c.type = r.type;
+    c.range_min = r.range_min;
+    c.range_max = r.range_max;
+    c.range_bits = r.range_bits;
+    const tree_number n = rootio::decode_number(r.type, r.bytes.data(), c);
+    SCOPED_TRACE(static_cast<int>(r.type));
+    EXPECT_EQ(n.kind, r.kind);
+    EXPECT_EQ(rootio::number_as<double>(n), r.want);
+  }
+  const std::uint8_t max64[] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+  EXPECT_EQ(rootio::decode_number(value_type::u64, max64, {}).u, UINT64_MAX);
+  EXPECT_EQ(rootio::decode_number(value_type::i64, max64, {}).i, -1);
+}

@@ -36,7 +36,9 @@ enum class address_kind : std::uint8_t {
 using object_fill = std::function<bool(const tree_column&, const tree_cell&, std::string& why)>;
 
 template <class T> constexpr address_kind address_kind_of() {
-  if constexpr (std::is_same_v<T, bool>) {
+  if constexpr (std::is_same_v<T, char>) {
+    return address_kind::i8; // ROOT's Char_t, signed whatever the platform's char is
+  } else if constexpr (std::is_same_v<T, bool>) {
     return address_kind::boolean;
   } else if constexpr (std::is_same_v<T, float>) {
     return address_kind::f32;
