@@ -179,6 +179,19 @@ TEST(TreeReading, NtupleReadBackIntoItsArgs) {
   nt->GetEntry(1);
   EXPECT_EQ(nt->GetArgs()[0], 3.0F);
   EXPECT_EQ(nt->GetArgs()[1], 4.25F);
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(nt->Scan("y:x"), 2);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "*************************************\n"
+                                                    "*    Row   *         y *         x *\n"
+                                                    "*************************************\n"
+                                                    "*        0 *        -2 *       1.5 *\n"
+                                                    "*        1 *      4.25 *         3 *\n"
+                                                    "*************************************\n"
+                                                    "==> 2 selected entries\n");
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(nt->Scan("x", "x > 1"), 0);
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("selections are not read"),
+            std::string::npos);
 }
 
 TEST(TreeReading, BasketsHeldAreCappedPerBranchAndInTotal) {
