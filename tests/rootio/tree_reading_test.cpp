@@ -73,6 +73,8 @@ TEST(TreeReading, AddressesOfTheWrongTypeOrBranchAreRefused) {
   ASSERT_NE(b, nullptr);
   EXPECT_STREQ(b->GetName(), "MET_px");
   EXPECT_EQ(t->SetBranchAddress("NJet", &njet), TTree::kMatch);
+  Float_t jet_px[64];
+  EXPECT_EQ(t->SetBranchAddress("Jet_Px", &jet_px), TTree::kMatch); // &array, as users write it
   // every branch is read unless turned off: the entry's bytes in the active branches
   UInt_t found = 0;
   t->SetBranchStatus("*", false);

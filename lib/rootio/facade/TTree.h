@@ -77,6 +77,10 @@ public:
   /// an object the tree owns). A type other than the branch's is refused with ROOT's message
   /// (kMismatch), an unknown branch with kMissingBranch; ptr, when given, gets the branch.
   template <class T> Int_t SetBranchAddress(const char* bname, T* add, TBranch** ptr = nullptr) {
+    if constexpr (std::is_array_v<T>) {
+      // &array (Float_t (*)[3]): the address of its first element
+      return SetBranchAddress(bname, reinterpret_cast<std::remove_all_extents_t<T>*>(add), ptr);
+    }
     T* const at = add;
     return BindAddress(bname, add, rootio::address_kind_of<T>(),
                        rootio::object_fill_of<T>([at] { return at; }), typeid(T).name(), ptr);
