@@ -88,6 +88,11 @@ TEST(TreeReading, AddressesOfTheWrongTypeOrBranchAreRefused) {
   EXPECT_EQ(njet, 3);
   EXPECT_EQ(t->GetEntry(2421), 0);
   EXPECT_EQ(t->LoadTree(2421), -2);
+  TObjArray* branches = t->GetListOfBranches();
+  ASSERT_EQ(branches->GetEntries(), 51);
+  EXPECT_STREQ(branches->At(1)->GetName(), "Jet_Px");
+  EXPECT_STREQ(static_cast<TBranch*>(branches->At(1))->GetTitle(), "Jet_Px[NJet]/F");
+  EXPECT_EQ(branches->FindObject("MET_px"), b);
   TLeaf* leaf = t->GetLeaf("Jet_Px");
   ASSERT_NE(leaf, nullptr);
   EXPECT_STREQ(leaf->GetTypeName(), "Float_t");

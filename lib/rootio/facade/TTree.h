@@ -8,6 +8,7 @@
 #include "RtypesCore.h"
 #include "TBranch.h"
 #include "TLeaf.h"
+#include "TObjArray.h"
 #include "TObject.h"
 #include "tree_reading.h"
 #include "ttree_writer.h"
@@ -110,6 +111,8 @@ public:
   /// Turns the reading of the branches matching bname ("*" and "?" as wildcards) on or off;
   /// a branch off costs nothing. found, when given, gets how many matched.
   virtual void SetBranchStatus(const char* bname, Bool_t status = 1, UInt_t* found = nullptr);
+  /// The tree's branches, in order (the array and the branches belong to the tree).
+  TObjArray* GetListOfBranches();
   /// The leaf of a name ("px", or "branch.leaf" of a leaf list), nullptr when there is none.
   TLeaf* GetLeaf(const char* name);
   /// The branch names, their types and entries, as a table (TTree::Print's form, shortened).
@@ -141,6 +144,7 @@ protected:
   TBranch* ReadingBranch(const std::string& name);
   std::unique_ptr<rootio::tree_reading> _reading;
   std::vector<std::unique_ptr<TLeaf>> _leaves;
+  TObjArray _list_of_branches;
 
   struct ntuple_tag {};
   TTree(const char* name, const char* title, ntuple_tag);

@@ -79,6 +79,7 @@ TObject* TTree::Read(const rootio::reader& file, const rootio::key_info& key, st
 }
 
 void TTree::DropReading() {
+  _list_of_branches.Clear();
   _leaves.clear();
   _branches.clear();
   _reading.reset();
@@ -139,6 +140,17 @@ void TTree::SetBranchStatus(const char* bname, Bool_t status, UInt_t* found) {
   if (found != nullptr) {
     *found = n;
   }
+}
+
+TObjArray* TTree::GetListOfBranches() {
+  const std::size_t n =
+      _reading ? _reading->entries().layout().branches.size() : _tree.branch_count();
+  GetBranch(""); // makes the branch objects there are
+  _list_of_branches.Clear();
+  for (std::size_t i = 0; i < n && i < _branches.size(); ++i) {
+    _list_of_branches.Add(_branches[i].get());
+  }
+  return &_list_of_branches;
 }
 
 TLeaf* TTree::GetLeaf(const char* name) {
