@@ -197,6 +197,7 @@ void read_with_addresses(const std::string& file, const std::string& tree) {
   buffers.reserve(entries.columns().size());
   for (const rootio::tree_column& c : entries.columns()) {
     if (!c.unread.empty() || c.shape == rootio::column_shape::vector ||
+        c.shape == rootio::column_shape::texts ||
         (c.shape == rootio::column_shape::text && c.type_name != "char*")) {
       continue;
     }

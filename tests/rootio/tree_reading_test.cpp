@@ -115,6 +115,10 @@ TEST(TreeReading, VectorsAndStrings) {
   ASSERT_NE(s, nullptr);
   EXPECT_GT(t->GetEntry(2), 0);
   EXPECT_EQ(*v, (std::vector<int>{1, 2, 3}));
+  std::vector<std::string> texts;
+  EXPECT_EQ(t->SetBranchAddress("vector_string", &texts), TTree::kMatch);
+  EXPECT_GT(t->GetEntry(2), 0);
+  EXPECT_EQ(texts, (std::vector<std::string>{"one", "two", "three"}));
   EXPECT_EQ(*s, "three");
   EXPECT_EQ(direct, "three");
   testing::internal::CaptureStderr();

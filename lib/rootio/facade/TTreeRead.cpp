@@ -254,7 +254,7 @@ Long64_t TTree::Scan(const char* varexp, const char* selection, Option_t*, Long6
       }
       if (columns[chosen[k]].shape != column_shape::scalar &&
           columns[chosen[k]].shape != column_shape::text) {
-        instances = std::max(instances, cells[k].numbers.size());
+        instances = std::max({instances, cells[k].numbers.size(), cells[k].texts.size()});
       }
     }
     for (std::size_t n = 0; n < instances; ++n) {
@@ -265,6 +265,8 @@ Long64_t TTree::Scan(const char* varexp, const char* selection, Option_t*, Long6
         std::string v;
         if (c.shape == column_shape::text) {
           v = cells[k].text;
+        } else if (c.shape == column_shape::texts) {
+          v = n < cells[k].texts.size() ? cells[k].texts[n] : "";
         } else if (c.shape == column_shape::scalar) {
           v = scan_text(cells[k].numbers[0], width);
         } else if (n < cells[k].numbers.size()) {

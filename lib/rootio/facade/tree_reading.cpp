@@ -107,15 +107,15 @@ int tree_reading::bind(const std::string& name, void* address, address_kind kind
   if (!c.unread.empty()) {
     return refuse(c.unread);
   }
-  const bool object_column =
-      c.shape == column_shape::vector || (c.shape == column_shape::text && c.type_name != "char*");
+  const bool object_column = c.shape == column_shape::vector || c.shape == column_shape::texts ||
+                             (c.shape == column_shape::text && c.type_name != "char*");
   if (kind == address_kind::object) {
     if (!fill) {
       return refuse("the pointer type given (" + type_name + ") is not one this reader fills");
     }
   } else if (object_column) {
     return refuse("the address of a " +
-                  std::string(c.shape == column_shape::vector ? "std::vector" : "std::string") +
+                  std::string(c.shape == column_shape::text ? "std::string" : "std::vector") +
                   " is needed, not of a " + kind_name(kind));
   } else if (c.shape == column_shape::text) {
     if (kind != address_kind::any && kind != address_kind::i8 && kind != address_kind::u8) {

@@ -91,10 +91,19 @@ template <class T> object_fill object_fill_of(std::function<T*()> where) {
     };
   } else if constexpr (is_std_vector<T>::value) {
     using E = typename is_std_vector<T>::element;
-    if constexpr (std::is_arithmetic_v<E>) {
+    if constexpr (std::is_same_v<E, std::string>) {
       return [where](const tree_column& c, const tree_cell& cell, std::string& why) {
-        if (c.shape == column_shape::text) {
-          why = "the branch holds a text (" + c.type_name + ")";
+        if (c.shape != column_shape::texts) {
+          why = "the branch holds " + c.type_name + ", not texts";
+          return false;
+        }
+        *where() = cell.texts;
+        return true;
+      };
+    } else if constexpr (std::is_arithmetic_v<E>) {
+      return [where](const tree_column& c, const tree_cell& cell, std::string& why) {
+        if (c.shape == column_shape::text || c.shape == column_shape::texts) {
+          why = "the branch holds texts (" + c.type_name + ")";
           return false;
         }
         T& v = *where();

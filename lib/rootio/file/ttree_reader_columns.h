@@ -41,7 +41,8 @@ enum class column_shape : std::uint8_t {
   fixed,   ///< a fixed array: dims
   counted, ///< a counted array: as many as the count leaf says, each of the fixed dims
   vector,  ///< std::vector<T>: its byte count, version, size, then the values
-  text     ///< char*, std::string, TString: a length (1 byte, or 255 and 4), the characters
+  text,    ///< char*, std::string, TString: a length (1 byte, or 255 and 4), the characters
+  texts    ///< std::vector<std::string> or <TString>: a vector's head, then its texts
 };
 
 /// One column: a branch with one leaf, or one leaf of a leaf list ("branch.leaf").
@@ -81,6 +82,7 @@ struct tree_number {
 struct tree_cell {
   std::vector<tree_number> numbers; ///< a scalar's one value, or an array's or vector's values
   std::string text;                 ///< a text column's
+  std::vector<std::string> texts;   ///< a vector of texts' texts
 };
 
 /// The entry reader's bounds.
