@@ -39,8 +39,8 @@ private:
 
   TTreeReader* _reader;
   std::string _name;
-  std::string _what; ///< "TTreeReaderValue" or "TTreeReaderArray", for messages
-  const rootio::tree_reading* _resolved = nullptr;
+  std::string _what;           ///< "TTreeReaderValue" or "TTreeReaderArray", for messages
+  std::uint64_t _resolved = 0; ///< the serial of the reading the column was found in
   int _column = -1;
   bool _valid = false;
   rootio::tree_cell _cell;

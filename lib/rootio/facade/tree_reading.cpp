@@ -3,6 +3,7 @@
 
 #include <fnmatch.h>
 
+#include <atomic>
 #include <cstring>
 #include <iostream>
 
@@ -88,6 +89,8 @@ void swap_copy(const std::uint8_t* from, std::size_t n, std::size_t size, void* 
 } // namespace
 
 tree_reading::tree_reading(const reader& file, const key_info& k) : _entries(file, k) {
+  static std::atomic<std::uint64_t> readings{0};
+  _serial = ++readings;
   _active.assign(_entries.columns().size(), true);
 }
 

@@ -149,6 +149,9 @@ public:
   int read_branch(std::size_t branch, std::int64_t entry);
   /// The entry read last, -1 before the first.
   std::int64_t current() const { return _current; }
+  /// A number no other reading of this process has had, for those who keep what they found in
+  /// one (a TChain's next file is another reading, possibly at the same address).
+  std::uint64_t serial() const { return _serial; }
 
 private:
   struct binding {
@@ -165,6 +168,7 @@ private:
   std::vector<bool> _active;
   std::vector<std::shared_ptr<void>> _kept;
   std::int64_t _current = -1;
+  std::uint64_t _serial;
   bool _reported = false;
   tree_cell _cell;
 };
