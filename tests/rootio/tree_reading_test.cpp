@@ -98,6 +98,11 @@ TEST(TreeReading, AddressesOfTheWrongTypeOrBranchAreRefused) {
   EXPECT_STREQ(leaf->GetTypeName(), "Float_t");
   ASSERT_NE(leaf->GetLeafCount(), nullptr);
   EXPECT_STREQ(leaf->GetLeafCount()->GetName(), "NJet");
+  EXPECT_EQ(leaf->GetLen(), 3); // in entry 3, read last
+  EXPECT_EQ(leaf->GetLenStatic(), 1);
+  EXPECT_EQ(leaf->GetValue(1), static_cast<double>(36.60636901855469F));
+  EXPECT_EQ(leaf->GetValue(3), 0.0);
+  EXPECT_EQ(leaf->GetBranch(), t->GetBranch("Jet_Px"));
   EXPECT_EQ(t->GetLeaf("nothing"), nullptr);
 }
 
