@@ -45,6 +45,7 @@ const facade_class facade_classes[] = {
     // trees: read by the tree reader until the registry's reader returns them too
     {"TTree", TTree::Read},
     {"TNtuple", TTree::Read},
+    {"TNtupleD", TTree::Read}, // as a TTree, until a TNtupleD class reads it
 };
 
 } // namespace
