@@ -190,3 +190,32 @@ TEST(Q7rootTrees, NtupleInASubdirectoryWrittenByTheFile) {
   EXPECT_EQ(ls_long.status, 0) << ls_long.err;
   EXPECT_EQ(ls_long.out.substr(ls_long.out.find('\n') + 1), branches);
 }
+
+// What add cannot write is refused with a message, never an abort: a key whose name holds '/'
+// (it would become a path), and trees whose entries together pass 2^63 - 1.
+TEST(Q7rootTrees, AddRefusesWhatItCannotWrite) {
+  const std::string dir = q7root_test::sample_folder();
+  {
+    rootio::file f(dir + "/slash.root", "", 1);
+    rootio::ttree_model t;
+    t.name = "a/b";
+    t.title = "a name with a slash";
+    f.add(0, {rootio::ttree_object(t)});
+    f.finish();
+  }
+  const q7test::run_result slash = q7root("add -f slash-sum.root slash.root");
+  EXPECT_EQ(slash.status, 2);
+  EXPECT_NE(slash.err.find("key a/b has a '/' in its name"), std::string::npos) << slash.err;
+  {
+    // a tree without branches that says it has 2^62 entries: twice that does not fit
+    rootio::file f(dir + "/huge.root", "", 1);
+    rootio::ttree_model t;
+    t.name = "t";
+    t.entries = std::int64_t{1} << 62;
+    f.add(0, {rootio::ttree_object(t)});
+    f.finish();
+  }
+  const q7test::run_result huge = q7root("add -f huge-sum.root huge.root huge.root huge.root");
+  EXPECT_EQ(huge.status, 2);
+  EXPECT_NE(huge.err.find("more than 2^63 - 1 entries"), std::string::npos) << huge.err;
+}
