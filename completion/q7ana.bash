@@ -72,11 +72,11 @@ _q7plot() {
       _q7_files /
       return 0
       ;;
-    --from-json)
+    --from-json | --save)
       _q7_files
       return 0
       ;;
-    --hist | --overlay)
+    --hist | --overlay | --canvas)
       for ((i = 1; i < COMP_CWORD; ++i)); do
         [[ ${COMP_WORDS[i]} == *.root && ${COMP_WORDS[i - 1]} != --out ]] && file=${COMP_WORDS[i]}
       done
@@ -85,7 +85,7 @@ _q7plot() {
       ;;
   esac
   if [[ $cur == -* ]]; then
-    COMPREPLY=($(compgen -W "--hist --overlay --png --pdf --html --out --from-json --version --help" -- "$cur"))
+    COMPREPLY=($(compgen -W "--hist --overlay --canvas --save --png --pdf --html --out --from-json --version --help" -- "$cur"))
   else
     _q7_files '*.root'
   fi

@@ -1,6 +1,8 @@
 // The JSON form of print: the writer's tokens and the document's histogram member.
 #include "json.h"
 
+#include "tobjstring.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -89,6 +91,57 @@ void json_writer::value(const std::string& s) {
   _out << json_string(s);
 }
 
+void json_writer::boolean(bool b) {
+  separate();
+  _out << (b ? "true" : "false");
+}
+
+namespace {
+
+// What the drawing of a histogram takes from the file beyond its cells: the title of the axis
+// the contents go along, the range set, whether errors are kept, the attributes, the box.
+void write_drawing(json_writer& w, const rootio::histogram& h) {
+  w.key("value_title");
+  w.value(h.dimension() == 2 ? h.zaxis.title : h.yaxis.title);
+  w.key("minimum");
+  w.value(h.minimum);
+  w.key("maximum");
+  w.value(h.maximum);
+  w.key("sumw2");
+  w.boolean(!h.sumw2.empty());
+  w.key("line");
+  w.begin_object();
+  w.key("color");
+  w.value(h.line_color);
+  w.key("style");
+  w.value(h.line_style);
+  w.key("width");
+  w.value(h.line_width);
+  w.end_object();
+  w.key("fill");
+  w.begin_object();
+  w.key("color");
+  w.value(h.fill_color);
+  w.key("style");
+  w.value(h.fill_style);
+  w.end_object();
+  w.key("marker");
+  w.begin_object();
+  w.key("color");
+  w.value(h.marker_color);
+  w.key("style");
+  w.value(h.marker_style);
+  w.key("size");
+  w.value(static_cast<double>(h.marker_size));
+  w.end_object();
+  w.key("stats_box");
+  w.boolean((h.bits & rootio::bit_no_stats) == 0);
+  w.key("option");
+  w.value(h.option);
+}
+
+} // namespace
+
 json_histogram histogram_view(const std::string& path, const rootio::histogram& h) {
   json_histogram v;
   v.path = path;
@@ -130,6 +183,7 @@ json_histogram histogram_view(const std::string& path, const rootio::histogram& 
   if (h.is_profile()) {
     v.bin_entries = &h.bin_entries;
   }
+  v.drawn = &h;
   return v;
 }
 
@@ -170,7 +224,38 @@ void write_histogram(json_writer& w, const json_histogram& h) {
     w.key("bin_entries");
     w.numbers(h.bin_entries->size(), [&h](std::size_t i) { return (*h.bin_entries)[i]; });
   }
+  if (h.drawn != nullptr) {
+    write_drawing(w, *h.drawn);
+  }
   w.end_object();
+}
+
+void write_canvases(json_writer& w, const rootio::reader& file) {
+  w.key("canvases");
+  w.begin_array();
+  for (const rootio::key_info& k : file.top().keys) {
+    if (k.class_name != "TObjString" || file.top().find(k.name) != &k) {
+      continue; // the highest cycle only
+    }
+    rootio::object_data obj;
+    std::string error;
+    if (!file.read_object(k, obj, error)) {
+      continue; // not a canvas this can show: its key stays for ls and check to say
+    }
+    rootio::rbuffer in(obj.buffer.data() + obj.payload_begin, obj.buffer.size() - obj.payload_begin,
+                       obj.payload_begin);
+    const std::string text = rootio::read_tobjstring(in);
+    if (!in.ok() || text.rfind("{\"canvas\":", 0) != 0) {
+      continue;
+    }
+    w.begin_object();
+    w.key("path");
+    w.value(k.name);
+    w.key("layout");
+    w.value(text);
+    w.end_object();
+  }
+  w.end_array();
 }
 
 } // namespace q7root
