@@ -266,6 +266,35 @@ TEST(Q7rootTrees, EveryKindWrittenReadsBack) {
     }
     f.Write();
   }
+  {
+    // and with ROOT's calls: the leaf list into a struct of its leaves, the rest as written
+    TFile f((dir + "/kinds.root").c_str());
+    TTree* t = f.Get<TTree>("t");
+    ASSERT_NE(t, nullptr);
+    struct {
+      Float_t x;
+      Float_t y;
+      Int_t k;
+    } point{};
+    Double_t fixed[2][3];
+    Float_t px[4] = {0, 0, 0, 0};
+    UInt_t u = 0;
+    std::vector<float>* v = nullptr;
+    EXPECT_EQ(t->SetBranchAddress("point", &point), TTree::kMatch);
+    EXPECT_EQ(t->SetBranchAddress("fixed", fixed), TTree::kMatch);
+    EXPECT_EQ(t->SetBranchAddress("px", px), TTree::kMatch);
+    EXPECT_EQ(t->SetBranchAddress("u", &u), TTree::kMatch);
+    EXPECT_EQ(t->SetBranchAddress("v", &v), TTree::kMatch);
+    ASSERT_GT(t->GetEntry(2), 0);
+    EXPECT_EQ(point.x, 1.0F);
+    EXPECT_EQ(point.y, -1.0F);
+    EXPECT_EQ(point.k, 2);
+    EXPECT_EQ(fixed[1][2], 3.25);
+    EXPECT_EQ(px[0], 3.0F);
+    EXPECT_EQ(px[1], 2.0F);
+    EXPECT_EQ(u, 4294967293U);
+    EXPECT_EQ(*v, (std::vector<float>{4.0F, 4.0F}));
+  }
   const q7test::run_result r = q7root("print kinds.root t --json");
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(

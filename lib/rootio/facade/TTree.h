@@ -113,7 +113,9 @@ public:
   /// (Float_t px[NMAX] for "px[n]": more values than the count leaf's maximum are not copied),
   /// a char array for a char* branch (at least the leaf's longest text and its NUL), the
   /// address of a std::string or std::vector<T>, or of a pointer to one (a null pointer gets
-  /// an object the tree owns). A type other than the branch's is refused with ROOT's message
+  /// an object the tree owns), for a leaf list ("x/F:y/F:n/I") the address of a struct of its
+  /// leaves in order (each at the sum of the sizes before it, as in ROOT; "branch.leaf" names
+  /// one leaf alone). A type other than the branch's is refused with ROOT's message
   /// (kMismatch), an unknown branch with kMissingBranch; ptr, when given, gets the branch.
   template <class T> Int_t SetBranchAddress(const char* bname, T* add, TBranch** ptr = nullptr) {
     if constexpr (std::is_array_v<T>) {

@@ -98,6 +98,31 @@ int tree_reading::bind(const std::string& name, void* address, address_kind kind
                        const std::string& type_name) {
   const int i = _entries.find(name);
   if (i < 0) {
+    // a leaf list's branch ("x/F:y/F:n/I"): its leaves one after the other at the address, as
+    // ROOT lays them out (each at the sum of the sizes before it)
+    const auto& layout = _entries.layout();
+    std::size_t offset = 0;
+    int bound = 0;
+    for (const tree_column& c : _entries.columns()) {
+      if (layout.branches[c.branch].name != name || layout.branches[c.branch].leaves.size() < 2) {
+        continue;
+      }
+      if (!c.unread.empty()) {
+        std::cerr << "Error in <TTree::SetBranchAddress>: branch " << name << ": " << c.unread
+                  << std::endl;
+        return mismatch;
+      }
+      const std::size_t each = c.type == value_type::d32   ? 8
+                               : c.type == value_type::f16 ? 4
+                                                           : _entries.value_size(c);
+      bind(c.name, address == nullptr ? nullptr : static_cast<char*>(address) + offset,
+           address_kind::any, {}, type_name);
+      offset += each * c.per_element();
+      ++bound;
+    }
+    if (bound > 0) {
+      return match;
+    }
     std::cerr << "Error in <TTree::SetBranchAddress>: unknown branch -> " << name << std::endl;
     return missing_branch;
   }
