@@ -112,3 +112,14 @@ TEST(RealTrees, ScanRowsPerInstance) {
                    "0,1,2,-1,\n"
                    "1,0,1,1,-38.874714\n");
 }
+
+TEST(RealTrees, CheckFollowsTheBasketsOfEveryKindOfTree) {
+  for (const char* file : {"uproot-HZZ.root", "uproot-issue21.root",
+                           "uproot-sample-5.23.02-zlib.root", "uproot-stl_containers.root"}) {
+    SCOPED_TRACE(file);
+    const q7test::run_result c = q7root(std::string("check ") + fixtures + file);
+    EXPECT_EQ(c.out.find("PROBLEM: tree"), std::string::npos) << c.out;
+    EXPECT_EQ(c.out.find("no branch of a listed tree names it"), std::string::npos) << c.out;
+    EXPECT_EQ(c.out.find("not all followed"), std::string::npos) << c.out;
+  }
+}

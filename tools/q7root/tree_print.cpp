@@ -170,6 +170,13 @@ void json_cell(std::string& s, const tree_column& c, const tree_cell& cell) {
   case column_shape::text:
     s += json_string(cell.text);
     return;
+  case column_shape::texts:
+    s += '[';
+    for (std::size_t i = 0; i < cell.texts.size(); ++i) {
+      s += (i > 0 ? "," : "") + json_string(cell.texts[i]);
+    }
+    s += ']';
+    return;
   case column_shape::scalar: {
     const std::string t = number_text(cell.numbers[0], true);
     s += t[0] == 'n' || t[0] == 'i' || (t[0] == '-' && t[1] == 'i') ? '"' + t + '"' : t;
@@ -291,7 +298,7 @@ int print_table(rootio::tree_entries& tree, const std::vector<std::size_t>& chos
       }
       const tree_column& c = columns[chosen[k]];
       if (c.shape != column_shape::scalar && c.shape != column_shape::text) {
-        instances = std::max(instances, cells[k].numbers.size());
+        instances = std::max(instances, std::max(cells[k].numbers.size(), cells[k].texts.size()));
       }
     }
     if (arrays && instances == 0) {
@@ -311,6 +318,10 @@ int print_table(rootio::tree_entries& tree, const std::vector<std::size_t>& chos
         std::string v;
         if (c.shape == column_shape::text) {
           v = csv ? csv_field(cell.text) : shown_name(cell.text);
+        } else if (c.shape == column_shape::texts) {
+          v = n >= cell.texts.size() ? ""
+              : csv                  ? csv_field(cell.texts[n])
+                                     : shown_name(cell.texts[n]);
         } else if (c.shape == column_shape::scalar) {
           v = csv ? number_text(cell.numbers[0], false) : fitted(cell.numbers[0], widths[k]);
         } else if (n < cell.numbers.size()) {
