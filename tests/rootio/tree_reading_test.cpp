@@ -130,6 +130,8 @@ TEST(TreeReading, VectorsAndStrings) {
   EXPECT_EQ(t->SetBranchAddress("map_string_string", &direct), TTree::kMismatch);
   EXPECT_NE(testing::internal::GetCapturedStderr().find("which is not read"), std::string::npos);
 
+  TTreeReader in_current("tree"); // the file just opened is the current directory
+  EXPECT_EQ(in_current.GetEntries(), 5);
   TTreeReader reader("tree", &f);
   TTreeReaderValue<std::vector<int>> rv(reader, "vector_int32");
   TTreeReaderValue<std::string> rs(reader, "string");

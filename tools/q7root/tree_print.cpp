@@ -465,14 +465,20 @@ int print_tree_command(const std::string& path, const std::string& name, table_f
     return print_json(tree, path, tree_path, chosen, first, last, out, err);
   }
   std::vector<std::size_t> shown;
+  std::vector<std::size_t> unread;
   for (const std::size_t i : chosen) {
-    const tree_column& c = tree.columns()[i];
-    if (c.unread.empty()) {
-      shown.push_back(i);
-    } else {
-      err << "q7root: " << label << ", branch " << shown_name(c.name)
-          << " is not shown: " << shown_name(c.unread) << "\n";
-    }
+    (tree.columns()[i].unread.empty() ? shown : unread).push_back(i);
+  }
+  // the branches not read: one line, however many (ls lists each with why)
+  if (unread.size() == 1) {
+    const tree_column& c = tree.columns()[unread[0]];
+    err << "q7root: " << label << ", branch " << shown_name(c.name)
+        << " is not shown: " << shown_name(c.unread) << "\n";
+  } else if (unread.size() > 1) {
+    const tree_column& c = tree.columns()[unread[0]];
+    err << "q7root: " << label << ": " << unread.size() << " branches are not shown, "
+        << shown_name(c.name) << " the first: " << shown_name(c.unread)
+        << " (q7root ls lists them with why)\n";
   }
   return print_table(tree, shown, first, last, form == table_form::csv, out, err);
 }

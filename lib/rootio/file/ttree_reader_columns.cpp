@@ -556,6 +556,19 @@ void tree_entries::make_columns() {
             break;
           }
           c.dims.push_back(std::stoi(groups[g]));
+          // the values of an element, multiplied as they come: never past 2^20, never 0
+          std::int64_t product = 1;
+          for (const std::int32_t d : c.dims) {
+            product = d < 1 ? 0 : product * d;
+            if (product < 1 || product > (1 << 20)) {
+              why = "leaf " + shown(l.name) + " has the dimensions " + shown(l.title) +
+                    ", more values than are read";
+              break;
+            }
+          }
+          if (!why.empty()) {
+            break;
+          }
         }
         if (!why.empty()) {
           break;
