@@ -3,6 +3,7 @@
 // error is one line naming the file, what reads back satisfies the model's own rules (cells =
 // bins + 2, sizes within the limits), and a second reading of the same bytes gives the same.
 #include "fuzz_support.h"
+#include "hist_ops.h"
 #include "reader.h"
 #include "registry.h"
 #include "th1.h"
@@ -66,8 +67,7 @@ void visit(const rootio::reader& r, const rootio::directory_listing& d, summary&
       check_message(error);
       s.text += error + "\n";
     }
-    const rootio::class_model* model = rootio::find_model(k.class_name);
-    if (model == nullptr || model->read == nullptr) {
+    if (!rootio::is_histogram_class(k.class_name)) {
       continue;
     }
     rootio::histogram h;
@@ -76,17 +76,19 @@ void visit(const rootio::reader& r, const rootio::directory_listing& d, summary&
       s.text += error + "\n";
       continue;
     }
-    const auto ny = h.dimension() == 2 ? static_cast<std::size_t>(h.yaxis.nbins) + 2 : 1;
-    const auto cells = (static_cast<std::size_t>(h.nbins()) + 2) * ny;
+    const auto ny = h.dimension() >= 2 ? static_cast<std::size_t>(h.yaxis.nbins) + 2 : 1;
+    const auto nz = h.dimension() == 3 ? static_cast<std::size_t>(h.zaxis.nbins) + 2 : 1;
+    const auto cells = (static_cast<std::size_t>(h.nbins()) + 2) * ny * nz;
     check(h.nbins() >= 1 && h.contents.size() == cells, "cells are not (bins + 2) per row");
     check(h.sumw2.empty() || h.sumw2.size() == cells, "sumw2 does not match the cells");
     check(!h.is_profile() || h.bin_entries.size() == cells, "bin entries do not match the cells");
     check(h.xaxis.edges.empty() || h.xaxis.edges.size() == static_cast<std::size_t>(h.nbins()) + 1,
           "edges are not bins + 1");
-    double st[4];
-    h.stats(st);
-    s.text += std::to_string(h.mean()) + " " + std::to_string(h.std_dev()) + " " +
-              std::to_string(h.integral()) + " " + std::to_string(h.xaxis.low_edge(1)) + "\n";
+    double st[13];
+    rootio::get_stats(h, st);
+    s.text += std::to_string(rootio::mean(h)) + " " + std::to_string(rootio::std_dev(h)) + " " +
+              std::to_string(rootio::integral(h)) + " " + std::to_string(h.xaxis.low_edge(1)) +
+              "\n";
     for (std::int32_t b = 0; b < static_cast<std::int32_t>(cells); ++b) {
       (void)h.error(b);
       (void)h.xaxis.center(b);

@@ -7,12 +7,14 @@
 #include "file.h"
 #include "reader.h"
 #include "sample_files.h"
+#include "ttree_reader.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -69,6 +71,10 @@ TEST(Q7rootTrees, GoldenOutputs) {
                                {"tree_print", "print trees.root t"},
                                {"tree_print_csv", "print trees.root nt --csv"},
                                {"tree_print_empty", "print trees.root empty"},
+                               {"tree_print_json", "print trees.root t --json"},
+                               {"tree_print_part",
+                                "print trees.root t --csv --branches energy_deposit,n "
+                                "--entries 3:5"},
                                {"tree_check", "check trees.root"}};
   const bool update = std::getenv("UPDATE_GOLDEN") != nullptr;
   ASSERT_EQ(tree_file(), "trees.root");
@@ -84,14 +90,19 @@ TEST(Q7rootTrees, GoldenOutputs) {
     const std::string want = q7root_test::slurp(path);
     EXPECT_TRUE(r.out == want) << path << ", " << first_difference(want, r.out);
   }
-  for (const char* option : {"--json", "--bins"}) {
-    const q7test::run_result r = q7root(std::string("print trees.root t ") + option);
-    EXPECT_EQ(r.status, 2);
-    EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.err, std::string("q7root: trees.root: t is a tree, which print ") + option +
-                         " does not show (it is for histograms); use q7root print FILE t --csv "
-                         "for its entries\n");
-  }
+  const q7test::run_result bins = q7root("print trees.root t --bins");
+  EXPECT_EQ(bins.status, 2);
+  EXPECT_EQ(bins.out, "");
+  EXPECT_EQ(bins.err, "q7root: trees.root: t is a tree, which print --bins does not show (it is "
+                      "for histograms); use q7root print FILE t for its entries, with --csv or "
+                      "--json\n");
+  const q7test::run_result unknown = q7root("print trees.root t --json --branches n,px");
+  EXPECT_EQ(unknown.status, 2);
+  EXPECT_EQ(unknown.err, "q7root: trees.root: tree t has no branch px (it has n, pt, "
+                         "energy_deposit)\n");
+  const q7test::run_result range = q7root("print trees.root t --entries 3");
+  EXPECT_EQ(range.status, 2);
+  EXPECT_NE(range.err.find("--entries '3' is not FIRST:LAST"), std::string::npos) << range.err;
   const q7test::run_result two = q7root("print trees.root t nt");
   EXPECT_EQ(two.status, 2);
   EXPECT_EQ(two.err, "q7root: print shows one tree at a time, without other names (q7root print "
@@ -179,4 +190,124 @@ TEST(Q7rootTrees, NtupleInASubdirectoryWrittenByTheFile) {
   const q7test::run_result ls_long = q7root("ls -l subdir-tree.root");
   EXPECT_EQ(ls_long.status, 0) << ls_long.err;
   EXPECT_EQ(ls_long.out.substr(ls_long.out.find('\n') + 1), branches);
+}
+
+// What add cannot write is refused with a message, never an abort: a key whose name holds '/'
+// (it would become a path), and trees whose entries together pass 2^63 - 1.
+TEST(Q7rootTrees, AddRefusesWhatItCannotWrite) {
+  const std::string dir = q7root_test::sample_folder();
+  {
+    rootio::file f(dir + "/slash.root", "", 1);
+    rootio::ttree_model t;
+    t.name = "a/b";
+    t.title = "a name with a slash";
+    f.add(0, {rootio::ttree_object(t)});
+    f.finish();
+  }
+  const q7test::run_result slash = q7root("add -f slash-sum.root slash.root");
+  EXPECT_EQ(slash.status, 2);
+  EXPECT_NE(slash.err.find("key a/b has a '/' in its name"), std::string::npos) << slash.err;
+  {
+    // a tree without branches that says it has 2^62 entries: twice that does not fit
+    rootio::file f(dir + "/huge.root", "", 1);
+    rootio::ttree_model t;
+    t.name = "t";
+    t.entries = std::int64_t{1} << 62;
+    f.add(0, {rootio::ttree_object(t)});
+    f.finish();
+  }
+  const q7test::run_result huge = q7root("add -f huge-sum.root huge.root huge.root huge.root");
+  EXPECT_EQ(huge.status, 2);
+  EXPECT_NE(huge.err.find("more than 2^63 - 1 entries"), std::string::npos) << huge.err;
+}
+
+// A tree of every kind the writer makes, read back by print --json: a counted array, a fixed
+// one of two dimensions, an unsigned value at its largest, a signed char, a leaf list (one
+// column per leaf; a zero of negative sign keeps it), a vector and a string.
+TEST(Q7rootTrees, EveryKindWrittenReadsBack) {
+  const std::string dir = q7root_test::sample_folder();
+  {
+    TFile f((dir + "/kinds.root").c_str(), "RECREATE", "", 1);
+    TTree t("t", "every kind written");
+    Int_t n = 0;
+    Float_t px[4];
+    Double_t fixed[2][3];
+    UInt_t u = 0;
+    Char_t c = 0;
+    struct {
+      Float_t x;
+      Float_t y;
+      Int_t k;
+    } point;
+    std::vector<float> v;
+    std::string s;
+    t.Branch("n", &n, "n/I", 64);
+    t.Branch("px", px, "px[n]/F", 64);
+    t.Branch("fixed", fixed, "fixed[2][3]/D", 64);
+    t.Branch("u", &u, "u/i", 64);
+    t.Branch("c", &c, "c/B", 64);
+    t.Branch("point", &point, "x/F:y/F:k/I", 64);
+    t.Branch("v", &v, 64);
+    t.Branch("s", &s, 64);
+    for (int e = 0; e < 3; ++e) {
+      n = e;
+      for (int i = 0; i < n; ++i) {
+        px[i] = static_cast<Float_t>(e) * 1.5F - static_cast<Float_t>(i);
+      }
+      for (int i = 0; i < 6; ++i) {
+        fixed[i / 3][i % 3] = e + i * 0.25;
+      }
+      u = 4294967295U - static_cast<UInt_t>(e);
+      c = static_cast<Char_t>(-e);
+      point = {static_cast<Float_t>(e) * 0.5F, static_cast<Float_t>(e) * -0.5F, e};
+      v.assign(static_cast<std::size_t>(e), static_cast<float>(e) * 2.0F);
+      s = std::string(static_cast<std::size_t>(e), 'a');
+      t.Fill();
+    }
+    f.Write();
+  }
+  {
+    // and with ROOT's calls: the leaf list into a struct of its leaves, the rest as written
+    TFile f((dir + "/kinds.root").c_str());
+    TTree* t = f.Get<TTree>("t");
+    ASSERT_NE(t, nullptr);
+    struct {
+      Float_t x;
+      Float_t y;
+      Int_t k;
+    } point{};
+    Double_t fixed[2][3];
+    Float_t px[4] = {0, 0, 0, 0};
+    UInt_t u = 0;
+    std::vector<float>* v = nullptr;
+    EXPECT_EQ(t->SetBranchAddress("point", &point), TTree::kMatch);
+    EXPECT_EQ(t->SetBranchAddress("fixed", fixed), TTree::kMatch);
+    EXPECT_EQ(t->SetBranchAddress("px", px), TTree::kMatch);
+    EXPECT_EQ(t->SetBranchAddress("u", &u), TTree::kMatch);
+    EXPECT_EQ(t->SetBranchAddress("v", &v), TTree::kMatch);
+    ASSERT_GT(t->GetEntry(2), 0);
+    EXPECT_EQ(point.x, 1.0F);
+    EXPECT_EQ(point.y, -1.0F);
+    EXPECT_EQ(point.k, 2);
+    EXPECT_EQ(fixed[1][2], 3.25);
+    EXPECT_EQ(px[0], 3.0F);
+    EXPECT_EQ(px[1], 2.0F);
+    EXPECT_EQ(u, 4294967293U);
+    EXPECT_EQ(*v, (std::vector<float>{4.0F, 4.0F}));
+  }
+  const q7test::run_result r = q7root("print kinds.root t --json");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(
+      r.out,
+      "{\"file\": \"kinds.root\", \"tree\": \"t\", \"entries\": 3, \"branches\": [{\"name\": "
+      "\"n\", \"type\": \"Int_t\"}, {\"name\": \"px\", \"type\": \"Float_t[n]\"}, {\"name\": "
+      "\"fixed\", \"type\": \"Double_t[2][3]\"}, {\"name\": \"u\", \"type\": \"UInt_t\"}, "
+      "{\"name\": \"c\", \"type\": \"Char_t\"}, {\"name\": \"point.x\", \"type\": \"Float_t\"}, "
+      "{\"name\": \"point.y\", \"type\": \"Float_t\"}, {\"name\": \"point.k\", \"type\": "
+      "\"Int_t\"}, {\"name\": \"v\", \"type\": \"vector<float>\"}, {\"name\": \"s\", \"type\": "
+      "\"string\"}], \"columns\": {\"n\": [0, 1, 2], \"px\": [[], [1.5], [3,2]], \"fixed\": "
+      "[[[0,0.25,0.5],[0.75,1,1.25]], [[1,1.25,1.5],[1.75,2,2.25]], "
+      "[[2,2.25,2.5],[2.75,3,3.25]]], \"u\": [4294967295, 4294967294, 4294967293], \"c\": [0, "
+      "-1, -2], \"point.x\": [0, 0.5, 1], \"point.y\": [-0, -0.5, -1], \"point.k\": [0, 1, 2], "
+      "\"v\": [[], [2], [4,4]], \"s\": [\"\", \"a\", \"aa\"]}}\n");
 }

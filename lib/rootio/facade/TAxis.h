@@ -1,16 +1,18 @@
-// TAxis: an axis of a histogram, with ROOT's calls; it reads and sets the histogram's own axis.
+// TAxis: an axis of a histogram, with ROOT's calls; it reads and sets the histogram's own axis
+// (the model's).
 #pragma once
 
 #include "RtypesCore.h"
+#include "TAttAxis.h"
 
 #include <memory>
 
 namespace rootio {
-class hist_core;
-struct bin_axis;
+struct axis_model;
+struct histogram;
 } // namespace rootio
 
-class TAxis {
+class TAxis : public TAttAxis {
 public:
   TAxis(const TAxis&) = delete;
   TAxis& operator=(const TAxis&) = delete;
@@ -19,7 +21,7 @@ public:
   TAxis();
   TAxis(Int_t nbins, Double_t xmin, Double_t xmax);
   TAxis(Int_t nbins, const Double_t* xbins);
-  ~TAxis();
+  ~TAxis() override;
 
   const char* GetName() const;
   const char* GetTitle() const;
@@ -76,11 +78,11 @@ public:
 
 private:
   friend class TH1;
-  TAxis(rootio::hist_core* hist, int axis);
-  const rootio::bin_axis& axis() const;
-  rootio::bin_axis& axis_to_change();
+  /// The histogram's own axis a (1 x, 2 y, 3 z) of hist.
+  TAxis(rootio::axis_model* axis, rootio::histogram* hist, int a);
 
-  rootio::hist_core* _hist = nullptr;
-  int _axis = 1;                          ///< 1 x, 2 y, 3 z
-  std::unique_ptr<rootio::bin_axis> _own; ///< an axis of its own, when _hist is nullptr
+  rootio::axis_model* _axis = nullptr; ///< the histogram's own, or _own
+  rootio::histogram* _hist = nullptr;  ///< the histogram, for the calls that move its cells
+  int _number = 1;                     ///< 1 x, 2 y, 3 z
+  std::unique_ptr<rootio::axis_model> _own;
 };

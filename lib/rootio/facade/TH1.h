@@ -1,23 +1,32 @@
 // TH1: the base of the histograms, with ROOT's calls: filling with weights, errors (Sumw2),
-// the statistics, integrals, Scale and Add. The cells are the derived class's (TH1F floats,
-// TH1D doubles, TH1I ints, TH2F/TH2D, TProfile); the arithmetic is ROOT's, to the last bit.
+// the statistics, integrals, Scale and Add. It holds the histogram's model (rootio::histogram,
+// one for every class); the derived classes book it (TH1C/S/I/F/D, TH2, TProfile) and fill it in
+// their own cell type. The arithmetic is the operations layer's (hist_ops.h), ROOT's to the last
+// bit.
 #pragma once
 
 #include "RtypesCore.h"
+#include "TAttFill.h"
+#include "TAttLine.h"
+#include "TAttMarker.h"
 #include "TAxis.h"
 #include "TObject.h"
 
 #include <cfloat>
+#include <memory>
 #include <vector>
 
 namespace rootio {
-class hist_core;
+struct histogram;
 }
 class TDirectory;
 class TCollection;
 class TRandom;
+namespace rootio {
+struct model_ref;
+}
 
-class TH1 : public TObject {
+class TH1 : public TObject, public TAttLine, public TAttFill, public TAttMarker {
 public:
   /// Adds one entry of weight 1. Returns the bin, or -1 for the underflow and overflow bins.
   virtual Int_t Fill(Double_t x) = 0;
@@ -90,8 +99,7 @@ public:
   virtual Int_t GetMinimumBin() const;
   virtual void SetMaximum(Double_t maximum = -1111);
   virtual void SetMinimum(Double_t minimum = -1111);
-  /// Sum of bins 1..nbins, or of the axis's user range; option "width" multiplies each by its
-  /// width.
+  /// Sum of bins 1..nbins; option "width" multiplies each by its width.
   virtual Double_t Integral(Option_t* option = "") const;
   /// Bins binx1..binx2 (0 the underflow, nbins + 1 the overflow).
   virtual Double_t Integral(Int_t binx1, Int_t binx2, Option_t* option = "") const;
@@ -106,6 +114,33 @@ public:
   virtual void Reset(Option_t* option = "");
   /// The statistics recomputed from the bins.
   virtual void ResetStats();
+
+  // -- drawing: the attributes, the statistics box and the draw option, all kept in the file
+  Color_t GetLineColor() const override;
+  Style_t GetLineStyle() const override;
+  Width_t GetLineWidth() const override;
+  void SetLineColor(Color_t lcolor) override;
+  void SetLineStyle(Style_t lstyle) override;
+  void SetLineWidth(Width_t lwidth) override;
+  Color_t GetFillColor() const override;
+  Style_t GetFillStyle() const override;
+  void SetFillColor(Color_t fcolor) override;
+  void SetFillStyle(Style_t fstyle) override;
+  Color_t GetMarkerColor() const override;
+  Style_t GetMarkerStyle() const override;
+  Size_t GetMarkerSize() const override;
+  void SetMarkerColor(Color_t mcolor = 1) override;
+  void SetMarkerStyle(Style_t mstyle = 1) override;
+  void SetMarkerSize(Size_t msize = 1) override;
+  /// kFALSE: no statistics box when drawn (the kNoStats bit, kept in the file).
+  virtual void SetStats(Bool_t stats = kTRUE);
+  /// The draw option kept with the histogram (fOption), used when Draw is given none.
+  virtual void SetOption(Option_t* option = " ");
+  virtual Option_t* GetOption() const;
+  /// Into the current pad (gPad; a canvas c1 is made when there is none), which is cleared
+  /// first unless the option holds "SAME". ROOT's options: HIST, E, E1, P, L, C, COLZ, BOX,
+  /// TEXT, SAME (any case, combined as in ROOT).
+  void Draw(Option_t* option = "") override;
 
   /// The directory (the file) the histogram belongs to, or nullptr.
   TDirectory* GetDirectory() const { return directory(); }
@@ -215,27 +250,53 @@ public:
   /// One line of the histogram's name, entries and sums; "all" adds a line per bin.
   virtual void Print(Option_t* option = "") const;
 
-  /// The model being filled. Not in ROOT.
-  const rootio::hist_core& model() const { return *_core; }
   /// The model, to change. Not in ROOT.
-  rootio::hist_core& model_to_change() { return *_core; }
+  rootio::histogram& model_to_change() { return *_h; }
+
+  ~TH1() override;
+  /// The model. Not in ROOT.
+  const rootio::histogram& model() const { return *_h; }
+  /// What a key stores for the histogram: its model, as its class writes it.
+  rootio::keyed_object keyed() const override;
+  const char* ClassName() const override;
 
 protected:
+  /// The model booked (or read) by the derived class, taken over whole.
+  explicit TH1(rootio::histogram model);
+  rootio::histogram& own_model() { return *_h; }
+  /// A copy of other's model: the axes point at it; the base is made afresh (an object's
+  /// membership is not copied, and TObject stays uncopyable, as the trees are).
+  TH1(const TH1& other);
+  /// Takes over other's model; the directory stays.
+  TH1& operator=(const TH1& other);
+  /// Joins the current directory unless AddDirectory(kFALSE) was called; a histogram booked
+  /// (not copied) keeps its squared weights from the start after SetDefaultSumw2.
+  void AppendToCurrentFile(bool booked = true);
   /// Merge's way for labelled 1-D histograms (each filled bin labelled): each source bin added
   /// at the bin of its label here; false, nothing done, when they are not all labelled. Not in
   /// ROOT (its TH1Merger).
   bool MergeByLabels(const std::vector<const TH1*>& sources);
-  /// core is the derived class's model, not yet made: it is only remembered here.
-  explicit TH1(rootio::hist_core* core);
-  /// A copy over the copied model core: the axes point at it; it joins the current directory.
-  TH1(const TH1& other, rootio::hist_core* core);
-  TH1& operator=(const TH1&) { return *this; }
-  /// Joins the current directory unless AddDirectory(kFALSE) was called; a histogram booked
-  /// (not copied) keeps its squared weights from the start after SetDefaultSumw2.
-  void AppendToCurrentFile(bool booked = true);
+
+public:
+  /// The model through the calls the histogram operations of the facade use. Not in ROOT.
+  rootio::model_ref core() const;
 
 private:
-  rootio::hist_core* _core;
+  std::unique_ptr<rootio::histogram> _h;
   TAxis _xaxis, _yaxis, _zaxis;
   std::vector<double> _integral; ///< fIntegral: ComputeIntegral's cumulative sums, or empty
 };
+
+/// The facade class of a histogram class's cells and dimension (TH1F for float cells, 1-D),
+/// which each class's header names. Not in ROOT: Get makes the class a key holds from it.
+template <typename Cell, int Dimension> struct hist_facade;
+
+// TH1T, the template of TH1C/S/I/F/D, and those classes: ROOT declares them in TH1.h, so that
+// either way of including gives them.
+#include "TH1T.h"
+
+#include "TH1C.h"
+#include "TH1D.h"
+#include "TH1F.h"
+#include "TH1I.h"
+#include "TH1S.h"

@@ -87,7 +87,7 @@ std::string upper(Option_t* option) {
 
 Double_t TH1::Chi2Test(const TH1* h2, Option_t* option, Double_t* res) const {
   if (h2 == nullptr || h2->GetDimension() != GetDimension() ||
-      h2->model().ncells() != model().ncells()) {
+      h2->core().ncells() != core().ncells()) {
     rootio::say_error(*this, "Chi2Test", "the histograms have different bins");
     return 0;
   }
@@ -97,8 +97,8 @@ Double_t TH1::Chi2Test(const TH1* h2, Option_t* option, Double_t* res) const {
   const bool weighted1 = o.find("WW") != std::string::npos;
   const bool weighted2 = weighted1 || o.find("UW") != std::string::npos;
   const bool uf = o.find("UF") != std::string::npos, of = o.find("OF") != std::string::npos;
-  const rootio::hist_core& a = model();
-  const rootio::hist_core& b = h2->model();
+  const rootio::model_ref& a = core();
+  const rootio::model_ref& b = h2->core();
   const int nx = a.axis(1).nbins;
   const int ny = a.dimension() > 1 ? a.axis(2).nbins : 1;
   const int x0 = uf ? 0 : 1, x1 = of ? nx + 1 : nx;

@@ -1,9 +1,11 @@
 // TH1's copies: the copy constructor's base, Clone, AddDirectory, and the table of the facade's
 // histogram classes that makes copies and empty histograms of a histogram's own class.
 #include "TH1.h"
+#include "TH1C.h"
 #include "TH1D.h"
 #include "TH1F.h"
 #include "TH1I.h"
+#include "TH1S.h"
 #include "TH2.h"
 #include "TProfile.h"
 #include "hist_kinds.h"
@@ -24,8 +26,8 @@ template <class H> void assign(TH1& to, const TH1& from) {
 }
 
 template <class H>
-TH1* make_1d(const std::string& name, const std::string& title, const rootio::bin_axis& x,
-             const rootio::bin_axis&) {
+TH1* make_1d(const std::string& name, const std::string& title, const rootio::axis_model& x,
+             const rootio::axis_model&) {
   if (x.edges.empty()) {
     return new H(name.c_str(), title.c_str(), x.nbins, x.xmin, x.xmax);
   }
@@ -33,8 +35,8 @@ TH1* make_1d(const std::string& name, const std::string& title, const rootio::bi
 }
 
 template <class H>
-TH1* make_2d(const std::string& name, const std::string& title, const rootio::bin_axis& x,
-             const rootio::bin_axis& y) {
+TH1* make_2d(const std::string& name, const std::string& title, const rootio::axis_model& x,
+             const rootio::axis_model& y) {
   const char* n = name.c_str();
   const char* t = title.c_str();
   if (x.edges.empty() && y.edges.empty()) {
@@ -53,8 +55,8 @@ struct hist_kind {
   const char* name;
   TH1* (*copy)(const TH1&);
   void (*assign)(TH1&, const TH1&);
-  TH1* (*make)(const std::string&, const std::string&, const rootio::bin_axis&,
-               const rootio::bin_axis&);
+  TH1* (*make)(const std::string&, const std::string&, const rootio::axis_model&,
+               const rootio::axis_model&);
 };
 
 // One row per class of the facade.
@@ -65,6 +67,11 @@ const hist_kind kinds[] = {
     {"TH2F", copy_of<TH2F>, assign<TH2F>, make_2d<TH2F>},
     {"TH2D", copy_of<TH2D>, assign<TH2D>, make_2d<TH2D>},
     {"TProfile", copy_of<TProfile>, assign<TProfile>, make_1d<TProfile>},
+    {"TH1C", copy_of<TH1C>, assign<TH1C>, make_1d<TH1C>},
+    {"TH1S", copy_of<TH1S>, assign<TH1S>, make_1d<TH1S>},
+    {"TH2C", copy_of<TH2C>, assign<TH2C>, make_2d<TH2C>},
+    {"TH2S", copy_of<TH2S>, assign<TH2S>, make_2d<TH2S>},
+    {"TH2I", copy_of<TH2I>, assign<TH2I>, make_2d<TH2I>},
 };
 
 const hist_kind* kind_of(const TH1& h) {
@@ -86,7 +93,7 @@ TH1* copy_histogram(const TH1& h) {
 }
 
 TH1* histogram_like(const TH1& h, const std::string& name, const std::string& title,
-                    const bin_axis& x, const bin_axis& y) {
+                    const axis_model& x, const axis_model& y) {
   const hist_kind* k = kind_of(h);
   if (k == nullptr) {
     return nullptr;
@@ -96,8 +103,17 @@ TH1* histogram_like(const TH1& h, const std::string& name, const std::string& ti
   made->GetYaxis()->SetTitle(h.GetYaxis()->GetTitle());
   made->GetZaxis()->SetTitle(h.GetZaxis()->GetTitle());
   for (int a = 1; a <= 3; ++a) {
-    made->model_to_change().axis(a).time_display = h.model().axis(a).time_display;
+    made->core().axis(a).time_display = h.core().axis(a).time_display;
   }
+  // drawn as the histogram it comes from
+  made->SetLineColor(h.GetLineColor());
+  made->SetLineStyle(h.GetLineStyle());
+  made->SetLineWidth(h.GetLineWidth());
+  made->SetFillColor(h.GetFillColor());
+  made->SetFillStyle(h.GetFillStyle());
+  made->SetMarkerColor(h.GetMarkerColor());
+  made->SetMarkerStyle(h.GetMarkerStyle());
+  made->SetMarkerSize(h.GetMarkerSize());
   if (const auto* p = dynamic_cast<const TProfile*>(&h)) {
     static_cast<TProfile*>(made)->SetErrorOption(p->GetErrorOption());
   }
@@ -123,18 +139,15 @@ void say_warning(const TH1& h, const char* call, const std::string& what) {
 
 } // namespace rootio
 
-// the base made afresh: an object's membership is not copied (and TObject stays uncopyable, as
-// the trees are)
-TH1::TH1(const TH1&, rootio::hist_core* core)
-    : TObject(), _core(core), _xaxis(core, 1), _yaxis(core, 2), _zaxis(core, 3) {}
+rootio::model_ref TH1::core() const { return {_h.get()}; }
 
 void TH1::AddDirectory(Bool_t add) { add_directory = add; }
 void TH1::StatOverflows(Bool_t flag) { rootio::stat_overflows_default = flag; }
 TH1::EStatOverflows TH1::GetStatOverflows() const {
-  return static_cast<EStatOverflows>(_core->stat_overflows());
+  return static_cast<EStatOverflows>(core().stat_overflows());
 }
 void TH1::SetStatOverflows(EStatOverflows statOverflows) {
-  _core->set_stat_overflows(statOverflows);
+  core().set_stat_overflows(statOverflows);
 }
 Bool_t TH1::GetDefaultSumw2() { return default_sumw2; }
 void TH1::SetDefaultSumw2(Bool_t sumw2) { default_sumw2 = sumw2; }

@@ -6,7 +6,6 @@
 #include "TProfile.h"
 #include "hist_kinds.h"
 #include "th1.h"
-#include "tprofile.h"
 
 #include <algorithm>
 #include <cmath>
@@ -19,7 +18,7 @@
 namespace {
 
 using rootio::axis_label;
-using rootio::bin_axis;
+using bin_axis = rootio::axis_model;
 
 int label_bin(const bin_axis& a, const char* text) {
   for (const axis_label& l : a.labels) {
@@ -42,12 +41,12 @@ std::size_t cell_at(int ix, int iy, int nx) { return static_cast<std::size_t>(ix
 // The cells, squared weights and, for a profile, the entries per bin, copied from old into
 // fresh by each old cell's (x, y) bins, clamped to fresh's flow bins; the statistics kept or,
 // with reset, recomputed from the bins; the entries kept.
-void refill(const rootio::hist_core& old, rootio::hist_core& fresh, bool reset) {
+void refill(const rootio::model_ref& old, const rootio::model_ref& fresh, bool reset) {
   const int onx = old.axis(1).nbins, ony = old.dimension() > 1 ? old.axis(2).nbins : -1;
   const int nnx = fresh.axis(1).nbins, nny = fresh.dimension() > 1 ? fresh.axis(2).nbins : -1;
   std::vector<double> cells(fresh.ncells(), 0.0);
-  auto* p = dynamic_cast<rootio::tprofile*>(&fresh);
-  const auto* q = dynamic_cast<const rootio::tprofile*>(&old);
+  const rootio::model_ref* p = fresh.profile() ? &fresh : nullptr;
+  const rootio::model_ref* q = old.profile() ? &old : nullptr;
   if (!old.sumw2().empty() && p == nullptr) {
     fresh.set_sumw2(); // a profile keeps its sums of w*y*y always; its Sumw2 is of the weights
   }
@@ -85,7 +84,7 @@ void refill(const rootio::hist_core& old, rootio::hist_core& fresh, bool reset) 
 // The histogram rebuilt with axis a of nbins on [xmin, xmax), its labels kept, the contents
 // moved by refill.
 void rebuild_axis(TH1& h, int a, int nbins, double xmin, double xmax, bool reset) {
-  const rootio::hist_core& m = h.model();
+  const rootio::model_ref& m = h.core();
   bin_axis x = m.axis(1), y = m.axis(2);
   bin_axis& changed = a == 1 ? x : y;
   changed.nbins = nbins;
@@ -97,15 +96,15 @@ void rebuild_axis(TH1& h, int a, int nbins, double xmin, double xmax, bool reset
     return;
   }
   fresh->SetDirectory(nullptr);
-  fresh->model_to_change().axis(a).labels = m.axis(a).labels;
-  fresh->model_to_change().axis(a).bits2 = m.axis(a).bits2;
-  fresh->model_to_change().axis(a).time_display = m.axis(a).time_display;
-  refill(m, fresh->model_to_change(), reset);
+  fresh->core().axis(a).labels = m.axis(a).labels;
+  fresh->core().axis(a).bits2 = m.axis(a).bits2;
+  fresh->core().axis(a).time_display = m.axis(a).time_display;
+  refill(m, fresh->core(), reset);
   rootio::assign_histogram(h, *fresh);
 }
 
 // The bins of a 2-D axis a summed over the other axis: what ">" and "<" sort by.
-double line_sum(const rootio::hist_core& m, int a, int bin) {
+double line_sum(const rootio::model_ref& m, int a, int bin) {
   if (m.dimension() < 2) {
     return m.bin_content(bin);
   }
@@ -118,7 +117,7 @@ double line_sum(const rootio::hist_core& m, int a, int bin) {
 }
 
 // Sorts the labels of axis a and moves the rows (columns) of cells with them.
-void sort_labels(rootio::hist_core& m, int a, Option_t* option) {
+void sort_labels(const rootio::model_ref& m, int a, Option_t* option) {
   bin_axis& ax = m.axis(a);
   const std::string opt = option == nullptr ? "" : option;
   const bool by_name = opt.find('a') != std::string::npos;
@@ -143,7 +142,7 @@ void sort_labels(rootio::hist_core& m, int a, Option_t* option) {
   const int nx = m.axis(1).nbins;
   const int other_n = m.dimension() > 1 ? m.axis(a == 1 ? 2 : 1).nbins : -1;
   const bool errors = !m.sumw2().empty();
-  auto* p = dynamic_cast<rootio::tprofile*>(&m);
+  const rootio::model_ref* p = m.profile() ? &m : nullptr;
   struct line {
     std::vector<double> cells, sumw2, entries, bin_sumw2;
   };
@@ -190,7 +189,7 @@ void sort_labels(rootio::hist_core& m, int a, Option_t* option) {
 // -- TAxis ------------------------------------------------------------------------------------
 
 void TAxis::SetBinLabel(Int_t bin, const char* label) {
-  bin_axis& a = axis_to_change();
+  bin_axis& a = *_axis;
   if (bin <= 0 || bin > a.nbins) {
     std::fprintf(stderr, "Error in <TAxis::SetBinLabel>: Illegal bin number: %d\n", bin);
     return;
@@ -210,7 +209,7 @@ void TAxis::SetBinLabel(Int_t bin, const char* label) {
 }
 
 const char* TAxis::GetBinLabel(Int_t bin) const {
-  for (const axis_label& l : axis().labels) {
+  for (const axis_label& l : _axis->labels) {
     if (l.bin == bin) {
       return l.text.c_str();
     }
@@ -219,14 +218,14 @@ const char* TAxis::GetBinLabel(Int_t bin) const {
 }
 
 Int_t TAxis::FindFixBin(const char* label) const {
-  return label == nullptr ? -1 : label_bin(axis(), label);
+  return label == nullptr ? -1 : label_bin(*_axis, label);
 }
 
 Int_t TAxis::FindBin(const char* label) {
   if (label == nullptr) {
     return -1;
   }
-  bin_axis& a = axis_to_change();
+  bin_axis& a = *_axis;
   const bool can_be_alpha = (a.bits2 & rootio::axis_not_alpha) == 0;
   if (a.labels.empty() && can_be_alpha) {
     a.bits2 |= rootio::axis_alphanumeric | rootio::axis_can_extend;
@@ -258,22 +257,22 @@ void TAxis::LabelsOption(Option_t* option) {
   if (_hist == nullptr) {
     return;
   }
-  sort_labels(*_hist, _axis, option);
+  sort_labels(rootio::model_ref{_hist}, _number, option);
 }
 
-Bool_t TAxis::IsAlphanumeric() const { return (axis().bits2 & rootio::axis_alphanumeric) != 0; }
-Bool_t TAxis::CanExtend() const { return (axis().bits2 & rootio::axis_can_extend) != 0; }
+Bool_t TAxis::IsAlphanumeric() const { return (_axis->bits2 & rootio::axis_alphanumeric) != 0; }
+Bool_t TAxis::CanExtend() const { return (_axis->bits2 & rootio::axis_can_extend) != 0; }
 void TAxis::SetAlphanumeric(Bool_t alphanumeric) {
-  std::uint16_t& b = axis_to_change().bits2;
+  std::uint16_t& b = _axis->bits2;
   b = alphanumeric ? static_cast<std::uint16_t>(b | rootio::axis_alphanumeric)
                    : static_cast<std::uint16_t>(b & ~rootio::axis_alphanumeric);
 }
 void TAxis::SetCanExtend(Bool_t canExtend) {
-  std::uint16_t& b = axis_to_change().bits2;
+  std::uint16_t& b = _axis->bits2;
   b = canExtend ? static_cast<std::uint16_t>(b | rootio::axis_can_extend)
                 : static_cast<std::uint16_t>(b & ~rootio::axis_can_extend);
 }
-Int_t TAxis::GetNlabels() const { return static_cast<Int_t>(axis().labels.size()); }
+Int_t TAxis::GetNlabels() const { return static_cast<Int_t>(_axis->labels.size()); }
 
 // -- TH1 --------------------------------------------------------------------------------------
 
@@ -282,7 +281,7 @@ namespace {
 // The bin of a label on an axis of h, doubling the axis first when a new label needs room.
 int label_bin_growing(TH1& h, int a, const char* label) {
   TAxis* ax = a == 1 ? h.GetXaxis() : h.GetYaxis();
-  const bin_axis& m = h.model().axis(a);
+  const bin_axis& m = h.core().axis(a);
   if (label != nullptr && label_bin(m, label) < 0 && (m.bits2 & rootio::axis_can_extend) != 0 &&
       (m.bits2 & rootio::axis_alphanumeric) != 0 &&
       m.labels.size() >= static_cast<std::size_t>(m.nbins)) {
@@ -293,7 +292,8 @@ int label_bin_growing(TH1& h, int a, const char* label) {
 }
 
 // What Fill adds at one cell, with the sums of the axes given (x and y, each when known).
-int fill_cell(rootio::hist_core& m, int g, double w, const double* x, const double* y, bool inner) {
+int fill_cell(const rootio::model_ref& m, int g, double w, const double* x, const double* y,
+              bool inner) {
   double s[TH1::kNstat] = {0};
   m.stats(s); // the sums before this entry
   m.set_entries(m.entries() + 1);
@@ -336,13 +336,13 @@ const double* centre_for_sums(const bin_axis& a, int bin, double& store) {
 Int_t TH1::Fill(const char* namex, Double_t w) {
   const int bin = label_bin_growing(*this, 1, namex);
   if (bin < 0) {
-    _core->set_entries(_core->entries() + 1);
+    core().set_entries(core().entries() + 1);
     return -1;
   }
   double cx = 0;
-  const double* x = centre_for_sums(_core->axis(1), bin, cx);
-  const bool inner = bin > 0 && bin <= _core->axis(1).nbins;
-  const int g = fill_cell(*_core, bin, w, x, nullptr, inner);
+  const double* x = centre_for_sums(core().axis(1), bin, cx);
+  const bool inner = bin > 0 && bin <= core().axis(1).nbins;
+  const int g = fill_cell(core(), bin, w, x, nullptr, inner);
   return g < 0 ? -1 : bin;
 }
 
@@ -351,7 +351,7 @@ void TH1::LabelsDeflate(Option_t* axis) {
   if (a > GetDimension()) {
     return;
   }
-  const bin_axis& ax = _core->axis(a);
+  const bin_axis& ax = core().axis(a);
   if (ax.labels.empty()) {
     return;
   }
@@ -375,24 +375,24 @@ void TH1::LabelsInflate(Option_t* axis) {
   if (a > GetDimension()) {
     return;
   }
-  const bin_axis& ax = _core->axis(a);
+  const bin_axis& ax = core().axis(a);
   rebuild_axis(*this, a, 2 * ax.nbins, ax.xmin, ax.xmin + 2 * (ax.xmax - ax.xmin), false);
 }
 
 void TH1::LabelsOption(Option_t* option, Option_t* axis) {
   const int a = axis_number(axis);
-  if (a > GetDimension() || _core->axis(a).labels.empty()) {
+  if (a > GetDimension() || core().axis(a).labels.empty()) {
     rootio::say_warning(*this, "LabelsOption", "the axis has no labels");
     return;
   }
-  sort_labels(*_core, a, option);
+  sort_labels(core(), a, option);
 }
 
 // -- TH2 --------------------------------------------------------------------------------------
 
 Int_t TH2::Fill(const char* namex, Double_t y, Double_t w) {
   const int bx = label_bin_growing(*this, 1, namex);
-  rootio::hist_core& m = model_to_change();
+  const rootio::model_ref& m = core();
   if (bx < 0) {
     m.set_entries(m.entries() + 1);
     return -1;
@@ -406,7 +406,7 @@ Int_t TH2::Fill(const char* namex, Double_t y, Double_t w) {
 
 Int_t TH2::Fill(Double_t x, const char* namey, Double_t w) {
   const int by = label_bin_growing(*this, 2, namey);
-  rootio::hist_core& m = model_to_change();
+  const rootio::model_ref& m = core();
   if (by < 0) {
     m.set_entries(m.entries() + 1);
     return -1;
@@ -421,7 +421,7 @@ Int_t TH2::Fill(Double_t x, const char* namey, Double_t w) {
 Int_t TH2::Fill(const char* namex, const char* namey, Double_t w) {
   const int bx = label_bin_growing(*this, 1, namex);
   const int by = label_bin_growing(*this, 2, namey);
-  rootio::hist_core& m = model_to_change();
+  const rootio::model_ref& m = core();
   if (bx < 0 || by < 0) {
     m.set_entries(m.entries() + 1);
     return -1;
@@ -448,7 +448,7 @@ Int_t TProfile::Fill(const char* namex, Double_t y) {
 namespace {
 
 // Every inner bin with a content has a label, and there is at least one.
-bool all_labelled(const rootio::hist_core& m) {
+bool all_labelled(const rootio::model_ref& m) {
   const bin_axis& a = m.axis(1);
   if (a.labels.empty()) {
     return false;
@@ -469,7 +469,7 @@ bool all_labelled(const rootio::hist_core& m) {
 
 void TH1::SetCanExtend(UInt_t extendBitMask) {
   for (int a = 1; a <= 3; ++a) {
-    std::uint16_t& b = _core->axis(a).bits2;
+    std::uint16_t& b = core().axis(a).bits2;
     b = (extendBitMask & (1U << (a - 1))) != 0
             ? static_cast<std::uint16_t>(b | rootio::axis_can_extend)
             : static_cast<std::uint16_t>(b & ~rootio::axis_can_extend);
@@ -478,22 +478,22 @@ void TH1::SetCanExtend(UInt_t extendBitMask) {
 
 bool TH1::MergeByLabels(const std::vector<const TH1*>& sources) {
   if (GetDimension() != 1 || dynamic_cast<const TProfile*>(this) != nullptr || sources.empty() ||
-      !all_labelled(*_core)) {
+      !all_labelled(core())) {
     return false;
   }
   for (const TH1* h : sources) {
     if (h->GetDimension() != 1 || dynamic_cast<const TProfile*>(h) != nullptr ||
-        !all_labelled(h->model())) {
+        !all_labelled(h->core())) {
       return false;
     }
   }
   double s[kNstat] = {0};
-  _core->stats(s);
-  double entries = _core->entries();
+  core().stats(s);
+  double entries = core().entries();
   for (const TH1* h : sources) {
-    const rootio::hist_core& src = h->model();
+    const rootio::model_ref& src = h->core();
     if (!src.sumw2().empty()) {
-      _core->set_sumw2();
+      core().set_sumw2();
     }
     double t[kNstat] = {0};
     src.stats(t);
@@ -504,10 +504,10 @@ bool TH1::MergeByLabels(const std::vector<const TH1*>& sources) {
     const int n = src.axis(1).nbins;
     for (int b = 0; b <= n + 1; ++b) {
       const char* label = b >= 1 && b <= n ? h->GetXaxis()->GetBinLabel(b) : "";
-      int to = b == 0 ? 0 : _core->axis(1).nbins + 1;
+      int to = b == 0 ? 0 : core().axis(1).nbins + 1;
       if (*label != '\0') {
         // the label's bin here, made (and the axis grown) when it is new
-        rootio::bin_axis& ax = _core->axis(1);
+        rootio::axis_model& ax = core().axis(1);
         ax.bits2 |= rootio::axis_alphanumeric | rootio::axis_can_extend;
         to = label_bin_growing(*this, 1, label);
       } else if (b >= 1 && b <= n) {
@@ -517,16 +517,16 @@ bool TH1::MergeByLabels(const std::vector<const TH1*>& sources) {
         continue;
       }
       const auto g = static_cast<std::size_t>(b);
-      _core->add_cell(static_cast<std::size_t>(to), src.cell(g));
-      if (!_core->sumw2().empty()) {
+      core().add_cell(static_cast<std::size_t>(to), src.cell(g));
+      if (!core().sumw2().empty()) {
         const double e2 = src.sumw2().empty() ? std::fabs(src.cell(g)) : src.sumw2()[g];
-        _core->sumw2_to_change()[static_cast<std::size_t>(to)] += e2;
+        core().sumw2_to_change()[static_cast<std::size_t>(to)] += e2;
       }
     }
   }
-  _core->set_stats(s);
-  _core->set_entries(entries);
-  _core->set_maximum(-1111);
-  _core->set_minimum(-1111);
+  core().set_stats(s);
+  core().set_entries(entries);
+  core().set_maximum(-1111);
+  core().set_minimum(-1111);
   return true;
 }

@@ -8,7 +8,6 @@
 #include "TRandom.h"
 #include "hist_kinds.h"
 #include "th1.h"
-#include "tprofile.h"
 
 #include <algorithm>
 #include <cmath>
@@ -31,7 +30,7 @@ std::string lower(Option_t* option) {
 bool is_profile(const TH1& h) { return dynamic_cast<const TProfile*>(&h) != nullptr; }
 
 // ROOT's GetBinErrorSqUnchecked: the squared weights when kept, else the content itself.
-double error_sq(const rootio::hist_core& h, std::size_t g) {
+double error_sq(const rootio::model_ref& h, std::size_t g) {
   return h.sumw2().empty() ? h.cell(g) : h.sumw2()[g];
 }
 
@@ -41,8 +40,8 @@ bool consistent(const TH1& self, const TH1* other, const char* call) {
     rootio::say_error(self, call, "the histogram is a null pointer");
     return false;
   }
-  const auto& a = self.model();
-  const auto& b = other->model();
+  const auto& a = self.core();
+  const auto& b = other->core();
   if (a.dimension() != b.dimension() || a.ncells() != b.ncells()) {
     rootio::say_error(self, call,
                       std::string("the histograms have different numbers of bins: ") +
@@ -61,7 +60,7 @@ bool consistent(const TH1& self, const TH1* other, const char* call) {
 }
 
 // The statistics of a histogram whose cells were set one by one: the sums from the bins.
-void stats_from_bins(rootio::hist_core& h) {
+void stats_from_bins(const rootio::model_ref& h) {
   h.set_maximum(-1111);
   h.set_minimum(-1111);
   h.reset_stats();
@@ -78,7 +77,7 @@ Bool_t TH1::Add(const TH1* h1, const TH1* h2, Double_t c1, Double_t c2) {
   if (!consistent(*this, h1, "Add") || (h1 != h2 && !consistent(*this, h2, "Add"))) {
     return kFALSE;
   }
-  rootio::hist_core& m = *_core;
+  const rootio::model_ref& m = core();
   if (is_profile(*this)) {
     if (!is_profile(*h1) || !is_profile(*h2) || norm_width) {
       rootio::say_error(*this, "Add", "a profile adds profiles only");
@@ -91,12 +90,12 @@ Bool_t TH1::Add(const TH1* h1, const TH1* h2, Double_t c1, Double_t c2) {
     a.SetDirectory(nullptr);
     b.SetDirectory(nullptr);
     m.reset();
-    m.add(a.model(), c1);
-    m.add(b.model(), c2);
+    m.add(a.core(), c1);
+    m.add(b.core(), c2);
     return kTRUE;
   }
-  const rootio::hist_core& a = h1->model();
-  const rootio::hist_core& b = h2->model();
+  const rootio::model_ref& a = h1->core();
+  const rootio::model_ref& b = h2->core();
   if (m.sumw2().empty() && (!a.sumw2().empty() || !b.sumw2().empty())) {
     m.set_sumw2();
   }
@@ -159,8 +158,8 @@ Bool_t TH1::Multiply(const TH1* h1) {
     rootio::say_error(*this, "Multiply", "not implemented for profiles, as in ROOT");
     return kFALSE;
   }
-  rootio::hist_core& m = *_core;
-  const rootio::hist_core& a = h1->model();
+  const rootio::model_ref& m = core();
+  const rootio::model_ref& a = h1->core();
   if (m.sumw2().empty() && !a.sumw2().empty()) {
     m.set_sumw2();
   }
@@ -186,9 +185,9 @@ Bool_t TH1::Multiply(const TH1* h1, const TH1* h2, Double_t c1, Double_t c2, Opt
     rootio::say_error(*this, "Multiply", "not implemented for profiles, as in ROOT");
     return kFALSE;
   }
-  rootio::hist_core& m = *_core;
-  const rootio::hist_core& a = h1->model();
-  const rootio::hist_core& b = h2->model();
+  const rootio::model_ref& m = core();
+  const rootio::model_ref& a = h1->core();
+  const rootio::model_ref& b = h2->core();
   if (m.sumw2().empty() && (!a.sumw2().empty() || !b.sumw2().empty())) {
     m.set_sumw2();
   }
@@ -213,8 +212,8 @@ Bool_t TH1::Divide(const TH1* h1) {
     rootio::say_error(*this, "Divide", "not implemented for profiles");
     return kFALSE;
   }
-  rootio::hist_core& m = *_core;
-  const rootio::hist_core& a = h1->model();
+  const rootio::model_ref& m = core();
+  const rootio::model_ref& a = h1->core();
   if (m.sumw2().empty() && !a.sumw2().empty()) {
     m.set_sumw2();
   }
@@ -246,9 +245,9 @@ Bool_t TH1::Divide(const TH1* h1, const TH1* h2, Double_t c1, Double_t c2, Optio
     return kFALSE;
   }
   const bool binomial = lower(option).find('b') != std::string::npos;
-  rootio::hist_core& m = *_core;
-  const rootio::hist_core& a = h1->model();
-  const rootio::hist_core& b = h2->model();
+  const rootio::model_ref& m = core();
+  const rootio::model_ref& a = h1->core();
+  const rootio::model_ref& b = h2->core();
   if (m.sumw2().empty() && (!a.sumw2().empty() || !b.sumw2().empty() || binomial)) {
     m.set_sumw2();
   }
@@ -296,8 +295,8 @@ void TH1::Normalize(Option_t* option) {
 }
 
 TH1* TH1::Rebin(Int_t ngroup, const char* newname, const Double_t* xbins) {
-  const rootio::hist_core& m = *_core;
-  const rootio::bin_axis& ax = m.axis(1);
+  const rootio::model_ref& m = core();
+  const rootio::axis_model& ax = m.axis(1);
   const int nbins = ax.nbins;
   if (GetDimension() != 1) {
     rootio::say_error(*this, "Rebin", "only 1-D histograms are rebinned here; TH2 has Rebin2D");
@@ -317,7 +316,7 @@ TH1* TH1::Rebin(Int_t ngroup, const char* newname, const Double_t* xbins) {
                         "ngroup=" + std::to_string(ngroup) +
                             " is not an exact divider of nbins=" + std::to_string(nbins) + ".");
   }
-  rootio::bin_axis nx;
+  rootio::axis_model nx;
   nx.nbins = newbins;
   bool reset_stat = false;
   if (xbins != nullptr) {
@@ -368,10 +367,10 @@ TH1* TH1::Rebin(Int_t ngroup, const char* newname, const Double_t* xbins) {
   }
   double stat[kNstat] = {0};
   GetStats(stat);
-  rootio::hist_core& f = fresh->model_to_change();
+  const rootio::model_ref& f = fresh->core();
   const bool errors = !m.sumw2().empty();
-  auto* p = dynamic_cast<rootio::tprofile*>(&f);
-  const auto* q = dynamic_cast<const rootio::tprofile*>(&m);
+  const rootio::model_ref* p = f.profile() ? &f : nullptr;
+  const rootio::model_ref* q = m.profile() ? &m : nullptr;
   if (errors && p == nullptr) {
     f.set_sumw2(); // a profile keeps its sums of w*y*y always; its Sumw2 is of the weights
   }
@@ -440,11 +439,11 @@ Long64_t TH1::Merge(TCollection* list) {
   return static_cast<Long64_t>(GetEntries());
 }
 
-void TH1::PutStats(Double_t* stats) { _core->set_stats(stats); }
+void TH1::PutStats(Double_t* stats) { core().set_stats(stats); }
 
 Double_t TH1::Interpolate(Double_t x) const {
-  const rootio::hist_core& m = *_core;
-  const rootio::bin_axis& ax = m.axis(1);
+  const rootio::model_ref& m = core();
+  const rootio::axis_model& ax = m.axis(1);
   const int n = ax.nbins;
   if (x <= ax.center(1)) {
     return m.bin_content(1);
@@ -465,7 +464,7 @@ namespace {
 
 // The bins of one axis from first to last (down when step is -1), each over every inner bin of
 // the other axis, for the first content above threshold.
-int find_above(const rootio::hist_core& m, double threshold, int axis, int first, int last,
+int find_above(const rootio::model_ref& m, double threshold, int axis, int first, int last,
                int step) {
   const int other = axis == 1 ? 2 : 1;
   const int nother = m.dimension() > 1 ? m.axis(other).nbins : 1;
@@ -493,29 +492,29 @@ int checked_axis(const TH1& h, int axis, const char* call) {
 
 Int_t TH1::FindFirstBinAbove(Double_t threshold, Int_t axis, Int_t firstBin, Int_t lastBin) const {
   axis = checked_axis(*this, axis, "FindFirstBinAbove");
-  const int n = _core->axis(axis).nbins;
+  const int n = core().axis(axis).nbins;
   firstBin = std::max(firstBin, 1);
   if (lastBin < 0 || lastBin > n) {
     lastBin = n;
   }
-  return find_above(*_core, threshold, axis, firstBin, lastBin, 1);
+  return find_above(core(), threshold, axis, firstBin, lastBin, 1);
 }
 
 Int_t TH1::FindLastBinAbove(Double_t threshold, Int_t axis, Int_t firstBin, Int_t lastBin) const {
   axis = checked_axis(*this, axis, "FindLastBinAbove");
-  const int n = _core->axis(axis).nbins;
+  const int n = core().axis(axis).nbins;
   firstBin = std::max(firstBin, 1);
   if (lastBin < 0 || lastBin > n) {
     lastBin = n;
   }
-  return find_above(*_core, threshold, axis, firstBin, lastBin, -1);
+  return find_above(core(), threshold, axis, firstBin, lastBin, -1);
 }
 
-Int_t TH1::GetSize() const { return static_cast<Int_t>(_core->ncells()); }
+Int_t TH1::GetSize() const { return static_cast<Int_t>(core().ncells()); }
 
 void TH1::GetBinXYZ(Int_t binglobal, Int_t& binx, Int_t& biny, Int_t& binz) const {
-  const int nx = _core->axis(1).nbins + 2;
-  const int ny = _core->dimension() > 1 ? _core->axis(2).nbins + 2 : 1;
+  const int nx = core().axis(1).nbins + 2;
+  const int ny = core().dimension() > 1 ? core().axis(2).nbins + 2 : 1;
   binx = binglobal % nx;
   biny = ((binglobal - binx) / nx) % ny;
   binz = ((binglobal - binx) / nx - biny) / ny;
@@ -523,12 +522,12 @@ void TH1::GetBinXYZ(Int_t binglobal, Int_t& binx, Int_t& biny, Int_t& binz) cons
 
 void TH1::AddBinContent(Int_t bin, Double_t w) {
   if (bin >= 0 && bin < GetSize()) {
-    _core->add_cell(static_cast<std::size_t>(bin), w);
+    core().add_cell(static_cast<std::size_t>(bin), w);
   }
 }
 
 Double_t TH1::ComputeIntegral(Bool_t onlyPositive) {
-  const rootio::hist_core& m = *_core;
+  const rootio::model_ref& m = core();
   const int nx = m.axis(1).nbins;
   const int ny = m.dimension() > 1 ? m.axis(2).nbins : 1;
   const int nbins = nx * ny;
@@ -567,7 +566,7 @@ Double_t TH1::GetRandom(TRandom* rng) const {
   const auto n = static_cast<std::size_t>(nbinsx);
   double integral = 0;
   auto* self = const_cast<TH1*>(this);
-  if (_integral.size() == n + 2 && _integral[n + 1] == _core->entries()) {
+  if (_integral.size() == n + 2 && _integral[n + 1] == core().entries()) {
     integral = _integral[n];
   } else {
     integral = self->ComputeIntegral(true);
@@ -616,10 +615,10 @@ void TH1::FillRandom(const TH1* h, Int_t ntimes, TRandom* rng) {
     rootio::say_error(*this, "FillRandom", "no generator: gRandom has been deleted");
     return;
   }
-  rootio::hist_core& m = *_core;
+  const rootio::model_ref& m = core();
   const int first = 1, last = m.axis(1).nbins;
   const int nbins = last - first + 1;
-  if (ntimes > 10 * nbins && m.axis(1).same_bins(h->model().axis(1))) {
+  if (ntimes > 10 * nbins && m.axis(1).same_bins(h->core().axis(1))) {
     // the same bins and many draws a bin: Poisson contents, then entries added or taken off
     // one at a time until there are ntimes, as ROOT does
     const double sumw = h->Integral(first, last);
@@ -629,7 +628,7 @@ void TH1::FillRandom(const TH1* h, Int_t ntimes, TRandom* rng) {
     double sumgen = 0;
     std::vector<double>& sw2 = m.sumw2_to_change();
     for (int bin = first; bin <= last; ++bin) {
-      const double mean = h->model().cell(static_cast<std::size_t>(bin)) * ntimes / sumw;
+      const double mean = h->core().cell(static_cast<std::size_t>(bin)) * ntimes / sumw;
       const double cont = r->Poisson(mean);
       sumgen += cont;
       AddBinContent(bin, cont);
@@ -666,7 +665,7 @@ Double_t TH1::GetCovariance(Int_t axis1, Int_t axis2) const {
     return 0;
   }
   double s[kNstat] = {0};
-  _core->stats(s);
+  core().stats(s);
   const double sumw = s[0];
   if (sumw == 0) {
     return 0;
@@ -712,11 +711,11 @@ void TH1::Print(Option_t* option) const {
   const int ny = two ? GetNbinsY() : 0;
   for (int iy = two ? first : 0; iy <= (two ? (all ? ny + 1 : ny) : 0); ++iy) {
     for (int ix = first; ix <= (all ? nx + 1 : nx); ++ix) {
-      const int g = two ? _core->bin(ix, iy) : ix;
-      const double x = _core->axis(1).center(ix);
+      const int g = two ? core().bin(ix, iy) : ix;
+      const double x = core().axis(1).center(ix);
       const double w = GetBinContent(g);
       if (two) {
-        const double y = _core->axis(2).center(iy);
+        const double y = core().axis(2).center(iy);
         if (errors) {
           std::printf(" fSumw[%d][%d]=%g, x=%g, y=%g, error=%g\n", ix, iy, w, x, y, GetBinError(g));
         } else {
@@ -733,7 +732,7 @@ void TH1::Print(Option_t* option) const {
 
 void TProfile::SetBinEntries(Int_t bin, Double_t w) {
   if (bin >= 0 && bin < GetSize()) {
-    _prof.bin_entries_to_change()[static_cast<std::size_t>(bin)] = w;
+    core().bin_entries_to_change()[static_cast<std::size_t>(bin)] = w;
   }
 }
 
@@ -741,7 +740,7 @@ namespace {
 
 // ROOT's DoIntegral: the contents (times the bins' widths with "width") over two ranges of
 // cells, each clamped as ROOT clamps it, and the root of the summed squared errors.
-double integral_and_error(const rootio::hist_core& m, int x1, int x2, int y1, int y2, bool width,
+double integral_and_error(const rootio::model_ref& m, int x1, int x2, int y1, int y2, bool width,
                           double& err) {
   const int nx = m.axis(1).nbins + 2;
   const int ny = m.dimension() > 1 ? m.axis(2).nbins + 2 : 1;
@@ -775,13 +774,13 @@ double integral_and_error(const rootio::hist_core& m, int x1, int x2, int y1, in
 } // namespace
 
 Double_t TH1::IntegralAndError(Int_t binx1, Int_t binx2, Double_t& err, Option_t* option) const {
-  return integral_and_error(*_core, binx1, binx2, 0, -1,
+  return integral_and_error(core(), binx1, binx2, 0, -1,
                             lower(option).find("width") != std::string::npos, err);
 }
 
 Double_t TH2::IntegralAndError(Int_t binx1, Int_t binx2, Int_t biny1, Int_t biny2, Double_t& err,
                                Option_t* option) const {
-  return integral_and_error(model(), binx1, binx2, biny1, biny2,
+  return integral_and_error(core(), binx1, binx2, biny1, biny2,
                             lower(option).find("width") != std::string::npos, err);
 }
 
@@ -792,7 +791,7 @@ Int_t TH1::GetQuantiles(Int_t nprobSum, Double_t* q, const Double_t* probSum) {
   }
   const int nbins = GetNbinsX();
   const auto n = static_cast<std::size_t>(nbins);
-  if (_integral.size() != n + 2 || _integral[n + 1] != _core->entries()) {
+  if (_integral.size() != n + 2 || _integral[n + 1] != core().entries()) {
     ComputeIntegral();
   }
   if (_integral.size() != n + 2) {

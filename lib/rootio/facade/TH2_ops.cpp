@@ -5,7 +5,6 @@
 #include "TProfile.h"
 #include "hist_kinds.h"
 #include "th1.h"
-#include "tprofile.h"
 
 #include <cmath>
 #include <memory>
@@ -29,18 +28,18 @@ std::string projection_name(const TH2& h, const char* name, const char* suffix) 
 }
 
 // A 1-D axis of out's bins, to book a projection on.
-rootio::bin_axis copy_axis(const rootio::bin_axis& out) {
-  rootio::bin_axis a = out;
+rootio::axis_model copy_axis(const rootio::axis_model& out) {
+  rootio::axis_model a = out;
   a.title.clear();
   return a;
 }
 
 // The axis a projection is booked on: the whole of out with option "o" or without a user range,
 // else the bins of its range.
-rootio::bin_axis booked_axis(const rootio::bin_axis& out, bool original) {
-  rootio::bin_axis a = copy_axis(out);
-  a.range = false;
-  if (original || !out.range) {
+rootio::axis_model booked_axis(const rootio::axis_model& out, bool original) {
+  rootio::axis_model a = copy_axis(out);
+  a.set_range(false);
+  if (original || !out.range_set()) {
     return a;
   }
   const int fo = out.first_bin(), lo = out.last_bin();
@@ -54,7 +53,7 @@ rootio::bin_axis booked_axis(const rootio::bin_axis& out, bool original) {
   return a;
 }
 
-TH1D* book_1d(const std::string& name, const char* title, const rootio::bin_axis& a) {
+TH1D* book_1d(const std::string& name, const char* title, const rootio::axis_model& a) {
   if (a.edges.empty()) {
     return new TH1D(name.c_str(), title, a.nbins, a.xmin, a.xmax);
   }
@@ -64,11 +63,11 @@ TH1D* book_1d(const std::string& name, const char* title, const rootio::bin_axis
 // ROOT's TH2::DoProjection: the cells of one axis summed over a range of the other.
 TH1D* project(const TH2& h, bool on_x, const std::string& name, int first, int last,
               Option_t* option) {
-  const rootio::hist_core& m = h.model();
-  const rootio::bin_axis& out = m.axis(on_x ? 1 : 2);
-  const rootio::bin_axis& in = m.axis(on_x ? 2 : 1);
+  const rootio::model_ref& m = h.core();
+  const rootio::axis_model& out = m.axis(on_x ? 1 : 2);
+  const rootio::axis_model& in = m.axis(on_x ? 2 : 1);
   const int nin = in.nbins;
-  if (last < first && in.range) {
+  if (last < first && in.range_set()) {
     first = in.first_bin(); // the other axis's user range, by default
     last = in.last_bin();
   }
@@ -90,7 +89,7 @@ TH1D* project(const TH2& h, bool on_x, const std::string& name, int first, int l
   }
   double total = 0;
   for (int o = 0; o <= out.nbins + 1; ++o) {
-    if (out.range && (o < out.first_bin() || o > out.last_bin())) {
+    if (out.range_set() && (o < out.first_bin() || o > out.last_bin())) {
       continue;
     }
     double cont = 0, err2 = 0;
@@ -138,11 +137,11 @@ TH1D* project(const TH2& h, bool on_x, const std::string& name, int first, int l
 // ROOT's TH2::DoProfile: each cell fills the profile at its centres with its content as weight.
 TProfile* profile(const TH2& h, bool on_x, const std::string& name, int first, int last,
                   Option_t* option) {
-  const rootio::hist_core& m = h.model();
-  const rootio::bin_axis& out = m.axis(on_x ? 1 : 2);
-  const rootio::bin_axis& in = m.axis(on_x ? 2 : 1);
+  const rootio::model_ref& m = h.core();
+  const rootio::axis_model& out = m.axis(on_x ? 1 : 2);
+  const rootio::axis_model& in = m.axis(on_x ? 2 : 1);
   const int nin = in.nbins;
-  if (last < first && in.range) {
+  if (last < first && in.range_set()) {
     first = in.first_bin(); // the other axis's user range, by default
     last = in.last_bin();
   }
@@ -158,7 +157,7 @@ TProfile* profile(const TH2& h, bool on_x, const std::string& name, int first, i
       error_option = std::string(1, c);
     }
   }
-  const rootio::bin_axis b = booked_axis(out, has_letter(option, 'o'));
+  const rootio::axis_model b = booked_axis(out, has_letter(option, 'o'));
   TProfile* p = nullptr;
   if (b.edges.empty()) {
     p = new TProfile(name.c_str(), h.GetTitle(), b.nbins, b.xmin, b.xmax, error_option.c_str());
@@ -168,12 +167,12 @@ TProfile* profile(const TH2& h, bool on_x, const std::string& name, int first, i
   p->GetXaxis()->SetTitle(out.title.c_str());
   p->GetYaxis()->SetTitle(in.title.c_str());
   const bool weights = h.GetSumw2N() != 0;
-  auto& pm = static_cast<rootio::tprofile&>(p->model_to_change());
+  const rootio::model_ref pm = p->core();
   if (weights) {
     pm.set_sumw2();
   }
   for (int o = 0; o <= out.nbins + 1; ++o) {
-    if (out.range && (o < out.first_bin() || o > out.last_bin())) {
+    if (out.range_set() && (o < out.first_bin() || o > out.last_bin())) {
       continue;
     }
     const double x = out.center(o);
@@ -184,7 +183,7 @@ TProfile* profile(const TH2& h, bool on_x, const std::string& name, int first, i
       if (c == 0) {
         continue;
       }
-      pm.fill(x, in.center(i), c);
+      pm.fill_profile(x, in.center(i), c);
       if (weights) {
         // a cell is many entries: their squared weights are the cell's, not c * c
         pm.bin_sumw2_to_change()[static_cast<std::size_t>(at)] +=
@@ -210,8 +209,8 @@ int grouped(int b, int k, int nb) {
   return g > nb ? nb + 1 : g;
 }
 
-rootio::bin_axis grouped_axis(const rootio::bin_axis& a, int k, bool& reset) {
-  rootio::bin_axis r;
+rootio::axis_model grouped_axis(const rootio::axis_model& a, int k, bool& reset) {
+  rootio::axis_model r;
   r.nbins = a.nbins / k;
   if (!a.edges.empty()) {
     for (int i = 0; i <= r.nbins; ++i) {
@@ -246,9 +245,9 @@ TProfile* TH2::ProfileY(const char* name, Int_t firstxbin, Int_t lastxbin, Optio
 }
 
 TH2* TH2::Rebin2D(Int_t nxgroup, Int_t nygroup, const char* newname) {
-  const rootio::hist_core& m = model();
-  const rootio::bin_axis& ax = m.axis(1);
-  const rootio::bin_axis& ay = m.axis(2);
+  const rootio::model_ref& m = core();
+  const rootio::axis_model& ax = m.axis(1);
+  const rootio::axis_model& ay = m.axis(2);
   if (nxgroup <= 0 || nxgroup > ax.nbins) {
     rootio::say_error(*this, "Rebin2D", "illegal value of nxgroup=" + std::to_string(nxgroup));
     return nullptr;
@@ -258,8 +257,8 @@ TH2* TH2::Rebin2D(Int_t nxgroup, Int_t nygroup, const char* newname) {
     return nullptr;
   }
   bool reset = false;
-  const rootio::bin_axis nx = grouped_axis(ax, nxgroup, reset);
-  const rootio::bin_axis ny = grouped_axis(ay, nygroup, reset);
+  const rootio::axis_model nx = grouped_axis(ax, nxgroup, reset);
+  const rootio::axis_model ny = grouped_axis(ay, nygroup, reset);
   const bool named = newname != nullptr && *newname != '\0';
   std::unique_ptr<TH1> fresh(
       rootio::histogram_like(*this, named ? newname : GetName(), GetTitle(), nx, ny));
@@ -270,7 +269,7 @@ TH2* TH2::Rebin2D(Int_t nxgroup, Int_t nygroup, const char* newname) {
   double stat[kNstat] = {0};
   GetStats(stat);
   const bool errors = !m.sumw2().empty();
-  std::vector<double> cells(fresh->model().ncells(), 0.0), errs(cells.size(), 0.0);
+  std::vector<double> cells(fresh->core().ncells(), 0.0), errs(cells.size(), 0.0);
   const int nnx = nx.nbins + 2;
   for (int iy = 0; iy <= ay.nbins + 1; ++iy) {
     for (int ix = 0; ix <= ax.nbins + 1; ++ix) {
@@ -283,7 +282,7 @@ TH2* TH2::Rebin2D(Int_t nxgroup, Int_t nygroup, const char* newname) {
       }
     }
   }
-  rootio::hist_core& f = fresh->model_to_change();
+  const rootio::model_ref& f = fresh->core();
   for (std::size_t n = 0; n < cells.size(); ++n) {
     f.update_cell(n, cells[n]);
   }
@@ -317,9 +316,9 @@ TH1* TH2::Rebin(Int_t ngroup, const char* newname, const Double_t* xbins) {
 }
 
 Double_t TH2::Interpolate(Double_t x, Double_t y) const {
-  const rootio::hist_core& m = model();
-  const rootio::bin_axis& ax = m.axis(1);
-  const rootio::bin_axis& ay = m.axis(2);
+  const rootio::model_ref& m = core();
+  const rootio::axis_model& ax = m.axis(1);
+  const rootio::axis_model& ay = m.axis(2);
   const int bx = ax.find_bin(x), by = ay.find_bin(y);
   if (bx < 1 || bx > ax.nbins || by < 1 || by > ay.nbins) {
     rootio::say_error(*this, "Interpolate", "cannot interpolate outside the histogram's domain");

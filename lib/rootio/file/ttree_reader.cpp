@@ -58,7 +58,8 @@ ttree_reader::ttree_reader(const reader& file, const key_info& k) : _file(file) 
       not_flat(branch + "has " + std::to_string(b.leaves.size()) + " leaves");
       return;
     }
-    if (b.leaves[0].kind == nullptr) {
+    if (b.leaves[0].kind == nullptr ||
+        std::string("ILFDO").find(b.leaves[0].kind->code) == std::string::npos) {
       not_flat(branch + "has a leaf of class " + shown(b.leaves[0].class_name));
       return;
     }
@@ -187,6 +188,19 @@ bool ttree_reader::load(std::size_t branch) {
   if (h.objlen < 0 || info.count > h.objlen / size) { // by division: count may be anything
     fail(where + ": holds " + std::to_string(h.objlen) + " bytes, too few for its " +
          std::to_string(info.count) + " entries of " + std::to_string(size) + " bytes");
+    return false;
+  }
+  // what the branches hold at once stays within one object's cap, whatever the file claims
+  std::size_t held = 0;
+  for (const cursor& other : _cursors) {
+    held += &other == &c ? 0 : other.data.size();
+  }
+  if (held + static_cast<std::size_t>(h.objlen) > _file.limits().max_object) {
+    fail(where + ": its " + std::to_string(h.objlen) +
+         " bytes would make the baskets held at once " +
+         std::to_string(held + static_cast<std::size_t>(h.objlen)) + " bytes, more than the " +
+         std::to_string(_file.limits().max_object) + " all branches together may take; " +
+         _file.limits().raise_object_cap);
     return false;
   }
   key_info k;

@@ -3,29 +3,38 @@
 
 #include "tatt.h"
 #include "taxis.h"
+#include "tbranch_element.h"
 #include "th2.h"
+#include "tleaf_element.h"
 #include "tlist.h"
 #include "tobjarray.h"
 #include "tobject.h"
-#include "tprofile.h"
+#include "tobjstring.h"
 #include "ttree.h"
 
 #include <cassert>
+#include <iterator>
 
 namespace rootio {
 
-const std::vector<class_model>& class_models() {
-  static const std::vector<class_model> models = {
-      {th1c_class, [] { return describe_th1x(th1c_class); }, read_th1_object, true},
-      {th1s_class, [] { return describe_th1x(th1s_class); }, read_th1_object, true},
-      {th1i_class, [] { return describe_th1x(th1i_class); }, read_th1_object, true},
-      {th1f_class, [] { return describe_th1x(th1f_class); }, read_th1_object, true},
-      {th1d_class, [] { return describe_th1x(th1d_class); }, read_th1_object, true},
+namespace {
+
+void read_histogram_model(rbuffer& in, const std::string& class_name, const streamer_list* infos,
+                          object_model& out) {
+  read_histogram_object(in, class_name, infos, out.model.emplace<histogram>());
+}
+
+std::vector<class_model> make_models() {
+  std::vector<class_model> models;
+  // the histogram classes, one line each in their class table
+  for (const hist_class& row : hist_classes()) {
+    models.push_back(
+        {row.cls, [&row] { return describe_histogram(row); }, read_histogram_model, true});
+  }
+  // the classes of other models, one line each (a key of them read: its read function)
+  const class_model others[] = {
       {th1_class, describe_th1, nullptr, true},
-      {th2f_class, [] { return describe_th2x(th2f_class); }, read_th2_object, true},
-      {th2d_class, [] { return describe_th2x(th2d_class); }, read_th2_object, true},
       {th2_class, describe_th2, nullptr, true},
-      {tprofile_class, describe_tprofile, read_tprofile_object, true},
       {tnamed_class, describe_tnamed, nullptr, false},
       {tobject_class, describe_tobject, nullptr, false},
       {tattline_class, describe_tattline, nullptr, true},
@@ -38,7 +47,6 @@ const std::vector<class_model>& class_models() {
       {tseqcollection_class, describe_tseqcollection, nullptr, false},
       {tcollection_class, describe_tcollection, nullptr, false},
       {tstring_class, describe_tstring, nullptr, false},
-      {tobjstring_class, describe_tobjstring, nullptr, false},
       {tntuple_class, describe_tntuple, nullptr, true},
       {ttree_class, describe_ttree, nullptr, true},
       {tiofeatures_class, describe_tiofeatures, nullptr, true},
@@ -50,7 +58,36 @@ const std::vector<class_model>& class_models() {
       {tleafd_class, [] { return describe_tleafx(*leaf_kind_of('D')); }, nullptr, true},
       {tleafo_class, [] { return describe_tleafx(*leaf_kind_of('O')); }, nullptr, true},
       {tobjarray_class, describe_tobjarray, nullptr, false},
+      // the trees beyond one plain value per branch
+      {tleafb_class, [] { return describe_tleafx(*leaf_kind_of('B')); }, nullptr, true},
+      {tleafs_class, [] { return describe_tleafx(*leaf_kind_of('S')); }, nullptr, true},
+      {tleafc_class, [] { return describe_tleafx(*leaf_kind_of('C')); }, nullptr, true},
+      {tbranchelement_class, describe_tbranch_element, nullptr, true},
+      {tleafelement_class, describe_tleaf_element, nullptr, true},
+      {tntupled_class, describe_tntupled, nullptr, true},
+      {vector_char_class, [] { return describe_vector_of(*leaf_kind_of('B')); }, nullptr, true},
+      {vector_uchar_class, [] { return describe_vector_of(*leaf_kind_of('b')); }, nullptr, true},
+      {vector_short_class, [] { return describe_vector_of(*leaf_kind_of('S')); }, nullptr, true},
+      {vector_ushort_class, [] { return describe_vector_of(*leaf_kind_of('s')); }, nullptr, true},
+      {vector_int_class, [] { return describe_vector_of(*leaf_kind_of('I')); }, nullptr, true},
+      {vector_uint_class, [] { return describe_vector_of(*leaf_kind_of('i')); }, nullptr, true},
+      {vector_long64_class, [] { return describe_vector_of(*leaf_kind_of('L')); }, nullptr, true},
+      {vector_ulong64_class, [] { return describe_vector_of(*leaf_kind_of('l')); }, nullptr, true},
+      {vector_float_class, [] { return describe_vector_of(*leaf_kind_of('F')); }, nullptr, true},
+      {vector_double_class, [] { return describe_vector_of(*leaf_kind_of('D')); }, nullptr, true},
+      {vector_bool_class, [] { return describe_vector_of(*leaf_kind_of('O')); }, nullptr, true},
+      {tobjstring_class, describe_tobjstring, nullptr, false},
   };
+  for (const class_model& m : others) {
+    models.push_back(m);
+  }
+  return models;
+}
+
+} // namespace
+
+const std::vector<class_model>& class_models() {
+  static const std::vector<class_model> models = make_models();
   return models;
 }
 
