@@ -10,6 +10,7 @@
 #include "TH2.h"
 #include "TList.h"
 #include "TMath.h"
+#include "TObjArray.h"
 #include "TProfile.h"
 #include "TRandom3.h"
 #include "TTree.h"
@@ -761,4 +762,34 @@ TEST(HistTimeAxis, SetBinContentPastTheEndGrowsIt) {
   h.SetBinContent(7, 3.0);
   EXPECT_EQ(h.GetNbinsX(), 2);
   EXPECT_EQ(h.GetBinContent(3), 0);
+}
+
+// TList keeps the order objects were added in; TIter walks it, or a TObjArray, to the end.
+TEST(TListAndTIter, OrderLookupsAndWalks) {
+  TH1D a("a", "t", 1, 0, 1), b("b", "t", 1, 0, 1), c("c", "t", 1, 0, 1);
+  for (TH1D* h : {&a, &b, &c}) {
+    h->SetDirectory(nullptr);
+  }
+  TList list;
+  list.Add(&b);
+  list.AddFirst(&a);
+  list.AddLast(&c);
+  EXPECT_EQ(list.GetSize(), 3);
+  EXPECT_EQ(list.First(), &a);
+  EXPECT_EQ(list.At(1), &b);
+  EXPECT_EQ(list.At(3), nullptr);
+  EXPECT_EQ(list.FindObject("c"), &c);
+  EXPECT_EQ(list.IndexOf(&c), 2);
+  EXPECT_EQ(list.Remove(&b), &b);
+  std::vector<TObject*> walked;
+  TIter next(&list);
+  while (TObject* obj = next()) {
+    walked.push_back(obj);
+  }
+  EXPECT_EQ(walked, (std::vector<TObject*>{&a, &c}));
+  TObjArray array;
+  array.Add(&c);
+  TIter over(&array);
+  EXPECT_EQ(over(), &c);
+  EXPECT_EQ(over(), nullptr);
 }

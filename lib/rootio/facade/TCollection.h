@@ -43,15 +43,20 @@ protected:
   bool _owner = false;
 };
 
-/// Walks a collection: each call gives the next object, then nullptr at the end.
+class TObjArray;
+
+/// Walks a collection (or a TObjArray, such as a tree's list of branches): each call gives the
+/// next object, then nullptr at the end.
 class TIter {
 public:
   explicit TIter(const TCollection* collection) : _collection(collection) {}
+  explicit TIter(const TObjArray* array) : _array(array) {}
   TObject* Next();
   TObject* operator()() { return Next(); }
   void Reset() { _next = 0; }
 
 private:
-  const TCollection* _collection;
+  const TCollection* _collection = nullptr;
+  const TObjArray* _array = nullptr;
   std::size_t _next = 0;
 };

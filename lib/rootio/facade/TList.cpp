@@ -1,5 +1,6 @@
 // TCollection, TIter and TList: a vector of object pointers with ROOT's calls.
 #include "TList.h"
+#include "TObjArray.h"
 #include "TObject.h"
 
 #include <algorithm>
@@ -51,6 +52,11 @@ void TCollection::Delete(Option_t*) {
 }
 
 TObject* TIter::Next() {
+  if (_array != nullptr) {
+    return _next < static_cast<std::size_t>(_array->GetEntries())
+               ? _array->At(static_cast<Int_t>(_next++))
+               : nullptr;
+  }
   if (_collection == nullptr || _next >= static_cast<std::size_t>(_collection->GetSize())) {
     return nullptr;
   }
