@@ -18,7 +18,7 @@ set(CPACK_PACKAGE_CONTACT "Q7 lab <q7-lab@localhost>")
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "libc6, libgcc-s1, libstdc++6, zlib1g, liblzma5, liblz4-1, libzstd1, libxxhash0, nodejs")
+    "libc6, libgcc-s1, libstdc++6, zlib1g, liblzma5, liblz4-1, libzstd1, libxxhash0, libnlopt0, libmuparser2v5, libgomp1, nodejs")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
     "g++, zlib1g-dev, liblzma-dev, liblz4-dev, libzstd-dev, libxxhash-dev, librsvg2-bin, fonts-liberation2")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "cmake, bash-completion, man-db")

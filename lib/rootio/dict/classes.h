@@ -58,17 +58,25 @@ constexpr root_class tleafd_class{"TLeafD", 1, 0x118E8776};
 constexpr root_class tleafo_class{"TLeafO", 1, 0x02AE48D3};
 constexpr root_class tiofeatures_class{"ROOT::TIOFeatures", 1, 0x1AA12F10};
 constexpr root_class tbasket_class{"TBasket", 3, 0};
+// Functions and graphs: TF1 in the version ROOT 6 first wrote (which every ROOT 6 reads), its
+// parameters, and the graphs as ROOT 6 writes them.
+constexpr root_class tf1_class{"TF1", 9, 0x69241A7C};
+constexpr root_class tf1parameters_class{"TF1Parameters", 1, 0xD703028E};
+constexpr root_class tgraph_class{"TGraph", 4, 0x05F7F465};
+constexpr root_class tgrapherrors_class{"TGraphErrors", 3, 0x2A7CE30F};
+constexpr root_class tgraphasymmerrors_class{"TGraphAsymmErrors", 3, 0xCC46AF3B};
 
 /// Every class above, for look-ups by name.
 constexpr root_class root_classes[] = {
-    tobject_class,  tnamed_class,    tattline_class,    tattfill_class,    tattmarker_class,
-    tattaxis_class, taxis_class,     th1_class,         th1c_class,        th1s_class,
-    th1i_class,     th1f_class,      th1d_class,        tarrayc_class,     tarrays_class,
-    tarrayi_class,  tarrayf_class,   tarrayd_class,     tcollection_class, tseqcollection_class,
-    tlist_class,    thashlist_class, tstring_class,     th2_class,         th2f_class,
-    th2d_class,     tprofile_class,  tobjarray_class,   ttree_class,       tntuple_class,
-    tbranch_class,  tleaf_class,     tleafi_class,      tleafl_class,      tleaff_class,
-    tleafd_class,   tleafo_class,    tiofeatures_class, tbasket_class};
+    tobject_class, tnamed_class, tattline_class, tattfill_class, tattmarker_class, tattaxis_class,
+    taxis_class, th1_class, th1c_class, th1s_class, th1i_class, th1f_class, th1d_class,
+    tarrayc_class, tarrays_class, tarrayi_class, tarrayf_class, tarrayd_class, tcollection_class,
+    tseqcollection_class, tlist_class, thashlist_class, tstring_class, th2_class, th2f_class,
+    th2d_class, tprofile_class, tobjarray_class, ttree_class, tntuple_class, tbranch_class,
+    tleaf_class, tleafi_class, tleafl_class, tleaff_class, tleafd_class, tleafo_class,
+    tiofeatures_class, tbasket_class,
+    // functions and graphs
+    tf1_class, tf1parameters_class, tgraph_class, tgrapherrors_class, tgraphasymmerrors_class};
 
 /// The class of a name, or nullptr when the library does not write it.
 inline const root_class* find_root_class(const char* name) {

@@ -16,6 +16,8 @@ constexpr std::int16_t streamer_info_version = 9;
 constexpr std::int16_t streamer_element_version = 4;
 constexpr std::int16_t streamer_base_version = 3;
 constexpr std::int16_t streamer_leaf_version = 2; // every other element class
+constexpr std::int16_t streamer_stl_version = 3;
+constexpr std::int16_t streamer_any_pointer_version = 1;
 constexpr std::int16_t tobjarray_version = 3;
 
 const char* element_class(element_kind kind) {
@@ -34,6 +36,10 @@ const char* element_class(element_kind kind) {
     return "TStreamerObjectPointer";
   case element_kind::basic_pointer:
     return "TStreamerBasicPointer";
+  case element_kind::stl:
+    return "TStreamerSTL";
+  case element_kind::object_any_ptr:
+    return "TStreamerObjectAnyPointer";
   }
   return "TStreamerElement";
 }
@@ -59,8 +65,11 @@ void write_element_common(wbuffer& out, const element_desc& e) {
 void write_element(wbuffer& out, const element_desc& e) {
   const auto pointer = out.begin_count();
   out.class_tag(element_class(e.kind));
-  const auto frame = out.begin_object(e.kind == element_kind::base ? streamer_base_version
-                                                                   : streamer_leaf_version);
+  const auto frame =
+      out.begin_object(e.kind == element_kind::base             ? streamer_base_version
+                       : e.kind == element_kind::stl            ? streamer_stl_version
+                       : e.kind == element_kind::object_any_ptr ? streamer_any_pointer_version
+                                                                : streamer_leaf_version);
   write_element_common(out, e);
   if (e.kind == element_kind::base) {
     out.i32(e.version); // fBaseVersion
@@ -68,6 +77,9 @@ void write_element(wbuffer& out, const element_desc& e) {
     out.i32(e.version); // fCountVersion
     out.string(e.count_name);
     out.string(e.count_class);
+  } else if (e.kind == element_kind::stl) {
+    out.i32(e.version);                                  // fSTLtype
+    out.i32(static_cast<std::int32_t>(e.base_checksum)); // fCtype
   }
   out.end_object(frame);
   out.end_count(pointer);

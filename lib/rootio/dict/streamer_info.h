@@ -21,6 +21,9 @@ enum class element_kind {
   object_any,    ///< TStreamerObjectAny: other class held by value
   object_ptr,    ///< TStreamerObjectPointer
   basic_pointer, ///< TStreamerBasicPointer: counted array of a basic type
+  // the members of the function and graph classes
+  stl,            ///< TStreamerSTL: an STL container; version holds fSTLtype, count_name fCtype
+  object_any_ptr, ///< TStreamerObjectAnyPointer: pointer to a class not derived from TObject
 };
 
 /// One element of a class description.
@@ -84,6 +87,22 @@ inline element_desc tstring(const char* name, const char* title) {
 inline element_desc member(element_kind kind, const char* name, const char* title,
                            std::int32_t type, std::int32_t size, const char* type_name) {
   return {kind, name, title, type, size, type_name, 0, 0, "", ""};
+}
+
+/// An STL container member (TStreamerSTL, written with fType 500): stl_type 1 for a vector,
+/// ctype the element's fType code (8 double, 61 an object such as std::string).
+inline element_desc stl(const char* name, const char* title, const char* type_name,
+                        std::int32_t stl_type, std::int32_t ctype) {
+  return {element_kind::stl,
+          name,
+          title,
+          500,
+          24,
+          type_name,
+          stl_type,
+          static_cast<std::uint32_t>(ctype),
+          "",
+          ""};
 }
 
 /// A class of the class table with its elements.

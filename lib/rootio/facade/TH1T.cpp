@@ -35,7 +35,9 @@ TH1T<Model>::TH1T(const rootio::histogram& read)
 }
 
 template <class Model> rootio::keyed_object TH1T<Model>::keyed() const {
-  return rootio::th1x_object(_hist.layout());
+  auto layout = _hist.layout();
+  layout.functions = StoredFunctions(); // the fitted functions, in fFunctions
+  return rootio::th1x_object(std::move(layout));
 }
 
 template class TH1T<rootio::th1f>;

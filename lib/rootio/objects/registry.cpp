@@ -1,6 +1,9 @@
 // The registry: one line a class.
 #include "registry.h"
 
+#include "tf1.h"
+#include "tgraph.h"
+
 #include "tatt.h"
 #include "taxis.h"
 #include "th2.h"
@@ -49,6 +52,13 @@ const std::vector<class_model>& class_models() {
       {tleafd_class, [] { return describe_tleafx(*leaf_kind_of('D')); }, nullptr, true},
       {tleafo_class, [] { return describe_tleafx(*leaf_kind_of('O')); }, nullptr, true},
       {tobjarray_class, describe_tobjarray, nullptr, false},
+      // Functions and graphs. Their readers (read_tf1, read_tgraph) go here once a row's reader
+      // may return any model; until then TKey.cpp reads them.
+      {tf1_class, describe_tf1, nullptr, true},
+      {tf1parameters_class, describe_tf1parameters, nullptr, true},
+      {tgraph_class, describe_tgraph, nullptr, true},
+      {tgrapherrors_class, describe_tgrapherrors, nullptr, true},
+      {tgraphasymmerrors_class, describe_tgraphasymmerrors, nullptr, true},
   };
   return models;
 }

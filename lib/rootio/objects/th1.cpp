@@ -3,6 +3,7 @@
 
 #include "streamed.h"
 #include "tarray.h"
+#include "tgraph.h"
 #include "tlist.h"
 #include "tprofile.h"
 
@@ -781,7 +782,11 @@ void write_th1_block(wbuffer& out, const th1_layout& h) {
   write_array(out, h.sumw2);               // fSumw2
   out.string("");                          // fOption
   // fFunctions is a never-null pointer member: the list is written in place, without a tag
-  write_empty_tlist(out, h.functions_bits);
+  if (h.functions.empty()) {
+    write_empty_tlist(out, h.functions_bits);
+  } else {
+    write_function_list(out, h.functions_bits, h.functions);
+  }
   out.i32(0); // fBufferSize
   out.u8(0);  // fBuffer: no entry buffer
   out.i32(h.bin_stat_err_opt);
@@ -817,6 +822,10 @@ std::vector<std::string> th1x_classes(const root_class& histogram) {
 keyed_object th1x_object(th1_layout h) {
   const root_class& cls = th1_class_of(h);
   keyed_object o{cls.name, h.name, h.title, nullptr, th1x_classes(cls)};
+  if (!h.functions.empty()) {
+    o.classes.push_back(tf1_class.name);
+    o.classes.push_back(tf1parameters_class.name);
+  }
   o.write = [layout = std::move(h)](wbuffer& out) { write_th1x(out, layout); };
   return o;
 }

@@ -13,6 +13,7 @@
 #include "tarray.h"
 #include "tatt.h"
 #include "taxis.h"
+#include "tf1.h"
 #include "tobject.h"
 
 #include <cstddef>
@@ -63,7 +64,8 @@ struct th1_layout : th1_stats {
   std::int16_t bar_offset = 0;
   std::int16_t bar_width = 1000;
   std::uint32_t functions_bits = on_heap | bit_use_rwlock;
-  th1_cells contents; ///< nbins + 2 cells
+  th1_cells contents;               ///< nbins + 2 cells
+  std::vector<tf1_model> functions; ///< fFunctions: the fitted functions, TF1 v9
 };
 /// The histogram's class, by the type of its cells.
 const root_class& th1_class_of(const th1_layout& h);
