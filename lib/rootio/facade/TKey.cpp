@@ -8,10 +8,17 @@
 #include "TH2F.h"
 #include "TObject.h"
 #include "reader.h"
+// the functions and graphs
+#include "TF1.h"
+#include "TGraphAsymmErrors.h"
+#include "TGraphErrors.h"
+#include "tf1.h"
+#include "tgraph.h"
 
 #include <cstring>
 #include <iostream>
 #include <string>
+#include <type_traits>
 
 namespace {
 
@@ -29,6 +36,34 @@ TObject* read_as(const rootio::reader& file, const rootio::key_info& key, std::s
   return new T(h);
 }
 
+/// A function or a graph, decoded from the key's payload (their models are not yet the
+/// registry's).
+template <class T>
+TObject* read_model(const rootio::reader& file, const rootio::key_info& key, std::string& error) {
+  rootio::object_data data;
+  if (!file.read_object(key, data, error, true)) {
+    return nullptr;
+  }
+  rootio::rbuffer in(data.buffer);
+  in.seek(data.payload_begin);
+  T* made = nullptr;
+  if constexpr (std::is_same_v<T, TF1>) {
+    const rootio::tf1_model f = rootio::read_tf1(in);
+    if (in.ok()) {
+      made = new T(f);
+    }
+  } else {
+    const rootio::tgraph_model g = rootio::read_tgraph(in, key.class_name);
+    if (in.ok()) {
+      made = new T(g);
+    }
+  }
+  if (!in.ok()) {
+    error = file.path() + ": key " + key.name + ";" + std::to_string(key.cycle) + ": " + in.error();
+  }
+  return made;
+}
+
 struct facade_class {
   const char* name;
   make_fn make;
@@ -36,8 +71,16 @@ struct facade_class {
 
 // One line a class.
 const facade_class facade_classes[] = {
-    {"TH1F", read_as<TH1F>}, {"TH1D", read_as<TH1D>}, {"TH1I", read_as<TH1I>},
-    {"TH2F", read_as<TH2F>}, {"TH2D", read_as<TH2D>},
+    {"TH1F", read_as<TH1F>},
+    {"TH1D", read_as<TH1D>},
+    {"TH1I", read_as<TH1I>},
+    {"TH2F", read_as<TH2F>},
+    {"TH2D", read_as<TH2D>},
+    // functions and graphs
+    {"TF1", read_model<TF1>},
+    {"TGraph", read_model<TGraph>},
+    {"TGraphErrors", read_model<TGraphErrors>},
+    {"TGraphAsymmErrors", read_model<TGraphAsymmErrors>},
 };
 
 } // namespace

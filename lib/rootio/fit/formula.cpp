@@ -145,6 +145,10 @@ struct mu_state {
 
 void define_functions(mu::Parser& m) {
   m.DefineConst("pi", 3.14159265358979323846);
+  m.DefineConst("true", 1.0);
+  m.DefineConst("false", 0.0);
+  m.DefineConst("kTRUE", 1.0);
+  m.DefineConst("kFALSE", 0.0);
   m.DefineFun("TMath_Gaus", mu_gaus);
   m.DefineFun("TMath_Landau", mu_landau);
   m.DefineFun("TMath_BreitWigner", mu_breit_wigner);
@@ -183,6 +187,10 @@ bool translate(const std::string& in, std::string& out, std::vector<std::string>
     if (close == std::string::npos) {
       error = "a '[' without its ']' at position " + std::to_string(i);
       return false;
+    }
+    if (i > 0 && in[i - 1] == 'x' && (i == 1 || !name_char(in[i - 2]))) {
+      i = close; // x[0], the variable
+      continue;
     }
     const std::string inside = in.substr(i + 1, close - i - 1);
     const bool is_number =
