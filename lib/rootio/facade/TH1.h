@@ -127,8 +127,9 @@ public:
                     Double_t xmin = 0, Double_t xmax = 0);
   /// The stored function of that name, or nullptr.
   TF1* GetFunction(const char* name) const;
-  /// The stored functions as a file stores them. Not in ROOT.
+  /// The stored functions as a file stores them, and set from what a file stored. Not in ROOT.
   std::vector<rootio::tf1_model> StoredFunctions() const;
+  void SetStoredFunctions(const std::vector<rootio::tf1_model>& functions);
 
 protected:
   /// core is the derived class's model, not yet made: it is only remembered here.

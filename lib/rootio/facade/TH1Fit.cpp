@@ -79,3 +79,10 @@ std::vector<rootio::tf1_model> TH1::StoredFunctions() const {
   }
   return out;
 }
+
+void TH1::SetStoredFunctions(const std::vector<rootio::tf1_model>& functions) {
+  _functions.clear();
+  for (const rootio::tf1_model& f : functions) {
+    _functions.push_back(std::make_shared<TF1>(f));
+  }
+}

@@ -32,6 +32,7 @@ template <class Model>
 TH1T<Model>::TH1T(const rootio::histogram& read)
     : TH1(&_hist), _hist(read.name, "", read.xaxis.nbins, read.xaxis.xmin, read.xaxis.xmax) {
   _hist.load(read);
+  SetStoredFunctions(read.functions); // the fitted functions
 }
 
 template <class Model> rootio::keyed_object TH1T<Model>::keyed() const {

@@ -772,8 +772,9 @@ private:
       if (h.bits & is_referenced) {
         problem(where + ": kIsReferenced (0x10) is set in fBits; uproot cannot read it");
       }
-      if (h.nfunctions > 0) {
-        warn(where + ": fFunctions is not empty");
+      // fitted functions (TF1 entries this library decodes) are what the list is for
+      if (h.nfunctions > static_cast<std::int32_t>(h.functions.size())) {
+        warn(where + ": fFunctions holds entries other than fitted TF1s");
       }
       if (h.name != k->name) {
         warn(where + ": object name " + quoted(h.name) + " differs from the key name");

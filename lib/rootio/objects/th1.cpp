@@ -947,7 +947,16 @@ void read_th1(rbuffer& in, const streamer_list* infos, histogram& h) {
   h.contour = read_tarray(in, cell::f64, "fContour");
   h.sumw2 = read_tarray(in, cell::f64, "fSumw2");
   h.option = in.string();
+  // the fitted functions: the list read once more for its TF1 entries, apart, so that a list
+  // whose entries this reader cannot decode costs only the functions
+  rbuffer functions_at = in;
   h.nfunctions = read_tlist(in);
+  if (h.nfunctions > 0) {
+    h.functions = read_function_list(functions_at);
+    if (!functions_at.ok()) {
+      h.functions.clear();
+    }
+  }
   const std::int32_t buffer_size = in.i32();
   if (in.u8() != 0 && buffer_size > 0) {
     h.buffer = read_values(in, static_cast<std::size_t>(buffer_size), cell::f64, "fBuffer");

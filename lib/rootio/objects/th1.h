@@ -167,8 +167,9 @@ struct histogram : th1_stats {
   cell_array contents;
   std::vector<double> contour;
   std::string option;
-  std::int32_t nfunctions = 0; ///< entries of fFunctions (fits, statistics boxes)
-  std::vector<double> buffer;  ///< fBuffer: [0] = entries still buffered, then (w, x) pairs
+  std::int32_t nfunctions = 0;      ///< entries of fFunctions (fits, statistics boxes)
+  std::vector<tf1_model> functions; ///< the TF1 entries of fFunctions, as written here
+  std::vector<double> buffer;       ///< fBuffer: [0] = entries still buffered, then (w, x) pairs
   std::int16_t line_color = 0, line_style = 0, line_width = 0;
   std::int16_t fill_color = 0, fill_style = 0;
   std::int16_t marker_color = 0, marker_style = 0;
