@@ -7,6 +7,7 @@
 // ignore), so a browser, librsvg and a PDF made from it agree; a title's markup (indices, Greek
 // letters) is laid out the same way, each piece a tspan at its own place. Each text carries its
 // width as data-width, for checking.
+import { curve, fit_rows } from './fits.mjs';
 import { axis_titles, kind, name_of, statistics } from './histogram.mjs';
 import { layout } from './markup.mjs';
 import { ascent, cap_height, descent, font_family, text_width } from './text.mjs';
@@ -100,7 +101,7 @@ export function bird_colour(i) {
 const level_colour = l => bird_colour(Math.min(palette_size - 1, Math.floor(((l + 0.99) * palette_size) / contours)));
 
 /// A picture being drawn: its texts, its black lines (SVG path data), the frame.
-class picture {
+export class picture {
   constructor(h, x_range, y_range, right = 720) {
     this.texts = [];
     this.lines = [];
@@ -272,7 +273,10 @@ export function draw_th1(h) {
   const edges = h.axes[0].edges;
   const p = new picture(h, [edges[0], edges[edges.length - 1]], [0, th1_top([h])]);
   p.shapes.push(`<path class="histogram" d="${outline(p, h)}" fill="none" stroke="${line_colour}" stroke-width="1.5"/>`);
-  p.add_stats(name_of(h), statistics(h));
+  // the fitted functions and the last fit's rows (fits.mjs)
+  const functions = h.functions ?? [];
+  p.shapes.push(...functions.map(f => curve(p, f)));
+  p.add_stats(name_of(h), [...statistics(h), ...fit_rows(functions[functions.length - 1])]);
   return p.svg();
 }
 

@@ -1,0 +1,116 @@
+// The fits in q7plot's pictures: a histogram's fitted functions drawn as ROOT draws them (a curve
+// over the function's range, in its line colour) with the fit's rows in the statistics box as
+// gStyle->SetOptFit(1) shows them (chi2 / ndf, then each parameter with its error), and the
+// graphs of a file (points with their error bars, as ROOT's "AP") with their functions. The
+// document of q7root print --json carries the functions as their values at fNpx + 1 points of
+// their range, so nothing is evaluated here.
+import { format_g } from './histogram.mjs';
+
+// ROOT's colour indices of the functions and markers drawn here, as SVG colours.
+const colours = { 0: '#ffffff', 1: '#000000', 2: '#ff0000', 3: '#00ff00', 4: '#0000ff', 6: '#ff00ff',
+  7: '#00ffff', 8: '#59d454', 9: '#5954d8', 602: '#000099' };
+export const colour_of = index => colours[index] ?? '#ff0000';
+
+/// The histograms of a document, each with the functions fitted to it (those to draw) as
+/// h.functions; the graphs, each with theirs, as the list's graphs member.
+export function attach_fits(doc) {
+  const functions = Array.isArray(doc.functions) ? doc.functions.filter(usable) : [];
+  const of = path => functions.filter(f => f.of === path && f.drawn !== 0);
+  for (const h of doc.histograms)
+    h.functions = of(h.path);
+  const graphs = Array.isArray(doc.graphs) ? doc.graphs.filter(g => usable_graph(g)) : [];
+  for (const g of graphs)
+    g.functions = of(g.path);
+  doc.histograms.graphs = graphs;
+  return doc.histograms;
+}
+
+const numbers = v => Array.isArray(v) && v.every(x => x === null || typeof x === 'number');
+const usable = f => f && typeof f.of === 'string' && numbers(f.values) && f.values.length >= 2 &&
+  Number.isFinite(f.xmin) && Number.isFinite(f.xmax) && f.xmax > f.xmin && Array.isArray(f.parameters);
+function usable_graph(g) {
+  if (!g || typeof g.path !== 'string' || !numbers(g.x) || !numbers(g.y) || g.x.length !== g.y.length)
+    return false;
+  return ['ex', 'ey', 'exl', 'exh', 'eyl', 'eyh'].every(k => g[k] === undefined || (numbers(g[k]) && g[k].length === g.x.length));
+}
+
+const round = v => Math.round(v * 100) / 100;
+
+/// The curve of function f in picture p (its fx and fy map values to the frame), cut to the
+/// frame: an SVG element.
+export function curve(p, f) {
+  const n = f.values.length - 1;
+  const x_of = i => f.xmin + ((f.xmax - f.xmin) * i) / n;
+  let d = '';
+  let pen_up = true;
+  for (let i = 0; i <= n; ++i) {
+    const v = f.values[i];
+    if (!Number.isFinite(v)) {
+      pen_up = true;
+      continue;
+    }
+    d += `${pen_up ? 'M' : 'L'}${round(p.fx(x_of(i)))},${round(p.fy(v))}`;
+    pen_up = false;
+  }
+  const clip = `clip-${Math.round(p.x0)}-${Math.round(p.y0)}`;
+  return `<clipPath id="${clip}"><rect x="${p.x0}" y="${p.y0}" width="${p.x1 - p.x0}" height="${p.y1 - p.y0}"/></clipPath>` +
+    `<path class="function" d="${d}" fill="none" stroke="${colour_of(f.line_color)}" ` +
+    `stroke-width="${Math.max(1, f.line_width ?? 2)}" clip-path="url(#${clip})"/>`;
+}
+
+/// The statistics box's rows of a fit, as ROOT's SetOptFit(1): chi2 / ndf, then each
+/// parameter's name and value +- error (4 significant figures, as ROOT's default format).
+export function fit_rows(f) {
+  if (!f)
+    return [];
+  const rows = [{ label: '\u03c7\u00b2 / ndf', value: `${format_g(f.chi2, 4)} / ${f.ndf}` }];
+  for (const p of f.parameters)
+    rows.push({ label: p.name, value: `${format_g(p.value, 4)} \u00b1 ${format_g(p.error, 4)}` });
+  return rows;
+}
+
+/// y from the lowest to the highest point with its error bar, and the functions' values in
+/// x_range, widened by a tenth each way, as ROOT frames a graph.
+export function graph_ranges(g) {
+  const n = g.x.length;
+  const exl = g.ex ?? g.exl, exh = g.ex ?? g.exh, eyl = g.ey ?? g.eyl, eyh = g.ey ?? g.eyh;
+  let [xlo, xhi, ylo, yhi] = [Infinity, -Infinity, Infinity, -Infinity];
+  for (let i = 0; i < n; ++i) {
+    if (!Number.isFinite(g.x[i]) || !Number.isFinite(g.y[i]))
+      continue;
+    xlo = Math.min(xlo, g.x[i] - (exl?.[i] ?? 0));
+    xhi = Math.max(xhi, g.x[i] + (exh?.[i] ?? 0));
+    ylo = Math.min(ylo, g.y[i] - (eyl?.[i] ?? 0));
+    yhi = Math.max(yhi, g.y[i] + (eyh?.[i] ?? 0));
+  }
+  if (!(xlo < xhi)) [xlo, xhi] = Number.isFinite(xlo) ? [xlo - 1, xlo + 1] : [0, 1];
+  if (!(ylo < yhi)) [ylo, yhi] = Number.isFinite(ylo) ? [ylo - 1, ylo + 1] : [0, 1];
+  const dx = (xhi - xlo) * 0.1, dy = (yhi - ylo) * 0.1;
+  // as ROOT, the y range does not go below 0 for points that are all positive
+  const y0 = ylo >= 0 && ylo - dy < 0 ? 0 : ylo - dy;
+  return [[xlo - dx, xhi + dx], [y0, yhi + dy]];
+}
+
+/// The points of graph g with their error bars (ROOT's "AP" with markers at the points): SVG
+/// elements.
+export function points(p, g) {
+  const n = g.x.length;
+  const exl = g.ex ?? g.exl, exh = g.ex ?? g.exh, eyl = g.ey ?? g.eyl, eyh = g.ey ?? g.eyh;
+  const colour = colour_of(g.marker_color ?? 1);
+  let bars = '';
+  let marks = '';
+  for (let i = 0; i < n; ++i) {
+    if (!Number.isFinite(g.x[i]) || !Number.isFinite(g.y[i]))
+      continue;
+    const x = round(p.fx(g.x[i])), y = round(p.fy(g.y[i]));
+    const xl = round(p.fx(g.x[i] - (exl?.[i] ?? 0))), xh = round(p.fx(g.x[i] + (exh?.[i] ?? 0)));
+    const yl = round(p.fy(g.y[i] - (eyl?.[i] ?? 0))), yh = round(p.fy(g.y[i] + (eyh?.[i] ?? 0)));
+    if (xl !== xh)
+      bars += `M${xl},${y}H${xh}`;
+    if (yl !== yh)
+      bars += `M${x},${yl}V${yh}`;
+    marks += `<circle cx="${x}" cy="${y}" r="3.5" fill="${colour}"/>`;
+  }
+  return [`<path class="errors" d="${bars}" fill="none" stroke="${colour}" stroke-width="1.5"/>`,
+    `<g class="points">${marks}</g>`];
+}
