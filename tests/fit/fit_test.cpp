@@ -105,6 +105,44 @@ TEST(Fit, HistogramChi2AndLikelihoodOfASumOfPredefinedFunctions) {
   EXPECT_NEAR(r->MinFcnValue(), 52.99323540676094, 1e-6 * 52.99);
 }
 
+TEST(Fit, IntegralOptionFitsTheMeanOverEachBin) {
+  // iminuit's side: the Gaussian's mean over each bin through erf, the line's at the centre
+  TH1D* h = filled("peak_integral", 100, 0, 10, peak_counts);
+  TF1 f("f", "gaus(0)+pol1(3)", 0, 10);
+  f.SetParameters(50, 4.8, 1, 5, 0.5);
+  TFitResultPtr r = h->Fit(&f, "SQI");
+  expect_minuit(*r, 107.2047405733455,
+                {{84.06989714700602, 3.014587738214026},
+                 {5.01537367322315, 0.025623849709572134},
+                 {0.768612197289589, 0.0242888736880899},
+                 {9.710354802925057, 0.7414847989047871},
+                 {0.8500960594842486, 0.13362342290445486}});
+}
+
+TEST(Fit, WeightedLikelihoodErrorsFollowTheWeights) {
+  // every entry of weight 2: the contents double, and the weighted likelihood's errors are
+  // those of the unweighted counts (doubled for the amplitudes), not the smaller ones a plain
+  // likelihood of the doubled contents would give
+  TH1D* plain = filled("peak_counts", 100, 0, 10, peak_counts);
+  auto* weighted = new TH1D("peak_weighted", "", 100, 0, 10);
+  weighted->Sumw2();
+  for (int i = 0; i < 100; ++i) {
+    weighted->SetBinContent(i + 1, 2 * peak_counts[i]);
+    weighted->SetBinError(i + 1, 2 * std::sqrt(peak_counts[i]));
+  }
+  TF1 f("f", "gaus(0)+pol1(3)", 0, 10);
+  f.SetParameters(50, 4.8, 1, 5, 0.5);
+  TFitResultPtr a = plain->Fit(&f, "SQL");
+  f.SetParameters(100, 4.8, 1, 10, 1);
+  TFitResultPtr b = weighted->Fit(&f, "SQWL");
+  const double scale[] = {2, 1, 1, 2, 2};
+  for (UInt_t i = 0; i < 5; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_NEAR(b->Parameter(i), scale[i] * a->Parameter(i), 1e-4 * a->ParError(i));
+    EXPECT_NEAR(b->ParError(i) / (scale[i] * a->ParError(i)), 1.0, 1e-3);
+  }
+}
+
 TEST(Fit, MinosErrorsAreTheProfileCrossings) {
   TH1D* h = filled("peak_minos", 100, 0, 10, peak_counts);
   TF1 f("f", "[0]*exp(-0.5*((x-[1])/[2])^2)+[3]+[4]*x", 0, 10);
