@@ -113,8 +113,12 @@ void fit_objects::write_json(json_writer& w) const {
     w.key(key);
     w.numbers(v.size(), [&v](std::size_t i) { return v[i]; });
   };
-  w.key("graphs");
-  w.begin_array();
+  // each member only when there is something in it: a file of histograms only gives the
+  // document it always gave
+  if (!_graphs.empty()) {
+    w.key("graphs");
+    w.begin_array();
+  }
   for (const auto& [path, g] : _graphs) {
     w.begin_object();
     w.key("path");
@@ -140,9 +144,13 @@ void fit_objects::write_json(json_writer& w) const {
     w.value(g.marker.color);
     w.end_object();
   }
-  w.end_array();
-  w.key("functions");
-  w.begin_array();
+  if (!_graphs.empty()) {
+    w.end_array();
+  }
+  if (!_functions.empty()) {
+    w.key("functions");
+    w.begin_array();
+  }
   for (const owned_function& o : _functions) {
     const rootio::tf1_model& f = o.f;
     w.begin_object();
@@ -187,7 +195,9 @@ void fit_objects::write_json(json_writer& w) const {
     w.numbers(n, [&f](std::size_t i) { return f.save[i]; });
     w.end_object();
   }
-  w.end_array();
+  if (!_functions.empty()) {
+    w.end_array();
+  }
 }
 
 void fit_objects::write_text(std::ostream& out, bool first) const {

@@ -33,7 +33,7 @@ public:
   int read(const rootio::reader& file, int unreadable, std::ostream& err);
   bool empty() const { return _graphs.empty() && _functions.empty() && _names.empty(); }
 
-  /// The members "graphs" and "functions" of print --json's document.
+  /// The members "graphs" and "functions" of print --json's document, each when not empty.
   void write_json(json_writer& w) const;
   /// Each graph's points and each function's parameters, after the histograms'; first says
   /// whether anything came before.
