@@ -47,10 +47,7 @@ TGraph::TGraph(const rootio::tgraph_model& stored) : _g(stored) {
 TGraph::~TGraph() = default;
 
 void TGraph::SetName(const char* name) { _g.name = text(name); }
-void TGraph::SetTitle(const char* title) {
-  const std::string t = text(title);
-  _g.title = t.substr(0, t.find(';'));
-}
+void TGraph::SetTitle(const char* title) { _g.title = text(title); }
 
 void TGraph::SetPoint(Int_t i, Double_t x, Double_t y) {
   if (i < 0) {

@@ -27,7 +27,7 @@ public:
   const char* GetTitle() const override { return _g.title.c_str(); }
   const char* ClassName() const override { return "TGraph"; }
   virtual void SetName(const char* name);
-  /// "title;x title;y title": the axis titles are not kept.
+  /// "title;x title;y title" as ROOT keeps it: whole, split when drawn.
   virtual void SetTitle(const char* title);
 
   Int_t GetN() const { return static_cast<Int_t>(_g.x.size()); }

@@ -9,8 +9,10 @@ import { picture } from './svg.mjs';
 export function draw_graph(g) {
   const [x_range, y_range] = graph_ranges(g);
   // the picture's axes want a histogram's members: the title and the axis titles
-  const frame = { title: g.title ?? '', class: g.class, path: g.path,
-    axes: [{ title: '', edges: x_range }, { title: '', edges: y_range }] };
+  // "title;x title;y title", as ROOT splits a graph's title when it draws it
+  const [title, x_title, y_title] = [...(g.title ?? '').split(';'), '', ''];
+  const frame = { title, class: g.class, path: g.path,
+    axes: [{ title: x_title, edges: x_range }, { title: y_title, edges: y_range }] };
   const p = new picture(frame, x_range, y_range);
   p.shapes.push(...points(p, g));
   const functions = g.functions ?? [];
