@@ -114,3 +114,24 @@ export function points(p, g) {
   return [`<path class="errors" d="${bars}" fill="none" stroke="${colour}" stroke-width="1.5"/>`,
     `<g class="points">${marks}</g>`];
 }
+
+/// The list of a histogram's functions as JSROOT objects for the page: TF1s drawn from their
+/// saved values, as JSROOT draws the functions of a ROOT file.
+export function jsroot_functions(jsroot, functions) {
+  const list = jsroot.create('TList');
+  for (const f of functions ?? []) {
+    const o = jsroot.create('TF1');
+    Object.assign(o, {
+      fUniqueID: 0, fBits: 0x03000400, // on the heap, kNotGlobal
+      fName: f.name, fTitle: f.formula || f.name, fXmin: f.xmin, fXmax: f.xmax,
+      fNpx: f.values.length - 1, fType: 1, fNpar: f.parameters.length, fNdim: 1,
+      fSave: [...f.values.map(v => (Number.isFinite(v) ? v : 0)), f.xmin, f.xmax],
+      fParErrors: f.parameters.map(p => p.error), fChisquare: f.chi2, fNDF: f.ndf,
+      fLineColor: f.line_color ?? 2, fLineWidth: f.line_width ?? 2, fFormula: null,
+      fParams: { _typename: 'TF1Parameters', fParameters: f.parameters.map(p => p.value),
+        fParNames: f.parameters.map(p => p.name) },
+    });
+    list.Add(o, '');
+  }
+  return list;
+}

@@ -1,6 +1,7 @@
 // The interactive page: one self-contained HTML file that carries JSROOT's browser bundle and
 // the histograms as JSROOT's JSON, and draws each with JSROOT's interactive painter (zoom,
 // log scale, statistics, a context menu). It needs no network and no server.
+import { jsroot_functions } from './fits.mjs';
 import { readFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 
@@ -88,6 +89,8 @@ export function jsroot_object(jsroot, h) {
   for (const [field, member] of [['fTsumwy', 'tsumwy'], ['fTsumwy2', 'tsumwy2'], ['fTsumwxy', 'tsumwxy']])
     if (member in s)
       o[field] = s[member];
+  if (h.functions?.length)
+    o.fFunctions = jsroot_functions(jsroot, h.functions); // the fits (fits.mjs)
   return o;
 }
 
@@ -97,6 +100,7 @@ export function jsroot_object(jsroot, h) {
 const draw_script = `
 JSROOT.settings.Tooltip = true;
 JSROOT.gStyle.fOptStat = 111111; // name, entries, mean, std dev, underflow, overflow
+JSROOT.gStyle.fOptFit = 111; // a fit's chi2 / ndf and parameters, gStyle->SetOptFit(1)
 const places = Array.from(document.querySelectorAll('div.plot'));
 Promise.all(places.map(async place => {
   const data = document.getElementById('data-' + place.id.slice('plot-'.length));
