@@ -42,7 +42,7 @@ _q7root() {
   if [[ $cur == -* ]]; then
     case $cmd in
       ls) COMPREPLY=($(compgen -W "-l" -- "$cur")) ;;
-      print) COMPREPLY=($(compgen -W "--bins --csv --json" -- "$cur")) ;;
+      print) COMPREPLY=($(compgen -W "--bins --csv --json --branches --entries" -- "$cur")) ;;
       diff) COMPREPLY=($(compgen -W "--tolerance" -- "$cur")) ;;
       add) COMPREPLY=($(compgen -W "-f -k" -- "$cur")) ;;
     esac
@@ -72,11 +72,11 @@ _q7plot() {
       _q7_files /
       return 0
       ;;
-    --from-json)
+    --from-json | --save)
       _q7_files
       return 0
       ;;
-    --hist | --overlay)
+    --hist | --overlay | --canvas)
       for ((i = 1; i < COMP_CWORD; ++i)); do
         [[ ${COMP_WORDS[i]} == *.root && ${COMP_WORDS[i - 1]} != --out ]] && file=${COMP_WORDS[i]}
       done
@@ -85,7 +85,7 @@ _q7plot() {
       ;;
   esac
   if [[ $cur == -* ]]; then
-    COMPREPLY=($(compgen -W "--hist --overlay --png --pdf --html --out --from-json --version --help" -- "$cur"))
+    COMPREPLY=($(compgen -W "--hist --overlay --canvas --save --png --pdf --html --out --from-json --version --help" -- "$cur"))
   else
     _q7_files '*.root'
   fi
@@ -97,9 +97,9 @@ _q7gen() {
   COMPREPLY=()
   case $prev in
     --output) _q7_files; return 0 ;;
-    --events | --seed | --sqrts | --mix) return 0 ;;
+    --events | --seed | --sqrts | --mix | --lumi) return 0 ;;
   esac
-  COMPREPLY=($(compgen -W "--events --seed --sqrts --output --mix --help --version" -- "$cur"))
+  COMPREPLY=($(compgen -W "--events --seed --sqrts --output --mix --lumi --help --version" -- "$cur"))
   return 0
 }
 

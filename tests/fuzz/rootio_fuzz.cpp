@@ -66,8 +66,7 @@ void visit(const rootio::reader& r, const rootio::directory_listing& d, summary&
       check_message(error);
       s.text += error + "\n";
     }
-    const rootio::class_model* model = rootio::find_model(k.class_name);
-    if (model == nullptr || model->read == nullptr) {
+    if (!rootio::is_histogram_class(k.class_name)) {
       continue;
     }
     rootio::histogram h;
@@ -76,8 +75,9 @@ void visit(const rootio::reader& r, const rootio::directory_listing& d, summary&
       s.text += error + "\n";
       continue;
     }
-    const auto ny = h.dimension() == 2 ? static_cast<std::size_t>(h.yaxis.nbins) + 2 : 1;
-    const auto cells = (static_cast<std::size_t>(h.nbins()) + 2) * ny;
+    const auto ny = h.dimension() >= 2 ? static_cast<std::size_t>(h.yaxis.nbins) + 2 : 1;
+    const auto nz = h.dimension() == 3 ? static_cast<std::size_t>(h.zaxis.nbins) + 2 : 1;
+    const auto cells = (static_cast<std::size_t>(h.nbins()) + 2) * ny * nz;
     check(h.nbins() >= 1 && h.contents.size() == cells, "cells are not (bins + 2) per row");
     check(h.sumw2.empty() || h.sumw2.size() == cells, "sumw2 does not match the cells");
     check(!h.is_profile() || h.bin_entries.size() == cells, "bin entries do not match the cells");

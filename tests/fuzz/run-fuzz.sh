@@ -19,14 +19,14 @@ seconds=${1:-60}
 
 if ((do_build)); then
   cmake --preset fuzz >/dev/null
-  cmake --build --preset fuzz --target reader_fuzz program_fuzz rootio_fuzz
+  cmake --build --preset fuzz --target reader_fuzz program_fuzz rootio_fuzz q7root_fuzz
 fi
 ((do_run)) || exit 0
 
 findings=build-fuzz/findings
 mkdir -p "$findings"
 status=0
-for target in reader program rootio; do
+for target in reader program rootio q7root; do
   rm -f "$findings"/$target-*
   work=$(mktemp -d)
   cp tests/fuzz/corpus/$target/* "$work"/

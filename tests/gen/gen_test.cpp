@@ -1,6 +1,7 @@
 // q7gen: the number formatter, the command line, reproducibility, and the physics of the files
 // it writes, read back as q7ana reads them.
 #include "event_writer.h"
+#include "lineshape.h"
 #include "options.h"
 #include "program_runner.h"
 #include "program_texts.h"
@@ -187,6 +188,14 @@ TEST(Options, BadOptionsFailWithAMessage) {
       {"--mix mumu=-1", "q7gen: --mix: weight '-1' of mumu is not a number >= 0"},
       {"--mix mumu=0,ee=0", "q7gen: --mix: at least one channel needs a positive weight"},
       {"--mix mumu=1,", "q7gen: --mix: unknown channel ''"},
+      {"--lumi -1", "q7gen: --lumi: '-1' is not an integrated luminosity in 0..100000 nb^-1"},
+      {"--lumi ten", "q7gen: --lumi: 'ten' is not an integrated luminosity"},
+      {"--lumi=nan", "q7gen: --lumi: 'nan' is not an integrated luminosity"},
+      {"--lumi 1e9", "q7gen: --lumi: '1e9' is not an integrated luminosity"},
+      {"--lumi", "q7gen: --lumi: missing value"},
+      {"--lumi 3 --events 4", "q7gen: --lumi and --events both set the number of events"},
+      {"--events 4 --lumi 3", "q7gen: --lumi and --events both set the number of events"},
+      {"--lumi 3 --mix mumu", "q7gen: --lumi takes the channels in the Z's branching fractions"},
   };
   scratch_folder s;
   for (const auto& c : cases) {
@@ -462,6 +471,159 @@ TEST(ThroughQ7ana, GeneratedFileReadsWithoutErrors) {
   EXPECT_EQ(r.out.find("ERROR"), std::string::npos)
       << r.out.substr(r.out.find("ERROR") - std::min<std::size_t>(r.out.find("ERROR"), 500), 1000);
   EXPECT_NE(r.out.find(q7text::summary(2000) + "\n"), std::string::npos);
+}
+
+// --- an energy scan with --lumi ---------------------------------------------------------------
+
+TEST(LineShape, BreitWignerOfTheZ) {
+  using namespace q7gen;
+  EXPECT_DOUBLE_EQ(hadronic_cross_section(z_mass), 41.54);
+  // the full width at half maximum is Gamma_Z; the tails as the formula has them by hand
+  EXPECT_NEAR(hadronic_cross_section(z_mass - z_width / 2) / 41.54, 0.5, 0.005);
+  EXPECT_NEAR(hadronic_cross_section(z_mass + z_width / 2) / 41.54, 0.5, 0.005);
+  EXPECT_NEAR(hadronic_cross_section(88.0) / 41.54, 0.129906, 1e-6);
+  EXPECT_NEAR(hadronic_cross_section(94.0) / 41.54, 0.166851, 1e-6);
+  // with the s-dependent width the maximum lies Gamma^2 / 4M (17 MeV) below M_Z, 0.02 % higher
+  EXPECT_GT(hadronic_cross_section(z_mass - 0.017), 41.54);
+  EXPECT_LT(hadronic_cross_section(z_mass - 0.017), 41.54 * 1.0003);
+  // all four channels: hadrons scaled by (3.3662 + 3.3632 + 3.3696 + 69.911) / 69.911
+  EXPECT_NEAR(visible_cross_section(z_mass), 47.5407, 1e-4);
+}
+
+// Draws of poisson_count against Poisson's distribution, below and above the mean of 10 where
+// the method changes: the mean and variance within five standard errors, and a chi-square of
+// the histogram of counts against the probabilities.
+TEST(LineShape, PoissonCountsArePoisson) {
+  const double means[] = {0.0, 0.7, 7.0, 10.0, 46.9, 4694.6, 2.5e6};
+  const int n = 20000;
+  for (const double mean : means) {
+    SCOPED_TRACE(mean);
+    q7gen::rng r(12345);
+    std::map<std::uint64_t, int> histogram;
+    double sum = 0.0;
+    double sum2 = 0.0;
+    for (int i = 0; i < n; ++i) {
+      const std::uint64_t k = q7gen::poisson_count(r, mean);
+      ++histogram[k];
+      sum += static_cast<double>(k);
+      sum2 += static_cast<double>(k) * static_cast<double>(k);
+    }
+    if (mean == 0.0) {
+      EXPECT_EQ(histogram[0], n);
+      continue;
+    }
+    const double m = sum / n;
+    const double var = (sum2 - n * m * m) / (n - 1);
+    EXPECT_NEAR(m, mean, 5 * std::sqrt(mean / n));
+    EXPECT_NEAR(var, mean, 5 * std::sqrt((mean + 2 * mean * mean) / n));
+    if (mean > 100.0) {
+      continue; // the histogram's cells are too thin to compare one by one
+    }
+    // cells of at least 20 expected draws, the upper tail pooled into the last one
+    double chi2 = 0.0;
+    int cells = 0;
+    double expected = 0.0;
+    double expected_so_far = 0.0;
+    int observed = 0;
+    int observed_so_far = 0;
+    double p = std::exp(-mean);
+    for (std::uint64_t k = 0; n - expected_so_far - expected >= 20.0; ++k) {
+      expected += n * p;
+      observed += histogram[k];
+      if (expected >= 20.0 && n - expected_so_far - expected >= 20.0) {
+        chi2 += (observed - expected) * (observed - expected) / expected;
+        ++cells;
+        expected_so_far += expected;
+        observed_so_far += observed;
+        expected = 0.0;
+        observed = 0;
+      }
+      p *= mean / static_cast<double>(k + 1);
+    }
+    const double tail_expected = n - expected_so_far;
+    const double tail_observed = n - observed_so_far;
+    chi2 += (tail_observed - tail_expected) * (tail_observed - tail_expected) / tail_expected;
+    ++cells;
+    ASSERT_GE(cells, 2);
+    // the chi-square has cells - 1 degrees of freedom: its mean is cells - 1, its spread
+    // sqrt(2 (cells - 1))
+    EXPECT_LT(chi2, cells + 5 * std::sqrt(2.0 * cells)) << cells << " cells";
+  }
+}
+
+// The runs of a scan over seeds: each energy's mean count is sigma(E) * L within five standard
+// errors, so the ratio of the peak to 88 GeV is the line shape's; the counts scatter as
+// Poisson's (the index of dispersion near 1); and one seed's runs at two energies do not
+// fluctuate together.
+TEST(LumiScan, CountsFollowTheLineShapeOverSeeds) {
+  const double lumi = 2.0; // nb^-1: 95 events at the peak, 12 at 88 GeV
+  const double energies[] = {88.0, q7gen::z_mass, 94.0};
+  const int seeds = 4000;
+  std::vector<std::vector<double>> counts(3);
+  for (std::size_t e = 0; e < 3; ++e) {
+    SCOPED_TRACE(energies[e]);
+    double sum = 0.0;
+    for (int seed = 1; seed <= seeds; ++seed) {
+      counts[e].push_back(static_cast<double>(
+          q7gen::run_events(static_cast<std::uint64_t>(seed), energies[e], lumi)));
+      sum += counts[e].back();
+    }
+    const double mean = q7gen::visible_cross_section(energies[e]) * lumi;
+    const double m = sum / seeds;
+    EXPECT_NEAR(m, mean, 5 * std::sqrt(mean / seeds));
+    double squares = 0.0;
+    for (const double c : counts[e]) {
+      squares += (c - m) * (c - m);
+    }
+    // (seeds - 1) times the index of dispersion is a chi-square of seeds - 1 degrees of freedom
+    EXPECT_NEAR(squares / m / (seeds - 1), 1.0, 5 * std::sqrt(2.0 / (seeds - 1)));
+  }
+  double peak = 0.0;
+  double low = 0.0;
+  for (int i = 0; i < seeds; ++i) {
+    peak += counts[1][static_cast<std::size_t>(i)];
+    low += counts[0][static_cast<std::size_t>(i)];
+  }
+  // 0.1299 by the Breit-Wigner; the ratio's relative error is sqrt(1/low + 1/peak)
+  EXPECT_NEAR(low / peak, 0.129906, 5 * 0.129906 * std::sqrt(1.0 / low + 1.0 / peak));
+  // the correlation of one seed's counts at 88 and 94 GeV
+  double m0 = 0.0;
+  double m2 = 0.0;
+  for (int i = 0; i < seeds; ++i) {
+    m0 += counts[0][static_cast<std::size_t>(i)] / seeds;
+    m2 += counts[2][static_cast<std::size_t>(i)] / seeds;
+  }
+  double c02 = 0.0;
+  double v0 = 0.0;
+  double v2 = 0.0;
+  for (int i = 0; i < seeds; ++i) {
+    const double a = counts[0][static_cast<std::size_t>(i)] - m0;
+    const double b = counts[2][static_cast<std::size_t>(i)] - m2;
+    c02 += a * b;
+    v0 += a * a;
+    v2 += b * b;
+  }
+  EXPECT_LT(std::fabs(c02 / std::sqrt(v0 * v2)), 5.0 / std::sqrt(seeds));
+}
+
+// A run of --lumi is reproducible and holds the events of --events with its drawn count and the
+// same seed; no luminosity, no events.
+TEST(LumiScan, RunHoldsTheEventsOfItsCount) {
+  scratch_folder s;
+  const auto a = q7gen(s, "--lumi 3 --sqrts 90 --seed 5");
+  const auto b = q7gen(s, "--lumi=3 --sqrts 90 --seed 5 --output b.dat");
+  ASSERT_EQ(a.status, 0) << a.err;
+  ASSERT_EQ(b.status, 0) << b.err;
+  EXPECT_EQ(a.err, "");
+  EXPECT_EQ(a.out, s.read("b.dat"));
+  const std::uint64_t n = q7gen::run_events(5, 90.0, 3.0);
+  EXPECT_EQ(parse(a.out).size(), n);
+  EXPECT_GT(n, 50U); // 0.60 of the peak's 47.5 nb, times 3 nb^-1
+  const auto same = q7gen(s, "--events " + std::to_string(n) + " --sqrts 90 --seed 5");
+  EXPECT_EQ(a.out, same.out);
+  const auto none = q7gen(s, "--lumi 0 --seed 5");
+  EXPECT_EQ(none.status, 0);
+  EXPECT_EQ(none.out, "");
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "program_runner.h"
 #include "program_texts.h"
 #include "reader.h"
+#include "th1.h"
 #include "transcript_runner.h"
 
 #include <gtest/gtest.h>

@@ -89,13 +89,27 @@ TEST(Json, HistogramMembersInTheirFixedForm) {
   h.tsumw2 = 5.25;
   h.tsumwx = 0.1;
   h.tsumwx2 = 7;
+  // how it is drawn: the y title, a maximum set, a red line, full circles, no statistics box
+  h.yaxis.title = "events";
+  h.maximum = 5;
+  h.line_color = 632;
+  h.line_style = 2;
+  h.line_width = 3;
+  h.marker_style = 20;
+  h.marker_size = 0.5F;
+  h.bits = rootio::bit_no_stats;
+  h.option = "E1";
   std::ostringstream out;
   q7root::json_writer w(out);
   q7root::write_histogram(w, q7root::histogram_view("dir/m", h));
   EXPECT_EQ(out.str(), R"({"path":"dir/m","class":"TH1D","title":"m_{#mu#mu}",)"
                        R"("axes":[{"title":"m [GeV]","edges":[0,1,2.5,10]}],)"
                        R"("contents":[1,2,null,0.5,0],"errors":[1,2,3,0.5,0],"entries":4,)"
-                       R"("stats":{"tsumw":3.5,"tsumw2":5.25,"tsumwx":0.1,"tsumwx2":7}})");
+                       R"("stats":{"tsumw":3.5,"tsumw2":5.25,"tsumwx":0.1,"tsumwx2":7},)"
+                       R"("value_title":"events","minimum":-1111,"maximum":5,"sumw2":true,)"
+                       R"("line":{"color":632,"style":2,"width":3},"fill":{"color":0,"style":0},)"
+                       R"("marker":{"color":0,"style":20,"size":0.5},"stats_box":false,)"
+                       R"("option":"E1"})");
 
   // equal bins: the edges from the axis's range; errors sqrt(|content|) without fSumw2
   rootio::histogram e;
@@ -162,7 +176,8 @@ TEST_F(JsonFile, EveryHistogramCellForCellAsTheCsvGivesIt) {
                  0),
       0U)
       << json.substr(0, 300);
-  EXPECT_EQ(json.substr(json.size() - 4), "}]}\n");
+  EXPECT_EQ(json.substr(json.size() - 18), R"(}],"canvases":[]})"
+                                           "\n");
   for (int i = 0; i < 2; ++i) {
     SCOPED_TRACE(i);
     EXPECT_NE(
@@ -174,7 +189,10 @@ TEST_F(JsonFile, EveryHistogramCellForCellAsTheCsvGivesIt) {
             std::string::npos);
   // the three muons: px 1.5, -1.5 and 30.25, weights 1
   EXPECT_NE(json.find(R"("entries":3,"stats":{"tsumw":3,"tsumw2":3,"tsumwx":30.25,)"
-                      R"("tsumwx2":919.5625}})"),
+                      R"("tsumwx2":919.5625},"value_title":"","minimum":-1111,"maximum":-1111,)"
+                      R"("sumw2":false,"line":{"color":602,"style":1,"width":1},)"
+                      R"("fill":{"color":0,"style":1001},"marker":{"color":1,"style":1,"size":1},)"
+                      R"("stats_box":true,"option":""})"),
             std::string::npos);
 
   // names chosen, with a cycle; a missing one is said on err and left out of a valid document

@@ -1,16 +1,19 @@
 // q7plot's parts without a ROOT file: the title markup read and laid out as TLatex does, and the
 // colour map and profile drawn from hand-written documents of q7root print --json's form
-// (fixtures/), checked in their SVG: cells, colours, the colour scale, points and error bars.
+// (fixtures/), checked in their SVG: cells, colours, the colour scale, points and error bars;
+// the draw options and ROOT's colour numbers; a TH1 drawn as its attributes, range, y title
+// and Sumw2 say; and a canvas's layout record drawn with its pads, legend and log axis.
 // Usage: node unit_test.mjs WORKDIR      (exit 0 pass, 1 fail)
 import { spawnSync } from 'node:child_process';
-import { mkdirSync, readFileSync, rmSync } from 'node:fs';
+import { mkdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 
 import { axis_titles } from '../../tools/q7plot/lib/histogram.mjs';
 import { markup_html } from '../../tools/q7plot/lib/page.mjs';
 import { layout, parse } from '../../tools/q7plot/lib/markup.mjs';
-import { bird_colour } from '../../tools/q7plot/lib/svg.mjs';
+import { root_colour } from '../../tools/q7plot/lib/colours.mjs';
+import { bird_colour, parse_option } from '../../tools/q7plot/lib/svg.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
 const q7plot = resolve(here, '..', '..', 'tools', 'q7plot', 'q7plot');
@@ -154,6 +157,65 @@ const tags = (svg, re) => [...svg.matchAll(re)].map(m => m[0]);
   const title = /<text [^>]*class="title">(.*?)<\/text>/.exec(svg)?.[1] ?? '';
   expect(/μ<\/tspan><tspan[^>]*>±<\/tspan>/.test(title) && /<path class="markup"/.test(svg),
          'the title\'s μ^{#pm} and #bar{#nu}: an index and a bar');
+}
+
+// --- draw options, colours, and what the file says of a histogram ---
+{
+  const flags = o => Object.entries(parse_option(o)).filter(([k, v]) => v && k !== 'plain').map(([k]) => k).sort().join(' ');
+  const option_cases = [['', ''], ['HIST', 'hist'], ['e1 same', 'e e1 same'], ['TEXT', 'text'], ['COLZ TEXT', 'col colz text'],
+    ['LP', 'l p'], ['AP', 'a p'], ['hist same', 'hist same'], ['E', 'e'], ['BOX', 'box'], ['C', 'c']];
+  for (const [option, want] of option_cases)
+    expect(flags(option) === want, `option "${option}": ${want || 'none'} (${flags(option)})`);
+  expect(root_colour(632) === '#ff0000' && root_colour(602) === '#00009a' && root_colour(1) === '#000000' &&
+         root_colour(920) === '#cdcdcd' && root_colour(99999) === '#000000', 'ROOT\'s colour numbers: kRed, kBlue+2, black, kGray');
+}
+
+{
+  plot('th1_drawn.json');
+  const svg = readFileSync(join(workdir, 'th1_drawn_mass.svg'), 'utf8');
+  const errors = /<path class="errors"[^>]*>/.exec(svg)?.[0] ?? '';
+  expect(errors !== '' && !/<path class="histogram"/.test(svg), 'a histogram with Sumw2 drawn as error bars, without the outline');
+  expect(attribute(errors, 'stroke') === '#ff0000' && attribute(errors, 'stroke-width') === '3' &&
+         attribute(errors, 'stroke-dasharray') === '12,8', 'in its line colour, width and style (kRed, 2, dashed)');
+  expect(tags(svg, /<circle [^>]*fill="#0000ff"[^>]*>/g).length === 5, 'a marker of its style and colour per filled bin');
+  const ylabels = tags(svg, /<text [^>]*class="ylabel">[^<]*/g).map(t => t.slice(t.lastIndexOf('>') + 1));
+  expect(ylabels[ylabels.length - 1] === '50', `the y axis up to the maximum set (${ylabels.join(' ')})`);
+  expect(/class="ytitle">events</.test(svg), 'the y title the file gives');
+  expect(!/class="statsbox"/.test(svg), 'no statistics box after SetStats(kFALSE)');
+}
+
+{
+  const r = spawnSync(process.execPath, [q7plot, '--from-json', join(here, 'fixtures', 'canvas.json'), '--canvas', 'c', '--out', workdir],
+                      { encoding: 'utf8' });
+  expect(r.status === 0 && r.stdout === `wrote ${join(workdir, 'canvas_c.svg')}\n`, `q7plot --canvas c draws the canvas (${r.stderr})`);
+  const svg = readFileSync(join(workdir, 'canvas_c.svg'), 'utf8');
+  expect(svg.startsWith('<svg xmlns="http://www.w3.org/2000/svg" width="800" height="300"'), 'the picture of the canvas\'s size');
+  const pads = tags(svg, /<svg class="pad"[^>]*>/g);
+  expect(pads.length === 2 && attribute(pads[1], 'x') === '400' && attribute(pads[1], 'width') === '400', 'two pads side by side');
+  expect(/<path class="histogram"[^>]*fill="#ff9a9a"/.test(svg), 'the second histogram SAME, filled in its colour');
+  expect(/class="legendlabel">background</.test(svg) && />data μ<\/tspan>/.test(svg), 'the legend\'s labels, with markup');
+  const second = svg.slice(svg.indexOf(pads[1]));
+  const ylabels = tags(second, /<text [^>]*class="ylabel">[^<]*/g).map(t => t.slice(t.lastIndexOf('>') + 1));
+  expect(ylabels.join(' ') === '1 10', `the log axis of the second pad in decades (${ylabels.join(' ')})`);
+  const xlabels = tags(second, /<text [^>]*class="xlabel">[^<]*/g).map(t => t.slice(t.lastIndexOf('>') + 1));
+  expect(xlabels.join(' ') === '0.01 0.1 1', `and its log x axis, from a decade it can show (${xlabels.join(' ')})`);
+  const stats = tags(second, /<text [^>]*class="stats">[^<]*/g).map(t => t.slice(t.lastIndexOf('>') + 1));
+  expect(stats.join('|') === 'bg|Entries|100', `the statistics rows gStyle asks for, 11: name and entries (${stats.join('|')})`);
+  const missing = spawnSync(process.execPath, [q7plot, '--from-json', join(here, 'fixtures', 'canvas.json'), '--canvas', 'd'],
+                            { encoding: 'utf8' });
+  expect(missing.status === 1 && missing.stderr.includes('holds no canvas d (it holds: c)'), `a canvas not there is named (${missing.stderr.trim()})`);
+  // a damaged record, and options that do not go together: one line each
+  const damaged = join(workdir, 'damaged.json');
+  writeFileSync(damaged, JSON.stringify({ histograms: [], canvases: [{ path: 'c', layout: '{"canvas":"c", "width": 1e9' }] }));
+  const bad = spawnSync(process.execPath, [q7plot, '--from-json', damaged, '--canvas', 'c'], { encoding: 'utf8' });
+  expect(bad.status === 1 && /^q7plot: '.*damaged.json' holds a damaged canvas c: /.test(bad.stderr) && bad.stderr.split('\n').length === 2,
+         `a damaged layout record said in one line (${bad.stderr.trim()})`);
+  for (const [args, says] of [[['--save', 'x.png'], '--save PICTURE names the picture of a canvas'],
+    [['--canvas', 'c', '--save', 'x.gif'], "the picture's name must end in .svg, .png or .pdf"],
+    [['--canvas', 'c', '--hist', 'mass'], '--canvas NAME draws one canvas']]) {
+    const r2 = spawnSync(process.execPath, [q7plot, '--from-json', join(here, 'fixtures', 'canvas.json'), ...args], { encoding: 'utf8' });
+    expect(r2.status === 2 && r2.stderr.includes(says), `${args.join(' ')}: ${says} (${r2.stderr.split('\n')[0]})`);
+  }
 }
 
 if (failures.length) {

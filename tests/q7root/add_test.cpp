@@ -8,6 +8,7 @@
 #include "file.h"
 #include "root_fixture.h"
 #include "sample_files.h"
+#include "ttree_reader.h"
 
 #include <gtest/gtest.h>
 

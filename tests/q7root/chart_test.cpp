@@ -127,6 +127,28 @@ TEST(Chart, ShapesThatMustStillFit) {
   EXPECT_NE(lines[17].find("▁"), std::string::npos) << lines[17];
 }
 
+TEST(Chart, VariableBinsSpreadOverTheAxisAsContentPerWidth) {
+  // one narrow bin of 10 at [90, 92) beside wide bins of 40 on [0, 90) and [92, 200): drawn
+  // per unit of x, the narrow bin is the peak, and it stands where 91 is on the axis
+  rootio::histogram h = make(0, 200, {0, 40, 10, 40, 0});
+  h.xaxis.edges = {0, 90, 92, 200};
+  const auto lines = lines_of(draw(h, true));
+  ASSERT_GE(lines.size(), 19U);
+  EXPECT_EQ(lines[1].rfind("3 bins of variable width, each as content / width", 0), 0U) << lines[1];
+  const std::string& peak = lines[2]; // the top row: only the narrow bin reaches it
+  const std::size_t bars = peak.find("\u2524") + std::string("\u2524").size();
+  const std::size_t at = peak.find("\u2588");
+  ASSERT_NE(at, std::string::npos) << peak;
+  const std::string& rule = lines[18];
+  const std::size_t width = columns(rule) - columns(rule.substr(0, rule.find("\u253c") + 3));
+  const double x = 200.0 * static_cast<double>(columns(peak.substr(bars, at - bars))) /
+                   static_cast<double>(width);
+  EXPECT_NEAR(x, 91, 3) << peak;
+  for (const std::string& line : lines) {
+    EXPECT_LE(columns(line), 80U) << line;
+  }
+}
+
 TEST(Compare, WhatDiffers) {
   const rootio::histogram base = make(0, 3, {0, 10, 20, 30, 1});
   struct compare_case {

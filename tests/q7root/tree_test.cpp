@@ -7,6 +7,7 @@
 #include "file.h"
 #include "reader.h"
 #include "sample_files.h"
+#include "ttree_reader.h"
 
 #include <gtest/gtest.h>
 
@@ -69,6 +70,10 @@ TEST(Q7rootTrees, GoldenOutputs) {
                                {"tree_print", "print trees.root t"},
                                {"tree_print_csv", "print trees.root nt --csv"},
                                {"tree_print_empty", "print trees.root empty"},
+                               {"tree_print_json", "print trees.root t --json"},
+                               {"tree_print_part",
+                                "print trees.root t --csv --branches energy_deposit,n "
+                                "--entries 3:5"},
                                {"tree_check", "check trees.root"}};
   const bool update = std::getenv("UPDATE_GOLDEN") != nullptr;
   ASSERT_EQ(tree_file(), "trees.root");
@@ -84,14 +89,19 @@ TEST(Q7rootTrees, GoldenOutputs) {
     const std::string want = q7root_test::slurp(path);
     EXPECT_TRUE(r.out == want) << path << ", " << first_difference(want, r.out);
   }
-  for (const char* option : {"--json", "--bins"}) {
-    const q7test::run_result r = q7root(std::string("print trees.root t ") + option);
-    EXPECT_EQ(r.status, 2);
-    EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.err, std::string("q7root: trees.root: t is a tree, which print ") + option +
-                         " does not show (it is for histograms); use q7root print FILE t --csv "
-                         "for its entries\n");
-  }
+  const q7test::run_result bins = q7root("print trees.root t --bins");
+  EXPECT_EQ(bins.status, 2);
+  EXPECT_EQ(bins.out, "");
+  EXPECT_EQ(bins.err, "q7root: trees.root: t is a tree, which print --bins does not show (it is "
+                      "for histograms); use q7root print FILE t for its entries, with --csv or "
+                      "--json\n");
+  const q7test::run_result unknown = q7root("print trees.root t --json --branches n,px");
+  EXPECT_EQ(unknown.status, 2);
+  EXPECT_EQ(unknown.err, "q7root: trees.root: tree t has no branch px (it has n, pt, "
+                         "energy_deposit)\n");
+  const q7test::run_result range = q7root("print trees.root t --entries 3");
+  EXPECT_EQ(range.status, 2);
+  EXPECT_NE(range.err.find("--entries '3' is not FIRST:LAST"), std::string::npos) << range.err;
   const q7test::run_result two = q7root("print trees.root t nt");
   EXPECT_EQ(two.status, 2);
   EXPECT_EQ(two.err, "q7root: print shows one tree at a time, without other names (q7root print "

@@ -1,6 +1,7 @@
 // The reader: files of our writer read back field by field; hand-built files of other ROOT
 // releases, layouts and compressions; bad input of every kind ending in one clear error.
 #include "buffer.h"
+#include "check.h"
 #include "compress.h"
 #include "file.h"
 #include "reader.h"
@@ -641,7 +642,7 @@ TEST(RootReadLayout, SubdirectoriesCyclesAndPaths) {
   EXPECT_EQ(r->find("nowhere/h"), nullptr);
   // other classes are listed, and refused as histograms without being decoded
   EXPECT_FALSE(r->read_histogram(*r->find("graph"), h, error));
-  EXPECT_NE(error.find("not a 1-D histogram"), std::string::npos) << error;
+  EXPECT_NE(error.find("not a histogram this reader knows"), std::string::npos) << error;
 }
 
 // ---------------------------------------------------------------- bad input
@@ -807,7 +808,7 @@ TEST(RootReadErrors, BadInputEndsInOneMessageNamingTheFileAndThePlace) {
                              "ZL"};
          return fixture::build(f).flat();
        },
-       "the object does not start with a byte count of its stated size (fObjlen 100000)",
+       "the object starts with neither a byte count of its stated size (fObjlen 100000)",
        stage::read},
       {"ObjlenBelowStored",
        [] { return spoiled("", [](bytes& b, const places& p) { set_objlen(b, p, 100); }); },
@@ -1250,6 +1251,50 @@ TEST(Rbuffer, ReadsAreBigEndianAndTheFirstFailureSticks) {
   frames.u8();
   EXPECT_NE(frames.error().find("file ends inside a byte"), std::string::npos);
   frames.restore_limit(previous);
+}
+
+// ROOT's rule for a version head: the first 4 bytes are a byte count only when their 0x40000000
+// bit is set; otherwise the object starts with its 2-byte version alone (ROOT 4's and Geant4's
+// outermost objects), and what follows the version is the object's first member.
+TEST(Rbuffer, AVersionHeadHasAByteCountOnlyWhenItsFlagIsSet) {
+  struct head_case {
+    const char* name;
+    bytes b;
+    bool ok;
+    bool counted;
+    int version;
+    std::size_t after; ///< position after the head
+    std::size_t end;   ///< the frame's end, when counted
+  };
+  const head_case cases[] = {
+      {"Counted", {0x40, 0, 0, 4, 0, 3, 0xAB, 0xCD}, true, true, 3, 6, 8},
+      {"VersionAlone", {0, 1, 0, 3, 0x40, 0, 0, 0}, true, false, 1, 2, 0},
+      {"VersionAloneAtTheEnd", {0, 8}, true, false, 8, 2, 0},
+      {"ClassReferenceBit", {0x80, 0, 0, 4, 0, 3, 0, 0}, false, false, 0, 0, 0},
+      {"BothBits", {0xC0, 0, 0, 4, 0, 3, 0, 0}, false, false, 0, 0, 0},
+      {"CountTooSmall", {0x40, 0, 0, 1, 0, 3}, false, false, 0, 0, 0},
+      {"CountPastTheEnd", {0x40, 0, 0, 9, 0, 3, 0, 0}, false, false, 0, 0, 0},
+  };
+  for (const head_case& c : cases) {
+    SCOPED_TRACE(c.name);
+    rootio::rbuffer in(c.b);
+    const rootio::rframe f = rootio::read_frame(in, "TThing");
+    EXPECT_EQ(in.ok(), c.ok) << in.error();
+    if (!c.ok) {
+      continue;
+    }
+    EXPECT_EQ(f.counted, c.counted);
+    EXPECT_EQ(f.version, c.version);
+    EXPECT_EQ(in.pos(), c.after);
+    if (c.counted) {
+      EXPECT_EQ(f.end, c.end);
+    } else {
+      // an object without a count cannot be skipped, only read
+      rootio::skip_frame(in, f, "TThing");
+      EXPECT_EQ(in.error(), "cannot skip TThing version " + std::to_string(c.version) +
+                                ": no byte count at byte " + std::to_string(c.after));
+    }
+  }
 }
 
 // A byte count may take its object to the end of its container and no further: one that runs

@@ -9,6 +9,7 @@
 #include "file.h"
 #include "program_runner.h"
 #include "reader.h"
+#include "ttree_reader.h"
 #include "ttree_writer.h"
 
 #include <gtest/gtest.h>

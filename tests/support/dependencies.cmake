@@ -43,7 +43,7 @@ endfunction()
 
 set(q7_install "run scripts/install-deps --tests")
 q7_on_path(q7_node node)
-q7_dependency(${q7_node} "node" "the plot, page, JSROOT and q7plot option tests" "${q7_install}")
+q7_dependency(${q7_node} "node" "the plot, page, JSROOT, q7plot option and canvas example tests" "${q7_install}")
 if(EXISTS "${q7_source_dir}/tools/q7plot/node_modules/jsroot")
   set(q7_jsroot TRUE)
 else()
@@ -54,8 +54,11 @@ q7_dependency(${q7_jsroot} "tools/q7plot/node_modules (JSROOT)" "the plot, page 
 q7_on_path(q7_chromium chromium chromium-browser)
 q7_dependency(${q7_chromium} "chromium" "the page test" "${q7_install}")
 q7_on_path(q7_rsvg rsvg-convert)
-q7_dependency(${q7_rsvg} "rsvg-convert" "the PNG and PDF checks of the plot and page tests"
+q7_dependency(${q7_rsvg} "rsvg-convert" "the PNG and PDF checks of the plot and page tests, and the canvas example"
               "${q7_install}")
 q7_on_path(q7_script script)
 q7_dependency(${q7_script} "script (util-linux)" "the terminal rows of the option tests"
               "install Debian's bsdutils")
+q7_on_path(q7_lintian lintian)
+q7_dependency(${q7_lintian} "lintian" "the package test's lintian check of both packages"
+              "${q7_install}")

@@ -2,6 +2,7 @@
 #include "channels.h"
 #include "end_signals.h"
 #include "event_writer.h"
+#include "lineshape.h"
 #include "options.h"
 #include "output_file.h"
 #include "q7_version.h"
@@ -52,11 +53,15 @@ int main(int argc, char** argv) {
     return file.refused() ? status_refused : status_io;
   }
 
+  // With --lumi the number of events follows the line shape (a Poisson draw of its own).
+  const std::uint64_t events =
+      opt.lumi_given ? q7gen::run_events(opt.seed, opt.sqrts, opt.lumi) : opt.events;
+
   q7gen::z_generator gen(opt.sqrts, opt.mix, opt.seed);
   q7gen::event_writer out(file.stream(), file.shown_name());
   std::vector<q7gen::record> parts;
   parts.reserve(q7gen::max_particles);
-  for (std::uint64_t i = 0; i < opt.events && out.error().empty(); ++i) {
+  for (std::uint64_t i = 0; i < events && out.error().empty(); ++i) {
     gen.next(parts);
     out.write_event(parts);
   }

@@ -1,6 +1,8 @@
 // The command line of q7gen.
 #include "options.h"
 
+#include "lineshape.h"
+
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -23,6 +25,13 @@ const char* const usage =
     "                 channels mumu, ee, tautau, hadrons; a bare name means weight 1 and\n"
     "                 channels left out get 0 (default: the Z's branching fractions,\n"
     "                 mumu=3.3662,ee=3.3632,tautau=3.3696,hadrons=69.911)\n"
+    "  --lumi L       integrated luminosity of the run in nb^-1, 0..100000, in place of\n"
+    "                 --events: the number of events is drawn from a Poisson distribution\n"
+    "                 of sigma(E)*L, sigma the Z line shape at the energy E of --sqrts (a\n"
+    "                 Breit-Wigner with M_Z = 91.1876 GeV, Gamma_Z = 2.4952 GeV, 41.54 nb of\n"
+    "                 hadrons at the peak, the channels in the Z's branching fractions:\n"
+    "                 47.54 nb in all); the runs of an energy scan measure the line shape.\n"
+    "                 Not with --mix\n"
     "  --help         this text\n"
     "  --version      the version\n"
     "\n"
@@ -108,6 +117,8 @@ std::string parse_mix(const std::string& text, channel_mix& mix) {
 }
 
 std::string parse_options(int argc, const char* const* argv, options& opt) {
+  bool events_given = false;
+  bool mix_given = false;
   for (int i = 0; i < argc; ++i) {
     std::string arg = argv[i];
     if (arg == "--help" || arg == "-h") {
@@ -127,7 +138,7 @@ std::string parse_options(int argc, const char* const* argv, options& opt) {
       has_value = true;
     }
     if (arg != "--events" && arg != "--seed" && arg != "--sqrts" && arg != "--output" &&
-        arg != "--mix") {
+        arg != "--mix" && arg != "--lumi") {
       return "unknown option '" + std::string(argv[i]) + "'";
     }
     if (!has_value) {
@@ -140,6 +151,12 @@ std::string parse_options(int argc, const char* const* argv, options& opt) {
       if (!parse_u64(value, opt.events)) {
         return "--events: '" + value + "' is not a whole number >= 0";
       }
+      events_given = true;
+    } else if (arg == "--lumi") {
+      if (!parse_double(value, opt.lumi) || opt.lumi < 0.0 || opt.lumi > max_lumi) {
+        return "--lumi: '" + value + "' is not an integrated luminosity in 0..100000 nb^-1";
+      }
+      opt.lumi_given = true;
     } else if (arg == "--seed") {
       if (!parse_u64(value, opt.seed)) {
         return "--seed: '" + value + "' is not a whole number in 0..2^64-1";
@@ -158,7 +175,14 @@ std::string parse_options(int argc, const char* const* argv, options& opt) {
       if (!err.empty()) {
         return err;
       }
+      mix_given = true;
     }
+  }
+  if (opt.lumi_given && events_given) {
+    return "--lumi and --events both set the number of events; give one of them";
+  }
+  if (opt.lumi_given && mix_given) {
+    return "--lumi takes the channels in the Z's branching fractions; leave out --mix";
   }
   return "";
 }

@@ -14,12 +14,15 @@ struct options {
   double sqrts = 91.2; ///< GeV
   std::string output;  ///< "-": standard output; empty: the same, refused on a terminal
   channel_mix mix = z_branching;
+  double lumi = 0.0;       ///< nb^-1, with lumi_given: the run's integrated luminosity
+  bool lumi_given = false; ///< --lumi: the number of events from the Z line shape
   bool help = false;
   bool version = false;
 };
 
 constexpr double min_sqrts = 10.0;   ///< GeV
 constexpr double max_sqrts = 1000.0; ///< GeV
+// (--lumi's upper bound, max_lumi, is in lineshape.h)
 
 /// The text of --help.
 extern const char* const usage;

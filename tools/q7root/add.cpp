@@ -16,6 +16,7 @@
 #include "reading.h"
 #include "th2.h"
 #include "tprofile.h"
+#include "ttree_reader.h"
 #include "ttree_writer.h"
 
 #include <algorithm>
@@ -317,6 +318,13 @@ bool read_directory(const rootio::reader& file, const rootio::directory_listing&
       continue; // an older cycle: hadd, too, takes the highest
     }
     const std::string path = prefix + k.name;
+    if (k.name.find('/') != std::string::npos) {
+      // a '/' would make the name a path in the output: refused, never written as another key
+      problem = {file.path() + ": key " + shown_name(path) +
+                     " has a '/' in its name, which add cannot write under that name",
+                 true};
+      return false;
+    }
     if (k.is_directory()) {
       const auto sub = std::find_if(dir.subdirs.begin(), dir.subdirs.end(),
                                     [&](const auto& d) { return &dir.keys[d.key_index] == &k; });
@@ -626,7 +634,10 @@ int add_command(const std::string& output, const std::vector<std::string>& input
                                  ": add appends trees of the same branches (names, leaf " +
                                  "types and order)");
         }
-        s.entries += e.entries;
+        if (__builtin_add_overflow(s.entries, e.entries, &s.entries)) {
+          return refuse(err, "tree " + e.path + " would have more than 2^63 - 1 entries with " +
+                                 in + "'s: add cannot append them");
+        }
         s.sources.push_back(in);
         continue;
       }

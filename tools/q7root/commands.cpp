@@ -1,6 +1,7 @@
 // The command line of q7root, and what the commands share: opening a file, finding histograms.
 #include "commands.h"
 
+#include "check.h"
 #include "q7_version.h"
 #include "reading.h"
 #include "registry.h"
@@ -68,19 +69,10 @@ void collect(const rootio::directory_listing& dir, const std::string& prefix,
 } // namespace
 
 bool is_histogram_class(const std::string& class_name) {
-  const rootio::class_model* m = rootio::find_model(class_name);
-  return m != nullptr && m->read != nullptr;
+  return rootio::is_histogram_class(class_name);
 }
 
-std::string histogram_classes() {
-  std::string list;
-  for (const rootio::class_model& m : rootio::class_models()) {
-    if (m.read != nullptr) {
-      list += (list.empty() ? "" : ", ") + std::string(m.cls.name);
-    }
-  }
-  return list;
-}
+std::string histogram_classes() { return rootio::histogram_class_list(); }
 
 std::unique_ptr<rootio::reader> open_file(const std::string& path, std::ostream& err) {
   auto file = std::make_unique<rootio::reader>(path, read_limits());
@@ -170,10 +162,27 @@ int run_print(const invocation& in, std::ostream& out, std::ostream& err) {
     form = f;
   }
   const std::vector<std::string> names(in.operands.begin() + 1, in.operands.end());
+  // a tree's part: --branches a,b and --entries FIRST:LAST
+  tree_selection selection;
+  const std::string* branches = in.value("--branches");
+  const std::string* entries = in.value("--entries");
+  if (entries != nullptr && !parse_entry_range(*entries, selection)) {
+    return usage_error(err, "--entries '" + *entries +
+                                "' is not FIRST:LAST (entry numbers, LAST not shown; either "
+                                "may be left out: 100: or :10)");
+  }
+  if (branches != nullptr) {
+    selection.branches = split_branches(*branches);
+  }
   if (count_trees(in.operands[0], names) > 0) {
-    return names.size() == 1 ? print_tree_command(in.operands[0], names[0], form, out, err)
-                             : usage_error(err, "print shows one tree at a time, without other "
-                                                "names (q7root print FILE TREE)");
+    return names.size() == 1
+               ? print_tree_command(in.operands[0], names[0], form, selection, out, err)
+               : usage_error(err, "print shows one tree at a time, without other "
+                                  "names (q7root print FILE TREE)");
+  }
+  if (branches != nullptr || entries != nullptr) {
+    return usage_error(err, "--branches and --entries choose a part of a tree; name one "
+                            "(q7root print FILE TREE --json --branches a,b)");
   }
   return print_command(in.operands[0], names, form, out, err);
 }
@@ -242,10 +251,14 @@ const std::vector<command>& commands() {
        "scripts, its names fixed (docs/json.md). A 2-D histogram\n"
        "shows its statistics per axis and its cells (x and y\n"
        "edges), a profile its bin entries, means and errors",
-       "--bins --csv --json", 1, any, "a FILE, then histogram names", run_print},
-      {"print", "FILE TREE [--csv]",
-       "the entries of a tree (TTree, TNtuple), one row each with\n"
-       "its entry number, as TTree::Scan shows them or as CSV",
+       "--bins --csv --json --branches= --entries=", 1, any, "a FILE, then histogram names",
+       run_print},
+      {"print", "FILE TREE [--csv | --json] [--branches B,C] [--entries I:J]",
+       "the entries of a tree (TTree, TNtuple, TNtupleD), one row\n"
+       "each with its entry number (and instance, for arrays) as\n"
+       "TTree::Scan shows them, or as CSV; --json: one document\n"
+       "of the branches' types and values (docs/json.md);\n"
+       "--branches: only those; --entries: entries I to J-1",
        "", 0, 0, "", nullptr},
       {"draw", "FILE NAME",
        "the histogram as a bar chart for the terminal; a 2-D\n"

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "reader.h"
+#include "th1.h"
 
 #include <iosfwd>
 #include <memory>
@@ -92,9 +93,18 @@ bool read_named(const rootio::reader& file, const std::string& name, rootio::his
 
 /// The chart of draw: at most 80 columns, Unicode blocks when utf8, else ASCII.
 void draw_histogram(const rootio::histogram& h, bool utf8, std::ostream& out);
+/// Arrays of the first histogram that were compared with the second's while the second was read
+/// (diff reads it into the first one's storage): the lines of the values that differ, in order.
+struct compared_arrays {
+  bool cells = false; ///< the bin contents
+  bool sumw2 = false; ///< fSumw2
+  std::vector<std::string> cell_lines;
+  std::vector<std::string> sumw2_lines;
+};
 /// What differs between two histograms of the same name, one line each; empty when they agree
-/// within the relative tolerance.
+/// within the relative tolerance. Arrays already compared are taken from compared.
 std::vector<std::string> compare_histograms(const rootio::histogram& a, const rootio::histogram& b,
-                                            double tolerance);
+                                            double tolerance,
+                                            const compared_arrays* compared = nullptr);
 
 } // namespace q7root

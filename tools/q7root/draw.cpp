@@ -1,5 +1,7 @@
 // q7root draw: a histogram as a bar chart of at most 80 columns, in Unicode block characters
-// (eighths of a row) or, where the terminal is not UTF-8, in ASCII.
+// (eighths of a row) or, where the terminal is not UTF-8, in ASCII. Bins of variable width are
+// drawn over the x axis as it runs, each as its content per unit of x, so that a wide bin is
+// as wide as its range and no taller for being wide.
 #include "commands.h"
 #include "format.h"
 #include "reading.h"
@@ -45,8 +47,46 @@ void draw_histogram(const rootio::histogram& h, bool utf8, std::ostream& out) {
   std::size_t label_width = 1;
   int per_column = 1;
   int column_width = 1;
+  const auto& xa = h.xaxis;
+  const bool variable = xa.variable();
   for (int pass = 0; pass < 2; ++pass) {
     const std::size_t room = screen_width - label_width - 2;
+    if (variable) {
+      // the columns split [low, high] evenly; each shows the mean content per unit of x there
+      const double low = xa.low_edge(1);
+      const double span = xa.high_edge(n) - low;
+      values.assign(room, 0.0);
+      const double step = span / static_cast<double>(room);
+      for (int bin = 1; bin <= n; ++bin) {
+        const double v = h.content(bin);
+        const double b0 = xa.low_edge(bin);
+        const double b1 = xa.high_edge(bin);
+        if (!std::isfinite(v) || !(b1 > b0)) {
+          continue;
+        }
+        const double density = v / (b1 - b0);
+        const auto first = static_cast<std::size_t>(std::max(0.0, std::floor((b0 - low) / step)));
+        for (std::size_t c = first; c < room; ++c) {
+          const double c0 = low + step * static_cast<double>(c);
+          const double overlap = std::min(b1, c0 + step) - std::max(b0, c0);
+          if (c0 >= b1) {
+            break;
+          }
+          if (overlap > 0) {
+            values[c] += density * overlap / step;
+          }
+        }
+      }
+      per_column = 1;
+      column_width = 1;
+      top = std::max(0.0, *std::max_element(values.begin(), values.end()));
+      bottom = std::min(0.0, *std::min_element(values.begin(), values.end()));
+      if (top == 0.0 && bottom == 0.0) {
+        top = 1.0;
+      }
+      label_width = std::max(label_of(top).size(), bottom < 0 ? label_of(bottom).size() : 1);
+      continue;
+    }
     per_column = static_cast<int>((static_cast<std::size_t>(n) + room - 1) / room);
     const int columns = (n + per_column - 1) / per_column;
     column_width =
@@ -74,7 +114,9 @@ void draw_histogram(const rootio::histogram& h, bool utf8, std::ostream& out) {
       shown_name(h.name) + ": " + shown_name(h.class_name) + " \"" + shown_name(h.title) + "\"";
   out << fit(head) << "\n";
   std::string about = std::to_string(h.nbins()) + (h.nbins() == 1 ? " bin" : " bins");
-  if (per_column > 1) {
+  if (variable) {
+    about += " of variable width, each as content / width";
+  } else if (per_column > 1) {
     about += ", " + std::to_string(per_column) + " per column";
     if (n % per_column != 0) {
       about += " (" + std::to_string(n % per_column) + " in the last)";

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "reader.h"
+#include "th1.h"
 
 #include <cstddef>
 #include <functional>
@@ -29,6 +30,8 @@ public:
   void key(const std::string& name);
   void value(double v);
   void value(const std::string& s);
+  void value(const char* s) { value(std::string(s)); }
+  void boolean(bool b);
   /// An array of n numbers, at(i) giving the i-th.
   template <typename at_fn> void numbers(std::size_t n, at_fn at) {
     begin_array();
@@ -67,6 +70,7 @@ struct json_histogram {
   double entries = 0.0;
   std::vector<std::pair<const char*, double>> stats; ///< "tsumw", "tsumw2", ... in order
   const std::vector<double>* bin_entries = nullptr;  ///< a profile's, else null
+  const rootio::histogram* drawn = nullptr; ///< what its drawing takes: titles, range, styles
 };
 
 /// The view of a histogram: 1-D (TH1C/S/I/F/D), 2-D (TH2F/TH2D: the y axis, the y sums) or a
@@ -75,5 +79,10 @@ json_histogram histogram_view(const std::string& path, const rootio::histogram& 
 
 /// One member of the "histograms" array.
 void write_histogram(json_writer& w, const json_histogram& h);
+
+/// The "canvases" member: each top-level TObjString key that holds a canvas's layout record
+/// (a TCanvas saved by the library's SaveAs), as {"path", "layout"}, the record's JSON text as
+/// a string.
+void write_canvases(json_writer& w, const rootio::reader& file);
 
 } // namespace q7root

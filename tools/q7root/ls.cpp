@@ -6,6 +6,8 @@
 #include "format.h"
 #include "reading.h"
 #include "tree_print.h"
+#include "ttree_layout.h"
+#include "ttree_reader.h"
 
 #include <algorithm>
 #include <ostream>
@@ -51,7 +53,7 @@ bool long_list(const rootio::reader& file, const rootio::directory_listing& dir,
         << pad(shown_name(k.name) + ";" + std::to_string(k.cycle), name_width + 2) << '"'
         << shown_name(k.title) << '"' << (current ? "  [current cycle]" : "  [backup cycle]")
         << "\n";
-    if (current && rootio::is_tree_class(k.class_name)) {
+    if (current && rootio::is_tree_layout_class(k.class_name)) {
       ok = list_tree(file, k, out, err) && ok;
     }
   }
@@ -64,7 +66,7 @@ bool list_subdir_trees(const rootio::reader& file, const rootio::directory_listi
   bool ok = true;
   for (const auto& sub : dir.subdirs) {
     for (const auto& k : sub.keys) {
-      if (rootio::is_tree_class(k.class_name) && sub.find(k.name) == &k) {
+      if (rootio::is_tree_layout_class(k.class_name) && sub.find(k.name) == &k) {
         out << shown_name(sub.path + "/" + k.name) << ":\n";
         ok = list_tree(file, k, out, err) && ok;
       }
@@ -88,7 +90,7 @@ int ls_command(const std::string& path, bool long_form, std::ostream& out, std::
     short_list(file->top().keys, out);
     // then each tree's entries and branches, under its name
     for (const auto& k : file->top().keys) {
-      if (rootio::is_tree_class(k.class_name) && file->top().find(k.name) == &k) {
+      if (rootio::is_tree_layout_class(k.class_name) && file->top().find(k.name) == &k) {
         out << shown_name(k.name) << ":\n";
         ok = list_tree(*file, k, out, err) && ok;
       }

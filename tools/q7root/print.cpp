@@ -146,6 +146,54 @@ std::string without_cycle(const std::string& name) {
   return name.substr(0, semicolon);
 }
 
+// 3-D (TProfile3D): the head line and the entries, a table of every cell (x, y and z bins, the
+// content and the error), and no chart.
+std::string axis_range(const rootio::axis_model& a, int i) {
+  const double inf = std::numeric_limits<double>::infinity();
+  return edge_text(i == 0 ? -inf : a.low_edge(i)) + "," +
+         edge_text(i == a.nbins + 1 ? inf : a.high_edge(i));
+}
+
+template <typename cell_fn> void each_cell_3d(const rootio::histogram& h, cell_fn fn) {
+  std::size_t g = 0;
+  for (int iz = 0; iz <= h.zaxis.nbins + 1; ++iz) {
+    for (int iy = 0; iy <= h.yaxis.nbins + 1; ++iy) {
+      for (int ix = 0; ix <= h.xaxis.nbins + 1; ++ix, ++g) {
+        fn(ix, iy, iz, static_cast<std::int32_t>(g));
+      }
+    }
+  }
+}
+
+void print_stats_3d(const std::string& path, const rootio::histogram& h, std::ostream& out) {
+  out << shown_name(path) << ": " << shown_name(h.class_name) << " \"" << shown_name(h.title)
+      << "\", " << h.xaxis.nbins << " x " << h.yaxis.nbins << " x " << h.zaxis.nbins << " bins\n";
+  out << "  " << pad("entries", 11) << number(h.entries) << "\n";
+}
+
+void print_table_3d(const rootio::histogram& h, std::ostream& out) {
+  std::vector<std::vector<std::string>> rows = {{"x bin", "y bin", "z bin", "content", "error"}};
+  each_cell_3d(h, [&](int ix, int iy, int iz, std::int32_t g) {
+    rows.push_back({std::to_string(ix), std::to_string(iy), std::to_string(iz),
+                    number(h.content(g)), short_number(h.error(g))});
+  });
+  print_columns(rows, out);
+}
+
+void print_csv_3d(const std::string& path, const rootio::histogram& h, std::ostream& out) {
+  const std::string name = csv_field(path);
+  each_cell_3d(h, [&](int ix, int iy, int iz, std::int32_t g) {
+    out << name << ',' << axis_range(h.xaxis, ix) << ',' << axis_range(h.yaxis, iy) << ','
+        << axis_range(h.zaxis, iz) << ',' << number(h.content(g)) << ',' << number(h.error(g))
+        << "\n";
+  });
+}
+
+void draw_3d(const rootio::histogram& h, bool, std::ostream& out) {
+  out << shown_name(h.name) << ": " << shown_name(h.class_name)
+      << " has three axes, which a terminal chart cannot show; print --bins lists its cells\n";
+}
+
 } // namespace
 
 const shape_view& shape_of(const rootio::histogram& h) {
@@ -160,7 +208,15 @@ const shape_view& shape_of(const rootio::histogram& h) {
       "profile",           print_stats_profile,
       print_table_profile, "histogram,bin,low,high,entries,mean,error",
       print_csv_profile,   draw_profile};
-  return h.is_profile() ? profile : h.dimension() == 2 ? two_d : one_d;
+  static const shape_view three_d = {
+      "3-D histogram", print_stats_3d,
+      print_table_3d,  "histogram,x low,x high,y low,y high,z low,z high,content,error",
+      print_csv_3d,    draw_3d};
+  // a 2-D profile shows as a map of its means
+  return h.dimension() == 3   ? three_d
+         : h.dimension() == 2 ? two_d
+         : h.is_profile()     ? profile
+                              : one_d;
 }
 
 int print_command(const std::string& path, const std::vector<std::string>& names, table_form form,
@@ -224,8 +280,11 @@ int print_command(const std::string& path, const std::vector<std::string>& names
       shape.table(h, out);
     }
   }
-  if (form == table_form::csv && csv_head == nullptr && fits.empty()) {
-    out << shape_of(rootio::histogram{}).csv_head << "\n"; // a table of no rows: its header
+  if (form == table_form::csv && csv_head == nullptr && fits.empty() &&
+      status != status_trouble) {
+    // a table of no rows: its header; none where a histogram asked for could not be read, so
+    // that a failure leaves nothing a script could take for a table
+    out << shape_of(rootio::histogram{}).csv_head << "\n";
   }
   if (form == table_form::csv) {
     fits.write_csv(out);
@@ -235,6 +294,9 @@ int print_command(const std::string& path, const std::vector<std::string>& names
   if (form == table_form::json) {
     json.end_array();
     fits.write_json(json);
+    if (names.empty()) {
+      write_canvases(json, *file); // the layouts of the canvases saved into the file
+    }
     json.end_object();
     out << "\n";
   }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "reader.h"
+#include "th1.h"
 
 #include <ostream>
 #include <string>

@@ -373,11 +373,13 @@ rpointer read_pointer(rbuffer& in) {
 rframe read_frame(rbuffer& in, const char* class_name) {
   rframe f;
   f.start = in.pos();
-  const std::uint32_t w = in.u32();
+  // ROOT's rule: the first 4 bytes are a byte count only when their byte-count bit is set;
+  // otherwise the object starts with its version alone, which may be all that is left
+  const std::uint32_t w = in.remaining() >= 4 ? in.u32() : std::uint32_t{in.u16()} << 16;
   if (!in.ok()) {
     return f;
   }
-  if ((w & 0x40000000U) != 0 && (w & 0x80000000U) == 0) {
+  if ((w & byte_count_mask) != 0 && (w & class_mask) == 0) {
     const std::uint32_t n = w & ~0x40000000U;
     if (n < 2 || n > in.end() - f.start - 4) {
       in.seek(f.start);
@@ -392,7 +394,7 @@ rframe read_frame(rbuffer& in, const char* class_name) {
     // no byte count: the first two bytes were the version
     in.seek(f.start);
     f.version = in.i16();
-    if (f.version < 0 || (w & 0x80000000U) != 0) {
+    if (f.version < 0 || (w & class_mask) != 0) {
       in.seek(f.start);
       in.fail(std::string("bad version head of ") + class_name);
     }

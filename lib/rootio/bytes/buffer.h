@@ -74,6 +74,28 @@ private:
 /// Bytes a TString of this length takes on disk.
 constexpr std::size_t string_size(std::size_t len) { return len < 255 ? 1 + len : 5 + len; }
 
+class rbuffer;
+
+/// Takes the values of an array as they are read, in place of the decoder keeping a copy of its
+/// own: a command that compares an object with one it holds reads the second one's arrays into
+/// the first one's storage, value by value, and so holds one object rather than two. Each take
+/// is asked with the array's name (as the decoder's messages name it) and count, its values at
+/// the buffer's position; it returns false to leave them to the decoder, or reads all n of them
+/// from in and returns true, out then holding the n values (in storage of the taker's own).
+class array_taker {
+public:
+  virtual ~array_taker() = default;
+  virtual bool take(rbuffer&, const char*, std::size_t, std::vector<std::int8_t>&) { return false; }
+  virtual bool take(rbuffer&, const char*, std::size_t, std::vector<std::int16_t>&) {
+    return false;
+  }
+  virtual bool take(rbuffer&, const char*, std::size_t, std::vector<std::int32_t>&) {
+    return false;
+  }
+  virtual bool take(rbuffer&, const char*, std::size_t, std::vector<float>&) { return false; }
+  virtual bool take(rbuffer&, const char*, std::size_t, std::vector<double>&) { return false; }
+};
+
 /// Bytes being decoded. Positions are "buffer positions": the index of a byte plus the origin,
 /// which for an object buffer is 0 at the start of the key header (class tags and object
 /// references count from there).
@@ -121,6 +143,11 @@ public:
   void leave() { --_depth; }
   static constexpr int max_depth = 100;
 
+  /// Who takes the arrays read from this buffer (array_taker), or nullptr: the decoder keeps
+  /// them.
+  void set_array_taker(array_taker* t) { _taker = t; }
+  array_taker* taker() const { return _taker; }
+
   /// Class tags seen in this buffer, by their map positions (tag position + 2).
   std::map<std::size_t, std::string>& classes() { return _classes; }
 
@@ -144,6 +171,7 @@ private:
   const char* _unit = "";
   int _depth = 0;
   std::map<std::size_t, std::string> _classes;
+  array_taker* _taker = nullptr;
 };
 
 /// Length of the well-formed UTF-8 sequence of two to four bytes at s[i] (no overlongs,

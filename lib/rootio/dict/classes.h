@@ -46,6 +46,7 @@ constexpr root_class th2_class{"TH2", 5, 0x0182347F};
 constexpr root_class th2f_class{"TH2F", 4, 0x689CC295};
 constexpr root_class th2d_class{"TH2D", 4, 0x7FBA82F0};
 constexpr root_class tprofile_class{"TProfile", 7, 0x4BEDEE54};
+constexpr root_class tobjstring_class{"TObjString", 1, 0x9C8E4800};
 constexpr root_class tobjarray_class{"TObjArray", 3, 0xA99E6552};
 constexpr root_class ttree_class{"TTree", 20, 0x7264E07F};
 constexpr root_class tntuple_class{"TNtuple", 2, 0xB8A51CAB};

@@ -1,6 +1,7 @@
 // TH1: the facade's calls, over the model's arithmetic.
 #include "TH1.h"
 
+#include "TVirtualPad.h"
 #include "th1.h"
 
 #include <cstring>
@@ -96,3 +97,32 @@ void TH1::Scale(Double_t c1, Option_t* option) { _core->scale(c1, has(option, "n
 Bool_t TH1::Add(const TH1* h1, Double_t c1) { return h1 != nullptr && _core->add(*h1->_core, c1); }
 void TH1::Reset(Option_t*) { _core->reset(); }
 void TH1::ResetStats() { _core->reset_stats(); }
+
+// -- drawing ---------------------------------------------------------------------------------
+
+Color_t TH1::GetLineColor() const { return _core->drawing().line.color; }
+Style_t TH1::GetLineStyle() const { return _core->drawing().line.style; }
+Width_t TH1::GetLineWidth() const { return _core->drawing().line.width; }
+void TH1::SetLineColor(Color_t lcolor) { _core->drawing().line.color = lcolor; }
+void TH1::SetLineStyle(Style_t lstyle) { _core->drawing().line.style = lstyle; }
+void TH1::SetLineWidth(Width_t lwidth) { _core->drawing().line.width = lwidth; }
+Color_t TH1::GetFillColor() const { return _core->drawing().fill.color; }
+Style_t TH1::GetFillStyle() const { return _core->drawing().fill.style; }
+void TH1::SetFillColor(Color_t fcolor) { _core->drawing().fill.color = fcolor; }
+void TH1::SetFillStyle(Style_t fstyle) { _core->drawing().fill.style = fstyle; }
+Color_t TH1::GetMarkerColor() const { return _core->drawing().marker.color; }
+Style_t TH1::GetMarkerStyle() const { return _core->drawing().marker.style; }
+Size_t TH1::GetMarkerSize() const { return _core->drawing().marker.size; }
+void TH1::SetMarkerColor(Color_t mcolor) { _core->drawing().marker.color = mcolor; }
+void TH1::SetMarkerStyle(Style_t mstyle) { _core->drawing().marker.style = mstyle; }
+void TH1::SetMarkerSize(Size_t msize) { _core->drawing().marker.size = msize; }
+void TH1::SetStats(Bool_t stats) { _core->drawing().no_stats = !stats; }
+void TH1::SetOption(Option_t* option) { _core->drawing().option = option == nullptr ? "" : option; }
+Option_t* TH1::GetOption() const { return _core->drawing().option.c_str(); }
+
+void TH1::Draw(Option_t* option) {
+  if (gPad != nullptr && !has(option, "same")) {
+    gPad->Clear();
+  }
+  AppendPad(option);
+}

@@ -4,6 +4,9 @@
 #pragma once
 
 #include "RtypesCore.h"
+#include "TAttFill.h"
+#include "TAttLine.h"
+#include "TAttMarker.h"
 #include "TAxis.h"
 #include "TFitResultPtr.h"
 #include "TObject.h"
@@ -19,7 +22,7 @@ struct tf1_model;
 class TDirectory;
 class TF1;
 
-class TH1 : public TObject {
+class TH1 : public TObject, public TAttLine, public TAttFill, public TAttMarker {
 public:
   /// Adds one entry of weight 1. Returns the bin, or -1 for the underflow and overflow bins.
   virtual Int_t Fill(Double_t x) = 0;
@@ -106,6 +109,33 @@ public:
   virtual void Reset(Option_t* option = "");
   /// The statistics recomputed from the bins.
   virtual void ResetStats();
+
+  // -- drawing: the attributes, the statistics box and the draw option, all kept in the file
+  Color_t GetLineColor() const override;
+  Style_t GetLineStyle() const override;
+  Width_t GetLineWidth() const override;
+  void SetLineColor(Color_t lcolor) override;
+  void SetLineStyle(Style_t lstyle) override;
+  void SetLineWidth(Width_t lwidth) override;
+  Color_t GetFillColor() const override;
+  Style_t GetFillStyle() const override;
+  void SetFillColor(Color_t fcolor) override;
+  void SetFillStyle(Style_t fstyle) override;
+  Color_t GetMarkerColor() const override;
+  Style_t GetMarkerStyle() const override;
+  Size_t GetMarkerSize() const override;
+  void SetMarkerColor(Color_t mcolor = 1) override;
+  void SetMarkerStyle(Style_t mstyle = 1) override;
+  void SetMarkerSize(Size_t msize = 1) override;
+  /// kFALSE: no statistics box when drawn (the kNoStats bit, kept in the file).
+  virtual void SetStats(Bool_t stats = kTRUE);
+  /// The draw option kept with the histogram (fOption), used when Draw is given none.
+  virtual void SetOption(Option_t* option = " ");
+  virtual Option_t* GetOption() const;
+  /// Into the current pad (gPad; a canvas c1 is made when there is none), which is cleared
+  /// first unless the option holds "SAME". ROOT's options: HIST, E, E1, P, L, C, COLZ, BOX,
+  /// TEXT, SAME (any case, combined as in ROOT).
+  void Draw(Option_t* option = "") override;
 
   /// The directory (the file) the histogram belongs to, or nullptr.
   TDirectory* GetDirectory() const { return directory(); }

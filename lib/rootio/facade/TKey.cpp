@@ -7,6 +7,7 @@
 #include "TH2D.h"
 #include "TH2F.h"
 #include "TObject.h"
+#include "TTree.h"
 #include "reader.h"
 // the functions and graphs
 #include "TF1.h"
@@ -76,6 +77,9 @@ const facade_class facade_classes[] = {
     {"TH1I", read_as<TH1I>},
     {"TH2F", read_as<TH2F>},
     {"TH2D", read_as<TH2D>},
+    // trees: read by the tree reader until the registry's reader returns them too
+    {"TTree", TTree::Read},
+    {"TNtuple", TTree::Read},
     // functions and graphs
     {"TF1", read_model<TF1>},
     {"TGraph", read_model<TGraph>},

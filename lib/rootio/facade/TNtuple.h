@@ -27,5 +27,9 @@ public:
   const char* ClassName() const override { return "TNtuple"; }
 
 private:
+  friend class TTree; // reads a TNtuple key through the constructor below
+  /// A TNtuple read from a file: every column bound to GetArgs()'s values.
+  TNtuple(reading_tag, std::unique_ptr<rootio::tree_reading> reading);
+
   std::vector<Float_t> _args;
 };

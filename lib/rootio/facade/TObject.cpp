@@ -6,6 +6,11 @@
 #include <string>
 #include <vector>
 
+namespace rootio {
+/// Takes an object being deleted off every pad that shows it (TPad.cpp).
+void forget_drawn(const TObject* obj);
+} // namespace rootio
+
 namespace {
 
 // Objects made while no file was open, which ROOT keeps in its top memory directory, and those
@@ -48,6 +53,7 @@ TObject::TObject() : _on_heap(static_cast<void*>(this) == last_new) {
 }
 
 TObject::~TObject() {
+  rootio::forget_drawn(this);
   if (_home != nullptr) {
     _home->drop_object(this);
   } else {

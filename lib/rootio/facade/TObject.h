@@ -50,6 +50,12 @@ public:
   /// and the classes they need described.
   virtual rootio::keyed_object keyed() const = 0;
 
+  /// Adds the object to the current pad (gPad; a canvas c1 is made when there is none), to be
+  /// drawn with the option when the pad is saved (TPad::SaveAs). Defined in TPad.cpp.
+  virtual void Draw(Option_t* option = "");
+  /// Draw's work: the object and its option added to the current pad.
+  virtual void AppendPad(Option_t* option = "");
+
   /// Moves the object into a directory, or into memory for nullptr. In ROOT a call of the
   /// histograms; here every object's. Defined in TDirectory.cpp, where a directory is known as
   /// the object's home.

@@ -108,6 +108,9 @@ bool TTree::FitsBasketKey(const std::string& branch) const {
 }
 
 TBranch* TTree::GetBranch(const char* name) {
+  if (_reading) {
+    return ReadingBranch(name == nullptr ? "" : name);
+  }
   // a TNtuple's branches are the writer's alone until asked for
   while (_branches.size() < _tree.branch_count()) {
     _branches.emplace_back(new TBranch(this, _branches.size()));

@@ -1,19 +1,18 @@
 // A ROOT file opened for reading: the header, the directory tree with every key, the objects'
-// bytes (decompressed), the histograms and the StreamerInfo record. Any file written by ROOT 5.34
-// on, by uproot or by this library. Keys are read as ROOT and uproot read them, each header from
-// its own record. A file whose header or top directory lies is refused with one message naming
-// it and the place; a bad key, object or subdirectory spoils only itself, and what could not be
-// listed is named in skipped(). Only regular files are opened. The public header of reading: the
-// structural check, the histogram model and the tree reader (ttree_reader.h) come with it.
+// bytes (decompressed), the histograms and the StreamerInfo record. Any file written by ROOT 4
+// on, by Geant4's writer, by uproot or by this library. Keys are read as ROOT and uproot read them,
+// each header from its own record. A file whose header or top directory lies is refused with one
+// message naming it and the place; a bad key, object or subdirectory spoils only itself, and what
+// could not be listed is named in skipped(). Only regular files are opened. The public header of
+// reading; beside it, a program includes what it uses of the rest: the histogram model a key is
+// read into (th1.h), the tree reader (ttree_reader.h) and the structural check (check.h).
 #pragma once
 
-#include "check.h"
+#include "buffer.h"
 #include "compress.h"
 #include "directory.h"
 #include "key.h"
 #include "streamer_info.h"
-#include "th1.h"          // the histogram model a key is read into
-#include "ttree_reader.h" // trees, read entry by entry
 
 #include <array>
 #include <cstddef>
@@ -23,6 +22,8 @@
 #include <vector>
 
 namespace rootio {
+
+struct histogram; // th1.h
 
 /// Bounds for what a file may make the reader do.
 struct read_limits {
@@ -58,6 +59,15 @@ struct file_header {
   /// The ROOT release that wrote the file: 10000 * major + 100 * minor + patch.
   std::int32_t release() const { return version % 1000000; }
 };
+
+/// The histogram classes read_histogram decodes: those of the registry with a reader of their
+/// own, and TProfile2D and TProfile3D (read through the file's description).
+bool is_histogram_class(const std::string& class_name);
+/// Their names, ", " between them.
+std::string histogram_class_list();
+
+/// TDirectory or TDirectoryFile: ROOT reads the two names as one class.
+bool is_directory_class(const std::string& class_name);
 
 /// A key header as read from a keys list or from in front of a record (the layout of
 /// key_fields), with the version and length it states.
@@ -151,8 +161,10 @@ public:
                    bool framed = false) const;
   /// The record's bytes as stored (header and payload, compressed or not).
   bool read_record(const key_info& k, std::vector<std::uint8_t>& out, std::string& error) const;
-  /// A TH1C/S/I/F/D key decoded into the histogram model.
-  bool read_histogram(const key_info& k, histogram& out, std::string& error) const;
+  /// A histogram key decoded into the histogram model. A taker, when given, is offered the
+  /// arrays as they are read (array_taker).
+  bool read_histogram(const key_info& k, histogram& out, std::string& error,
+                      array_taker* taker = nullptr) const;
   /// The StreamerInfo record (read once, then kept). A file without one gives an empty list and
   /// true; has_streamer_info() tells the two apart.
   bool read_streamers(streamer_list& out, std::string& error) const;
@@ -166,6 +178,7 @@ public:
 private:
   friend struct directory_walk;
   void open();
+  void list_directories(const std::string& cut);
   void fail(const std::string& what);
   std::string where(const key_info& k) const;
 

@@ -3,8 +3,23 @@
 
 #include "reader.h"
 #include "tbasket.h"
+#include "ttree_reader.h"
+
+#include <cstdint>
 
 namespace rootio {
+
+namespace {
+
+// Sums of what a file states: held at the largest (or smallest) Long64_t rather than wrapped,
+// so that a lying count makes a mismatch to report, never undefined arithmetic.
+void add_capped(std::int64_t& sum, std::int64_t v) {
+  if (__builtin_add_overflow(sum, v, &sum)) {
+    sum = v > 0 ? INT64_MAX : INT64_MIN;
+  }
+}
+
+} // namespace
 
 void take_basket_fields(rbuffer& in, key_info& k) {
   if (k.class_name != "TBasket" ||
@@ -74,9 +89,10 @@ tree_findings check_tree(const reader& file, const key_info& k,
         f.problems.push_back(where + ": fObjlen " + std::to_string(h.objlen) +
                              " is less than its " + std::to_string(h.nevbuf) + " entries take");
       }
-      if (h.last != info.keylen + h.objlen) {
+      const std::int64_t keylen_objlen = std::int64_t{info.keylen} + h.objlen;
+      if (h.last != keylen_objlen) {
         f.warnings.push_back(where + ": fLast " + std::to_string(h.last) +
-                             ", not fKeylen + fObjlen " + std::to_string(info.keylen + h.objlen));
+                             ", not fKeylen + fObjlen " + std::to_string(keylen_objlen));
       }
       if (h.seek_pdir != k.seek_pdir) {
         f.warnings.push_back(where + ": fSeekPdir " + std::to_string(h.seek_pdir) +
@@ -86,8 +102,8 @@ tree_findings check_tree(const reader& file, const key_info& k,
         f.warnings.push_back(where + ": its key is named '" + shown(h.branch) + "' in '" +
                              shown(h.tree) + "', not after its branch and tree");
       }
-      btot += info.keylen + h.objlen;
-      bzip += h.nbytes;
+      add_capped(btot, keylen_objlen);
+      add_capped(bzip, h.nbytes);
     }
     if (btot != b.tot_bytes || bzip != b.zip_bytes) {
       f.warnings.push_back(branch + ": fTotBytes " + std::to_string(b.tot_bytes) +
@@ -99,8 +115,8 @@ tree_findings check_tree(const reader& file, const key_info& k,
       f.problems.push_back(branch + ": fEntries " + std::to_string(b.entries) + ", the tree has " +
                            std::to_string(t.entries));
     }
-    tot += b.tot_bytes;
-    zip += b.zip_bytes;
+    add_capped(tot, b.tot_bytes);
+    add_capped(zip, b.zip_bytes);
   }
   if (tot != t.tot_bytes || zip != t.zip_bytes) {
     f.warnings.push_back(label + ": fTotBytes " + std::to_string(t.tot_bytes) + " and fZipBytes " +

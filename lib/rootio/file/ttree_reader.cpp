@@ -189,6 +189,19 @@ bool ttree_reader::load(std::size_t branch) {
          std::to_string(info.count) + " entries of " + std::to_string(size) + " bytes");
     return false;
   }
+  // what the branches hold at once stays within one object's cap, whatever the file claims
+  std::size_t held = 0;
+  for (const cursor& other : _cursors) {
+    held += &other == &c ? 0 : other.data.size();
+  }
+  if (held + static_cast<std::size_t>(h.objlen) > _file.limits().max_object) {
+    fail(where + ": its " + std::to_string(h.objlen) +
+         " bytes would make the baskets held at once " +
+         std::to_string(held + static_cast<std::size_t>(h.objlen)) + " bytes, more than the " +
+         std::to_string(_file.limits().max_object) + " all branches together may take; " +
+         _file.limits().raise_object_cap);
+    return false;
+  }
   key_info k;
   k.version = info.key_version;
   k.nbytes = h.nbytes;

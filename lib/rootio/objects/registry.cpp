@@ -10,6 +10,7 @@
 #include "tlist.h"
 #include "tobjarray.h"
 #include "tobject.h"
+#include "tobjstring.h"
 #include "tprofile.h"
 #include "ttree.h"
 
@@ -52,6 +53,7 @@ const std::vector<class_model>& class_models() {
       {tleafd_class, [] { return describe_tleafx(*leaf_kind_of('D')); }, nullptr, true},
       {tleafo_class, [] { return describe_tleafx(*leaf_kind_of('O')); }, nullptr, true},
       {tobjarray_class, describe_tobjarray, nullptr, false},
+      {tobjstring_class, describe_tobjstring, nullptr, false},
       // Functions and graphs. Their readers (read_tf1, read_tgraph) go here once a row's reader
       // may return any model; until then TKey.cpp reads them.
       {tf1_class, describe_tf1, nullptr, true},

@@ -239,7 +239,7 @@ void read_by_info(rbuffer& in, const std::string& cls, const rframe& f, const st
     return;
   }
   const class_info* info = nullptr;
-  if (infos != nullptr && f.counted && f.version <= 0 && in.remaining() >= 4) {
+  if (infos != nullptr && f.version <= 0 && in.remaining() >= 4) {
     // a class without a version of its own is marked by its checksum
     const std::size_t at = in.pos();
     info = infos->find_checksum(cls, in.u32());

@@ -85,6 +85,13 @@ std::vector<double> read_values(rbuffer& in, std::size_t n, cell c, const char* 
     in.fail(std::string(what) + " of " + std::to_string(n) + " values cannot fit");
     return out;
   }
+  if (c == cell::f64 && in.taker() != nullptr && in.taker()->take(in, what, n, out)) {
+    if (in.ok() && out.size() != n) {
+      in.fail(std::string(what) + ": " + std::to_string(out.size()) + " values taken of " +
+              std::to_string(n));
+    }
+    return out;
+  }
   out.reserve(n);
   for (std::size_t i = 0; i < n; ++i) {
     out.push_back(read_cell(in, c));
@@ -114,6 +121,13 @@ template <typename T> std::vector<T> read_tarray_as(rbuffer& in, const char* wha
   const auto count = static_cast<std::size_t>(n);
   if (count > in.remaining() / sizeof(T)) {
     in.fail(std::string(what) + " of " + std::to_string(count) + " values cannot fit");
+    return out;
+  }
+  if (in.taker() != nullptr && in.taker()->take(in, what, count, out)) {
+    if (in.ok() && out.size() != count) {
+      in.fail(std::string(what) + ": " + std::to_string(out.size()) + " values taken of " +
+              std::to_string(count));
+    }
     return out;
   }
   out.resize(count);

@@ -518,6 +518,12 @@ void hist_core::load(const histogram& h) {
   _tsumwxy = h.tsumwxy;
   _maximum = h.maximum;
   _minimum = h.minimum;
+  // how it is drawn
+  _drawing.line = {h.line_color, h.line_style, h.line_width};
+  _drawing.fill = {h.fill_color, h.fill_style};
+  _drawing.marker = {h.marker_color, h.marker_style, h.marker_size};
+  _drawing.no_stats = (h.bits & bit_no_stats) != 0;
+  _drawing.option = h.option;
 }
 
 void hist_core::reset_stats() {
@@ -551,6 +557,14 @@ th1_layout hist_core::base_layout() const {
   h.maximum = _maximum;
   h.minimum = _minimum;
   h.sumw2 = _sumw2;
+  // how it is drawn
+  h.line = _drawing.line;
+  h.fill = _drawing.fill;
+  h.marker = _drawing.marker;
+  if (_drawing.no_stats) {
+    h.bits |= bit_no_stats;
+  }
+  h.option = _drawing.option;
   return h;
 }
 
@@ -780,7 +794,7 @@ void write_th1_block(wbuffer& out, const th1_layout& h) {
   out.f64(h.norm_factor);
   write_array(out, std::vector<double>{}); // fContour
   write_array(out, h.sumw2);               // fSumw2
-  out.string("");                          // fOption
+  out.string(h.option);                    // fOption
   // fFunctions is a never-null pointer member: the list is written in place, without a tag
   if (h.functions.empty()) {
     write_empty_tlist(out, h.functions_bits);

@@ -64,7 +64,8 @@ struct th1_layout : th1_stats {
   std::int16_t bar_offset = 0;
   std::int16_t bar_width = 1000;
   std::uint32_t functions_bits = on_heap | bit_use_rwlock;
-  th1_cells contents;               ///< nbins + 2 cells
+  std::string option; ///< fOption: the draw option kept with the histogram (SetOption)
+  th1_cells contents; ///< nbins + 2 cells
   std::vector<tf1_model> functions; ///< fFunctions: the fitted functions, TF1 v9
 };
 /// The histogram's class, by the type of its cells.
@@ -114,6 +115,7 @@ public:
   /// n double cells of value v.
   void assign(std::size_t n, double v) { _cells = std::vector<double>(n, v); }
   const th1_cells& cells() const { return _cells; }
+  th1_cells& cells() { return _cells; }
   std::vector<double> to_doubles() const;
 
   class const_iterator {
@@ -155,6 +157,7 @@ struct histogram : th1_stats {
   std::int16_t class_version = 0; ///< version of that class
   std::int16_t th1_version = 0;
   std::int16_t th2_version = 0; ///< of the TH2 base (2-D classes), else 0
+  std::int16_t th3_version = 0; ///< of the TH3 base (TProfile3D), else 0
   std::string name;
   std::string title;
   std::uint32_t bits = 0; ///< the histogram's fBits
@@ -186,10 +189,19 @@ struct histogram : th1_stats {
   std::int32_t error_mode = 0;     ///< 0 "" error of the mean, 1 "s", 2 "i", 3 "g"
   double ymin = 0.0;               ///< fYmin, fYmax: the y limits of a profile (equal: none)
   double ymax = 0.0;
+  // TProfile2D and TProfile3D (tprofile2d.h): the sums of the axes and values they add
+  double tsumwz = 0.0;  ///< fTsumwz: sum of w*z (TH3; TProfile2D: of the values)
+  double tsumwz2 = 0.0; ///< fTsumwz2
+  double tsumwxz = 0.0; ///< fTsumwxz (TH3)
+  double tsumwyz = 0.0; ///< fTsumwyz (TH3)
+  double tsumwt = 0.0;  ///< fTsumwt: sum of w*t, the values of a TProfile3D
+  double tsumwt2 = 0.0; ///< fTsumwt2
 
-  /// 2 for the TH2 classes, else 1.
-  int dimension() const { return th2_version != 0 ? 2 : 1; }
-  bool is_profile() const { return class_name.size() == 8 && class_name == "TProfile"; }
+  /// 3 for TProfile3D, 2 for the TH2 classes and TProfile2D, else 1.
+  int dimension() const { return th3_version != 0 ? 3 : th2_version != 0 ? 2 : 1; }
+  /// TProfile, TProfile2D, TProfile3D: contents are sums of w*value, and the bin's content the
+  /// mean.
+  bool is_profile() const { return class_name.rfind("TProfile", 0) == 0; }
   std::int32_t nbins() const { return xaxis.nbins; }
   /// The global bin of (ix, iy), ix + (nx + 2) * iy.
   std::int32_t bin(std::int32_t ix, std::int32_t iy) const { return ix + (nbins() + 2) * iy; }
@@ -257,6 +269,19 @@ struct bin_axis {
   double width(int bin) const;
   bool same_bins(const bin_axis& o) const;
   axis_layout layout(const char* name) const;
+};
+
+/// TH1's kNoStats bit of fBits: SetStats(kFALSE), no statistics box when drawn.
+constexpr std::uint32_t bit_no_stats = 0x00000200;
+
+/// How a histogram is drawn, stored with it: its TAttLine, TAttFill and TAttMarker, whether the
+/// statistics box shows (the kNoStats bit) and the draw option fOption.
+struct hist_drawing {
+  att_line line;
+  att_fill fill;
+  att_marker marker;
+  bool no_stats = false;
+  std::string option;
 };
 
 /// What every histogram being filled has, whatever its cells: names, axes, the fill-time sums,
@@ -336,6 +361,12 @@ public:
   /// fMaximum, fMinimum: -1111 for none.
   void set_maximum(double v) { _maximum = v; }
   void set_minimum(double v) { _minimum = v; }
+  double maximum_set() const { return _maximum; }
+  double minimum_set() const { return _minimum; }
+
+  /// The drawing attributes, written with the histogram and read back with it.
+  hist_drawing& drawing() { return _drawing; }
+  const hist_drawing& drawing() const { return _drawing; }
 
   /// Contents times c, squared weights times c*c (kept from then on unless nosw2), the sums
   /// likewise; the entries stay.
@@ -388,6 +419,7 @@ protected:
   double _maximum = -1111.0;
   double _minimum = -1111.0;
   std::vector<double> _sumw2; ///< ncells squared weights, or empty
+  hist_drawing _drawing;
 };
 
 /// The cells of a histogram in their own type: what TH1C/S/I/F/D, TH2F/D and TProfile add to

@@ -19,8 +19,15 @@ export function attach_fits(doc) {
   for (const h of doc.histograms)
     h.functions = of(h.path);
   const graphs = Array.isArray(doc.graphs) ? doc.graphs.filter(g => usable_graph(g)) : [];
-  for (const g of graphs)
+  for (const g of graphs) {
     g.functions = of(g.path);
+    // "title;x title;y title", as ROOT splits a graph's title when it draws it, into the
+    // members a picture takes its titles from
+    const [title, x_title, y_title] = [...String(g.title ?? '').split(';'), '', ''];
+    const [x_range, y_range] = graph_ranges(g);
+    g.title = title;
+    g.axes = [{ title: x_title, edges: x_range }, { title: y_title, edges: y_range }];
+  }
   doc.histograms.graphs = graphs;
   return doc.histograms;
 }

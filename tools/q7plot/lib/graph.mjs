@@ -1,23 +1,24 @@
-// A graph of q7root print --json (TGraph, TGraphErrors, TGraphAsymmErrors) as ROOT draws it with
-// "AP": the frame around the points and their error bars, the title, the fitted functions, and
-// the fit's statistics box (chi2 / ndf and the parameters, gStyle->SetOptFit(1)) when there is a
-// fit.
+// The graphs of q7root print --json (TGraph, TGraphErrors, TGraphAsymmErrors) as ROOT draws them
+// with "AP": the frame around the points and their error bars, the title, the fitted functions,
+// and the fit's statistics box (chi2 / ndf and the parameters, gStyle->SetOptFit(1)) when there
+// is a fit. Registered with the pads' painters, so that a canvas draws them too.
 import { curve, fit_rows, graph_ranges, points } from './fits.mjs';
-import { picture } from './svg.mjs';
+import { height, other_painters, paint_pad, width } from './svg.mjs';
+
+const graph_painter = {
+  range: g => graph_ranges(g),
+  paint: (p, g) => {
+    p.shapes.push(...points(p, g));
+    const functions = g.functions ?? [];
+    p.shapes.push(...functions.map(f => curve(p, f)));
+    if (functions.length)
+      p.add_stats(g.path.slice(g.path.lastIndexOf('/') + 1), fit_rows(functions[functions.length - 1]));
+  },
+};
+for (const cls of ['TGraph', 'TGraphErrors', 'TGraphAsymmErrors'])
+  other_painters.set(cls, graph_painter);
 
 /// The picture of graph g as SVG text.
 export function draw_graph(g) {
-  const [x_range, y_range] = graph_ranges(g);
-  // the picture's axes want a histogram's members: the title and the axis titles
-  // "title;x title;y title", as ROOT splits a graph's title when it draws it
-  const [title, x_title, y_title] = [...(g.title ?? '').split(';'), '', ''];
-  const frame = { title, class: g.class, path: g.path,
-    axes: [{ title: x_title, edges: x_range }, { title: y_title, edges: y_range }] };
-  const p = new picture(frame, x_range, y_range);
-  p.shapes.push(...points(p, g));
-  const functions = g.functions ?? [];
-  p.shapes.push(...functions.map(f => curve(p, f)));
-  if (functions.length)
-    p.add_stats(g.path.slice(g.path.lastIndexOf('/') + 1), fit_rows(functions[functions.length - 1]));
-  return p.svg();
+  return paint_pad([{ h: g, option: 'AP' }], { w: width, h: height }, {}).svg();
 }

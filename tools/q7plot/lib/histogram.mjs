@@ -24,14 +24,14 @@ const q7ana_titles = {
 };
 
 /// The axis titles to draw for h: x, y (and z for a colour map), the file's own where it has
-/// them. A 1-D histogram's y title is not in the document: q7ana's get theirs, others none.
+/// them: a 1-D histogram's y title is its value_title (the title of its fYaxis).
 export function axis_titles(h) {
   const ours = kind(h) === 'th1' ? q7ana_titles[`${name_of(h)}\n${h.title}`] : undefined;
   const x = h.axes[0];
   const width = (x.edges[x.edges.length - 1] - x.edges[0]) / (x.edges.length - 1);
   return {
     x: x.title || ours?.x || '',
-    y: h.axes[1]?.title || (ours ? ours.y.replace('%w', format_g(width, 4)) : ''),
+    y: h.axes[1]?.title || (h.axes.length === 1 ? h.value_title : '') || (ours ? ours.y.replace('%w', format_g(width, 4)) : ''),
   };
 }
 

@@ -89,6 +89,18 @@ export function jsroot_object(jsroot, h) {
   for (const [field, member] of [['fTsumwy', 'tsumwy'], ['fTsumwy2', 'tsumwy2'], ['fTsumwxy', 'tsumwxy']])
     if (member in s)
       o[field] = s[member];
+  // how the file says to draw it
+  if (h.line)
+    Object.assign(o, { fLineColor: h.line.color, fLineStyle: h.line.style, fLineWidth: h.line.width });
+  if (h.fill)
+    Object.assign(o, { fFillColor: h.fill.color, fFillStyle: h.fill.style });
+  if (h.marker)
+    Object.assign(o, { fMarkerColor: h.marker.color, fMarkerStyle: h.marker.style, fMarkerSize: h.marker.size });
+  for (const field of ['minimum', 'maximum'])
+    if (typeof h[field] === 'number')
+      o[field === 'minimum' ? 'fMinimum' : 'fMaximum'] = h[field];
+  if (h.stats_box === false)
+    o.fBits |= 0x200; // kNoStats
   if (h.functions?.length)
     o.fFunctions = jsroot_functions(jsroot, h.functions); // the fits (fits.mjs)
   return o;
@@ -123,7 +135,7 @@ export function make_page(jsroot, title, entries) {
   const parts = entries.map((entry, i) => {
     const hs = entry.histograms;
     const objects = hs.map(h => jsroot_object(jsroot, h));
-    const options = hs.map((h, k) => draw_option[kind(h)] + (k ? ' same' : ''));
+    const options = hs.map((h, k) => (h.option || (kind(h) === 'th1' && h.sumw2 ? 'e' : draw_option[kind(h)])) + (k ? ' same' : ''));
     if (hs.length > 1) {
       objects.forEach((o, k) => (o.fLineColor = line_colours[k % line_colours.length]));
       objects[0].fMaximum = 1.05 * Math.max(...hs.flatMap(h => h.contents.slice(1, -1).map(v => v ?? 0)));

@@ -135,6 +135,9 @@ function parse_document(text, where) {
   if (!doc || !Array.isArray(doc.histograms))
     throw new failure(`'${where}' is not a JSON document of q7root print --json: it has no "histograms" list`);
   doc.histograms.forEach(h => check_histogram(h, where));
+  if (doc.canvases !== undefined && !Array.isArray(doc.canvases))
+    throw new failure(`'${where}' is not a JSON document of q7root print --json: its "canvases" is no list`);
+  doc.histograms.canvases = doc.canvases ?? [];
   return attach_fits(doc); // the histograms, with their functions and the file's graphs (fits.mjs)
 }
 
