@@ -280,8 +280,7 @@ int print_command(const std::string& path, const std::vector<std::string>& names
       shape.table(h, out);
     }
   }
-  if (form == table_form::csv && csv_head == nullptr && fits.empty() &&
-      status != status_trouble) {
+  if (form == table_form::csv && csv_head == nullptr && fits.empty() && status != status_trouble) {
     // a table of no rows: its header; none where a histogram asked for could not be read, so
     // that a failure leaves nothing a script could take for a table
     out << shape_of(rootio::histogram{}).csv_head << "\n";
