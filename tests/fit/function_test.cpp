@@ -196,9 +196,15 @@ TEST(FitFile, FunctionsAndGraphsReadBackByGet) {
     p.SetParameters(9, 2);
     TF1 gaus("bell", "gaus", -3, 3);
     gaus.SetParameters(2, 0, 1);
+    auto* h = new TH1D("h_fitted", "", 20, -3, 3);
+    for (int i = 1; i <= 20; ++i) {
+      h->SetBinContent(i, std::round(40 * std::exp(-0.5 * std::pow(h->GetBinCenter(i), 2))));
+    }
+    h->Fit("gaus", "Q0");
     g.Write();
     p.Write();
     gaus.Write();
+    out.Write();
     out.Close();
   }
   TFile in(path.c_str());
@@ -220,6 +226,14 @@ TEST(FitFile, FunctionsAndGraphsReadBackByGet) {
   EXPECT_NEAR(p->Eval(2.0), 9.0, 1e-12);
   EXPECT_NEAR(p->Eval(0.5), 9.0 - 2.25, 0.01);
   EXPECT_EQ(p->Eval(7.0), 0.0);
+  // a histogram's fitted function comes back with it, still marked not drawn (option 0)
+  auto* h = in.Get<TH1D>("h_fitted");
+  ASSERT_NE(h, nullptr);
+  TF1* fitted = h->GetFunction("gaus");
+  ASSERT_NE(fitted, nullptr);
+  EXPECT_NEAR(fitted->GetParameter(2), 1.0, 0.05);
+  EXPECT_GT(fitted->GetChisquare(), 0.0);
+  EXPECT_NE(fitted->stored().bits & rootio::tf1_not_draw, 0U);
   auto* bell = in.Get<TF1>("bell");
   ASSERT_NE(bell, nullptr);
   EXPECT_STREQ(bell->GetParName(2), "Sigma");
