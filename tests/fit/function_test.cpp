@@ -165,6 +165,31 @@ TEST(Fit, FixedParameterAndFitRange) {
   EXPECT_EQ(quiet.Get(), nullptr);
 }
 
+TEST(Fit, ErrorsDoNotDependOnWhereTheAxisStarts) {
+  // the same contents on an axis shifted by one bin: a Gaussian centred on 0 (its mean starts
+  // at a value that rounds near 0) and one centred on the bin width give the same errors
+  double errors[2][3];
+  for (int shifted = 0; shifted < 2; ++shifted) {
+    const double lo = shifted ? -3.8 : -4.0;
+    TH1D h(shifted ? "sym_shifted" : "sym", "", 40, lo, lo + 8);
+    for (int i = 1; i <= 40; ++i) {
+      const double u = -4.0 + 0.2 * (i - 0.5);
+      h.SetBinContent(i, std::round(300 * std::exp(-0.5 * u * u)) + 3);
+    }
+    TFitResultPtr r = h.Fit("gaus", "QS");
+    ASSERT_EQ(static_cast<int>(r), 0);
+    EXPECT_NEAR(r->Parameter(1), shifted ? 0.2 : 0.0, 1e-6);
+    for (UInt_t k = 0; k < 3; ++k) {
+      errors[shifted][k] = r->ParError(k);
+    }
+  }
+  for (int k = 0; k < 3; ++k) {
+    SCOPED_TRACE(k);
+    EXPECT_NEAR(errors[0][k] / errors[1][k], 1.0, 1e-4);
+  }
+  EXPECT_NEAR(errors[0][1], 0.0167, 0.0005);
+}
+
 TEST(Fit, PrintoutAsRoot) {
   TH1D h("printed", "", 10, 0, 10);
   for (int i = 1; i <= 10; ++i) {

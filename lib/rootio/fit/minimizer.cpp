@@ -160,27 +160,38 @@ derivatives differentiate(subproblem& f, const std::vector<double>& x, double f0
 }
 
 // Steps of a tenth of each parameter's error: from a first guess, rescaled by the second
-// derivative along each parameter until they agree with it.
+// derivative along each parameter until they agree with it. A step too small for the function
+// to change measurably (a first guess from a value near 0) grows tenfold until it does.
 void choose_steps(subproblem& f, const std::vector<double>& x, double f0, double up,
                   std::vector<double>& h) {
+  const double measurable = 1e-9 * (std::fabs(f0) + up);
   for (int round = 0; round < 3; ++round) {
     bool settled = true;
     for (std::size_t i = 0; i < f.n(); ++i) {
-      std::vector<double> p = x;
-      p[i] = x[i] + h[i];
-      const double plus = f(p);
-      p[i] = x[i] - h[i];
-      const double minus = f(p);
-      const double curvature = (plus + minus - 2 * f0) / (h[i] * h[i]);
-      if (!(curvature > 0.0) || !std::isfinite(curvature)) {
-        continue; // keep the step: the Newton steps will move on from here
+      for (int grow = 0; grow < 40; ++grow) {
+        std::vector<double> p = x;
+        p[i] = x[i] + h[i];
+        const double plus = f(p);
+        p[i] = x[i] - h[i];
+        const double minus = f(p);
+        const double change = plus + minus - 2 * f0;
+        if (!std::isfinite(change) || change < 0.0) {
+          break; // keep the step: the Newton steps will move on from here
+        }
+        if (change < measurable) {
+          h[i] *= 10.0;
+          settled = false;
+          continue;
+        }
+        const double curvature = change / (h[i] * h[i]);
+        const double wanted = 0.1 * std::sqrt(2 * up / curvature);
+        if (std::fabs(wanted / h[i] - 1.0) > 0.3) {
+          settled = false;
+        }
+        const double floor = 1e-9 * std::max(std::fabs(x[i]), 1e-3);
+        h[i] = std::max(wanted, floor);
+        break;
       }
-      const double wanted = 0.1 * std::sqrt(2 * up / curvature);
-      if (std::fabs(wanted / h[i] - 1.0) > 0.3) {
-        settled = false;
-      }
-      const double floor = 1e-9 * std::max(std::fabs(x[i]), 1e-3);
-      h[i] = std::max(wanted, floor);
     }
     if (settled) {
       break;
@@ -352,8 +363,9 @@ fit_minimum minimize(const fit_problem& problem) {
     f.lower.push_back(p.limited ? p.lower : -HUGE_VAL);
     f.upper.push_back(p.limited ? p.upper : HUGE_VAL);
     x.push_back(p.value);
-    double s =
-        p.step != 0.0 ? std::fabs(p.step) : (p.value != 0.0 ? 0.1 * std::fabs(p.value) : 0.1);
+    // Minuit's first step: a tenth of the value, 0.1 for a value at (or rounding-near) 0
+    double s = p.step != 0.0 ? std::fabs(p.step)
+                             : (std::fabs(p.value) > 1e-10 ? 0.1 * std::fabs(p.value) : 0.1);
     if (p.limited) {
       s = std::min(s, 0.5 * (p.upper - p.lower));
     }
