@@ -159,6 +159,12 @@ TEST(Fit, FixedParameterAndFitRange) {
   EXPECT_DOUBLE_EQ(r->Parameter(0), 3.0);
   EXPECT_EQ(r->ParError(0), 0.0);
   EXPECT_TRUE(r->IsParameterFixed(0));
+  // an empty histogram: nothing to fit, said, and nothing kept
+  TH1D empty("empty_h", "", 10, 0, 10);
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(static_cast<int>(empty.Fit("gaus", "Q")), -1);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "Warning in <Fit>: Fit data is empty\n");
+  EXPECT_EQ(empty.GetFunction("gaus"), nullptr);
   // without S the pointer carries the status only
   TFitResultPtr quiet = h.Fit(&f, "Q");
   EXPECT_EQ(static_cast<int>(quiet), 0);

@@ -146,6 +146,11 @@ TFitResultPtr run_fit(TF1& f, const bin_data* bins, const graph_data* points,
   const model_fn& fn = f.function();
   const fit_outcome out = points != nullptr ? fit_graph(fn, *points, parameters, options)
                                             : fit_bins(fn, *bins, parameters, options);
+  if (out.npoints == 0) {
+    // every bin empty (or of error 0), every point without error: nothing to fit, as ROOT says
+    std::cerr << "Warning in <Fit>: Fit data is empty\n";
+    return TFitResultPtr(-1);
+  }
   const fit_minimum& m = out.minimum;
   for (int i = 0; i < npar; ++i) {
     const auto k = static_cast<std::size_t>(i);
