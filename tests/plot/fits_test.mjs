@@ -6,7 +6,7 @@
 // Usage: node fits_test.mjs      (exit 0 pass, 1 fail)
 import { attach_fits } from '../../tools/q7plot/lib/fits.mjs';
 import { draw_graph } from '../../tools/q7plot/lib/graph.mjs';
-import { draw } from '../../tools/q7plot/lib/svg.mjs';
+import { draw, height, paint_pad, width } from '../../tools/q7plot/lib/svg.mjs';
 
 const failures = [];
 const expect = (ok, what) => {
@@ -28,7 +28,7 @@ const doc = {
     ex: [0.1, 0.1, 0.1], ey: [0.5, 0.5, 1], marker_style: 20, marker_color: 1 },
   { path: 'broken', class: 'TGraph', title: '', x: [1, 2], y: [1] }],
   functions: [fn('h'), fn('h', { path: 'h/hidden', name: 'hidden', drawn: 0, line_color: 4 }),
-    fn('g'), fn('h', { path: 'h/bad', values: 'no' })],
+    fn('g'), fn('h', { path: 'h/bad', values: 'no' }), fn('', { path: 'own', name: 'own' })],
 };
 const histograms = attach_fits(doc);
 expect(histograms[0].functions.length === 1, 'the histogram keeps its drawn, well-formed function only');
@@ -48,6 +48,11 @@ const bars = /<path class="errors" d="([^"]*)"/.exec(g_svg);
 expect(bars && (bars[1].match(/M/g) ?? []).length === 6, 'each point has an x and a y error bar');
 expect(/<path class="function"/.test(g_svg), 'the graph picture has its function');
 expect(g_svg.includes('>points</text>') && g_svg.includes('>1.5 / 2</text>'), 'the title and the fit box');
+
+// a function of its own, as a pad draws it after f->Draw()
+expect(histograms.functions.length === 1 && histograms.functions[0].class === 'TF1', 'the function of its own is listed for the canvases');
+const f_svg = paint_pad([{ h: histograms.functions[0], option: '' }], { w: width, h: height }, {}).svg();
+expect(/<path class="function" d="M/.test(f_svg) && f_svg.includes('>pol1</text>'), 'a function drawn on its own: its curve under its formula');
 
 if (failures.length) {
   console.log(`${failures.length} failed`);

@@ -29,6 +29,9 @@ export function attach_fits(doc) {
     g.axes = [{ title: x_title, edges: x_range }, { title: y_title, edges: y_range }];
   }
   doc.histograms.graphs = graphs;
+  // functions of their own (TF1 keys), for a canvas that draws one
+  doc.histograms.functions = functions.filter(f => f.of === '').map(f => ({ ...f, class: 'TF1', title: f.formula || f.name,
+    axes: [{ title: '', edges: [f.xmin, f.xmax] }, { title: '', edges: [0, 1] }] }));
   return doc.histograms;
 }
 

@@ -18,6 +18,20 @@ const graph_painter = {
 for (const cls of ['TGraph', 'TGraphErrors', 'TGraphAsymmErrors'])
   other_painters.set(cls, graph_painter);
 
+// A function drawn on its own (f->Draw()): its curve over its range, y from its lowest to its
+// highest value with a tenth more each way.
+other_painters.set('TF1', {
+  range: f => {
+    const v = f.values.filter(Number.isFinite);
+    let [lo, hi] = v.length ? [Math.min(...v), Math.max(...v)] : [0, 1];
+    if (!(hi > lo))
+      [lo, hi] = [lo - 1, hi + 1];
+    const d = (hi - lo) * 0.1;
+    return [[f.xmin, f.xmax], [lo >= 0 && lo - d < 0 ? 0 : lo - d, hi + d]];
+  },
+  paint: (p, f) => p.shapes.push(curve(p, f)),
+});
+
 /// The picture of graph g as SVG text.
 export function draw_graph(g) {
   return paint_pad([{ h: g, option: 'AP' }], { w: width, h: height }, {}).svg();
