@@ -72,7 +72,7 @@ TEST(PrintFits, TextCsvAndJson) {
         "{\"path\":\"line/pol1\",\"of\":\"line\",\"name\":\"pol1\",\"formula\":\"pol1\"",
         "{\"path\":\"own\",\"of\":\"\",\"name\":\"own\",\"formula\":\"[0]*x\",\"xmin\":0,"
         "\"xmax\":1,\"parameters\":[{\"name\":\"p0\",\"value\":2,\"error\":0}],\"chi2\":0,"
-        "\"ndf\":0,\"drawn\":1,\"line_color\":2,\"line_width\":2,\"values\":[0,0.02,",
+        "\"ndf\":0,\"prob\":0,\"drawn\":1,\"line_color\":2,\"line_width\":2,\"values\":[0,0.02,",
         "{\"path\":\"peak/gaus\",\"of\":\"peak\",\"name\":\"gaus\",\"formula\":\"gaus\""}) {
     EXPECT_NE(json.out.find(member), std::string::npos) << member << " in\n" << json.out;
   }

@@ -16,7 +16,7 @@ const expect = (ok, what) => {
 };
 
 const edges = [0, 1, 2, 3, 4];
-const fn = (of, extra) => ({ path: `${of}/f`, of, name: 'f', formula: 'pol1', xmin: 0, xmax: 4,
+const fn = (of, extra) => ({ path: `${of}/f`, of, name: 'f', formula: 'pol1', xmin: 0, xmax: 4, prob: 0.4724,
   parameters: [{ name: 'p0', value: 1, error: 0.5 }, { name: 'p1', value: 2.5, error: 0.25 }],
   chi2: 1.5, ndf: 2, drawn: 1, line_color: 2, line_width: 2, values: [1, 3.5, 6, 8.5, 11], ...extra });
 const doc = {
@@ -48,6 +48,14 @@ const bars = /<path class="errors" d="([^"]*)"/.exec(g_svg);
 expect(bars && (bars[1].match(/M/g) ?? []).length === 6, 'each point has an x and a y error bar');
 expect(/<path class="function"/.test(g_svg), 'the graph picture has its function');
 expect(g_svg.includes('>points</text>') && g_svg.includes('>1.5 / 2</text>'), 'the title and the fit box');
+
+// a canvas's gStyle->SetOptFit: 0 (ROOT's default) shows no fit, 1111 its probability too
+const pad = opt_fit => paint_pad([{ h: histograms[0], option: '' }], { w: width, h: height }, { opt_fit }).svg();
+expect(!pad(0).includes('>χ² / ndf</text>'), 'SetOptFit(0): no fit rows');
+expect(pad(1111).includes('>Prob</text>') && pad(1111).includes('>0.4724</text>'), 'SetOptFit(1111): the probability too');
+expect(!pad(1).includes('>Prob</text>') && pad(1).includes('>1 ± 0.5</text>'), 'SetOptFit(1): chi2, values and errors');
+const g_pad = opt_fit => paint_pad([{ h: histograms.graphs[0], option: 'AP' }], { w: width, h: height }, { opt_fit }).svg();
+expect(!g_pad(0).includes('statsbox') && g_pad(111).includes('statsbox'), "a graph's fit box follows SetOptFit");
 
 // a function of its own, as a pad draws it after f->Draw()
 expect(histograms.functions.length === 1 && histograms.functions[0].class === 'TF1', 'the function of its own is listed for the canvases');

@@ -6,6 +6,7 @@
 #include "formula.h"
 #include "reading.h"
 #include "shapes.h"
+#include "stat_math.h"
 
 #include <algorithm>
 
@@ -183,6 +184,8 @@ void fit_objects::write_json(json_writer& w) const {
     w.value(f.chisquare);
     w.key("ndf");
     w.value(f.ndf);
+    w.key("prob");
+    w.value(rootio::chi2_prob(f.chisquare, f.ndf));
     w.key("drawn");
     w.value((f.bits & rootio::tf1_not_draw) != 0 ? 0.0 : 1.0); // Fit option "0": 0
     w.key("line_color");

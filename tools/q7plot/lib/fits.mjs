@@ -68,14 +68,22 @@ export function curve(p, f) {
     `stroke-width="${Math.max(1, f.line_width ?? 2)}" clip-path="url(#${clip})"/>`;
 }
 
-/// The statistics box's rows of a fit, as ROOT's SetOptFit(1): chi2 / ndf, then each
-/// parameter's name and value +- error (4 significant figures, as ROOT's default format).
-export function fit_rows(f) {
-  if (!f)
+/// The statistics box's rows of a fit as ROOT's gStyle->SetOptFit(pcev) shows them: p the
+/// chi2 probability, c chi2 / ndf, e the errors, v the parameters' values (1 means 111, and
+/// undefined, q7plot's own pictures, too); 0 shows none.
+export function fit_rows(f, opt_fit) {
+  const opt = opt_fit === undefined || opt_fit === null || opt_fit === 1 ? 111 : opt_fit;
+  if (!f || !opt)
     return [];
-  const rows = [{ label: '\u03c7\u00b2 / ndf', value: `${format_g(f.chi2, 4)} / ${f.ndf}` }];
-  for (const p of f.parameters)
-    rows.push({ label: p.name, value: `${format_g(p.value, 4)} \u00b1 ${format_g(p.error, 4)}` });
+  const digit = i => Math.floor(opt / 10 ** i) % 10;
+  const rows = [];
+  if (digit(2))
+    rows.push({ label: '\u03c7\u00b2 / ndf', value: `${format_g(f.chi2, 4)} / ${f.ndf}` });
+  if (digit(3) && typeof f.prob === 'number')
+    rows.push({ label: 'Prob', value: format_g(f.prob, 4) });
+  if (digit(0))
+    for (const p of f.parameters)
+      rows.push({ label: p.name, value: digit(1) ? `${format_g(p.value, 4)} \u00b1 ${format_g(p.error, 4)}` : format_g(p.value, 4) });
   return rows;
 }
 

@@ -7,12 +7,13 @@ import { height, other_painters, paint_pad, width } from './svg.mjs';
 
 const graph_painter = {
   range: g => graph_ranges(g),
-  paint: (p, g) => {
+  paint: (p, g, flags, opts = {}) => {
     p.shapes.push(...points(p, g));
     const functions = g.functions ?? [];
     p.shapes.push(...functions.map(f => curve(p, f)));
-    if (functions.length)
-      p.add_stats(g.path.slice(g.path.lastIndexOf('/') + 1), fit_rows(functions[functions.length - 1]));
+    const rows = fit_rows(functions[functions.length - 1], opts.opt_fit);
+    if (rows.length)
+      p.add_stats(g.path.slice(g.path.lastIndexOf('/') + 1), rows);
   },
 };
 for (const cls of ['TGraph', 'TGraphErrors', 'TGraphAsymmErrors'])

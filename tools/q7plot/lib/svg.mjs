@@ -720,7 +720,7 @@ export function paint_pad(items, size_px, opts) {
     else if (k === 'profile')
       paint_profile(p, item.h);
     else if (other_painters.has(item.h.class))
-      other_painters.get(item.h.class).paint(p, item.h, flags);
+      other_painters.get(item.h.class).paint(p, item.h, flags, opts);
     if (k !== null) // a histogram's fitted functions (fits.mjs)
       p.shapes.push(...(item.h.functions ?? []).map(fn => curve(p, fn)));
   }
@@ -728,7 +728,7 @@ export function paint_pad(items, size_px, opts) {
   let stats_bottom = p.y0 - 2 * gap;
   if (kind(h) !== null && h.stats_box !== false && opts.opt_stat !== 0) {
     const { name, rows } = stat_rows(h, opts.opt_stat ?? null);
-    rows.push(...fit_rows(h.functions?.[h.functions.length - 1])); // the last fit's rows
+    rows.push(...fit_rows(h.functions?.[h.functions.length - 1], opts.opt_fit)); // the last fit's rows
     if (rows.length || name)
       stats_bottom = p.add_stats(name, rows);
   }
