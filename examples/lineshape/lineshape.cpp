@@ -109,7 +109,8 @@ int main(int argc, char** argv) {
   if (!read_runs(argv[1], runs)) {
     return 2;
   }
-  TGraphErrors* scan = new TGraphErrors(static_cast<Int_t>(runs.size()));
+  TGraphErrors graph(static_cast<Int_t>(runs.size())); // on the stack: gone at the end of main
+  TGraphErrors* scan = &graph;
   scan->SetName("sigma_mumu");
   scan->SetTitle("e^{+}e^{-} #rightarrow #mu^{+}#mu^{-};#sqrt{s} [GeV];#sigma [nb]");
   for (std::size_t i = 0; i < runs.size(); ++i) {
@@ -126,8 +127,8 @@ int main(int argc, char** argv) {
   }
 
   // sigma(s) = sigma0 s Gamma^2 / ((s - M^2)^2 + s^2 Gamma^2 / M^2), x = sqrt(s)
-  TF1* shape =
-      new TF1("lineshape", "[2]*x*x*[1]*[1]/((x*x-[0]*[0])^2+x*x*x*x*[1]*[1]/([0]*[0]))", 85, 97);
+  TF1 lineshape("lineshape", "[2]*x*x*[1]*[1]/((x*x-[0]*[0])^2+x*x*x*x*[1]*[1]/([0]*[0]))", 85, 97);
+  TF1* shape = &lineshape;
   shape->SetParNames("M_Z", "Gamma_Z", "sigma0");
   double highest = 0.0;
   for (Int_t i = 0; i < scan->GetN(); ++i) {
