@@ -55,7 +55,9 @@ void checker::check_streamers() {
           }
           // long is 4 bytes where a 32-bit machine wrote the file
           const bool platform = b->type == 4 || b->type == 14;
-          const std::int32_t size = b->size * (e.array_length > 0 ? e.array_length : 1);
+          // in 64 bits: a file's array length can be anything
+          const std::int64_t size =
+              std::int64_t{b->size} * (e.array_length > 0 ? e.array_length : 1);
           if (e.size != size && !platform) {
             problem(where + ": " + e.name + " has fSize " + std::to_string(e.size) + ", " +
                     e.type_name + " takes " + std::to_string(size));
