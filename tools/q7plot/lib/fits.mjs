@@ -153,3 +153,24 @@ export function jsroot_functions(jsroot, functions) {
   }
   return list;
 }
+
+const graph_classes = new Set(['TGraph', 'TGraphErrors', 'TGraphAsymmErrors']);
+export const is_graph = o => graph_classes.has(o?.class);
+
+/// A graph of the document as a JSROOT object for the page, with its functions.
+export function jsroot_graph(jsroot, g) {
+  const n = g.x.length;
+  const o = jsroot.createTGraph(n, g.x.slice(), g.y.slice());
+  const [x_title, y_title] = [g.axes?.[0]?.title ?? '', g.axes?.[1]?.title ?? ''];
+  Object.assign(o, { fName: g.path.slice(g.path.lastIndexOf('/') + 1),
+    fTitle: x_title || y_title ? `${g.title};${x_title};${y_title}` : g.title,
+    fMarkerStyle: 20, fMarkerColor: g.marker_color ?? 1, fMarkerSize: 1 });
+  if (g.class === 'TGraphErrors')
+    Object.assign(o, { _typename: 'TGraphErrors', fEX: g.ex.slice(), fEY: g.ey.slice() });
+  else if (g.class === 'TGraphAsymmErrors')
+    Object.assign(o, { _typename: 'TGraphAsymmErrors', fEXlow: g.exl.slice(), fEXhigh: g.exh.slice(),
+      fEYlow: g.eyl.slice(), fEYhigh: g.eyh.slice() });
+  if (g.functions?.length)
+    o.fFunctions = jsroot_functions(jsroot, g.functions);
+  return o;
+}
