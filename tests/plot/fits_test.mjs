@@ -6,6 +6,7 @@
 // Usage: node fits_test.mjs      (exit 0 pass, 1 fail)
 import { attach_fits } from '../../tools/q7plot/lib/fits.mjs';
 import { draw_graph } from '../../tools/q7plot/lib/graph.mjs';
+import { make_page } from '../../tools/q7plot/lib/page.mjs';
 import { draw, height, paint_pad, width } from '../../tools/q7plot/lib/svg.mjs';
 
 const failures = [];
@@ -61,6 +62,24 @@ expect(!g_pad(0).includes('statsbox') && g_pad(111).includes('statsbox'), "a gra
 expect(histograms.functions.length === 1 && histograms.functions[0].class === 'TF1', 'the function of its own is listed for the canvases');
 const f_svg = paint_pad([{ h: histograms.functions[0], option: '' }], { w: width, h: height }, {}).svg();
 expect(/<path class="function" d="M/.test(f_svg) && f_svg.includes('>pol1</text>'), 'a function drawn on its own: its curve under its formula');
+
+// the page: JSROOT's objects of the histogram with its function and of the graph
+let jsroot = null;
+try {
+  jsroot = await import('../../tools/q7plot/lib/jsroot.mjs');
+} catch (e) {
+  console.log('skip the page: JSROOT is not installed');
+}
+if (jsroot) {
+  const page = make_page(jsroot, 'x.root', [{ histograms: [histograms[0]] }, { histograms: [histograms.graphs[0]] }]);
+  const data = [...page.matchAll(/<script type="application\/json" id="data-\d+">(.*?)<\/script>/gs)].map(m => JSON.parse(m[1].replace(/\\u003c/g, '<')));
+  expect(data.length === 2, 'the page has both drawings');
+  expect(data[0]?.objects?.[0]?.fFunctions?.arr?.[0]?._typename === 'TF1', "the histogram's function is on the page");
+  const g = data[1]?.objects?.[0];
+  expect(g?._typename === 'TGraphErrors' && g.fNpoints === 3 && g.fEY?.[2] === 1 && data[1].options[0] === 'ap',
+    'the graph is on the page, drawn AP');
+  expect(g?.fFunctions?.arr?.[0]?.fSave?.length === 5 + 2, "the graph's function is on the page with its saved points");
+}
 
 if (failures.length) {
   console.log(`${failures.length} failed`);
