@@ -281,20 +281,23 @@ install(FILES ${PROJECT_SOURCE_DIR}/VERSION DESTINATION ${Q7_INSTALL_PRIVLIBDIR}
 # The node modules are taken as they are at install time, when there are any, without the
 # packages the lock file marks as development-only and without their own linters' settings;
 # their files are read-only data to node (the native module is loaded, not run), so none is
-# installed executable.
+# installed executable. JSROOT's wingding.ttf is Microsoft's Wingdings ("All Rights Reserved"),
+# which is not ours to pass on: it stays out (JSROOT needs it only for ROOT's text font 14 in
+# a PDF).
 install(CODE "
   set(src \"${PROJECT_SOURCE_DIR}/tools/q7plot\")
   if(EXISTS \"\${src}/node_modules\")
     set(excludes PATTERN .installed-from-lock EXCLUDE PATTERN .bin EXCLUDE
-                 REGEX \"/[.]eslintrc[^/]*$\" EXCLUDE)
+                 REGEX \"/[.]eslintrc[^/]*$\" EXCLUDE
+                 REGEX \"/node_modules/jsroot/fonts/wingding[.]ttf$\" EXCLUDE)
     file(READ \"\${src}/package-lock.json\" lock)
     string(JSON count ERROR_VARIABLE no_packages LENGTH \"\${lock}\" packages)
     if(NOT no_packages AND count GREATER 0)
       math(EXPR last \"\${count} - 1\")
       foreach(i RANGE \${last})
         string(JSON key MEMBER \"\${lock}\" packages \${i})
-        string(JSON dev ERROR_VARIABLE no_dev GET \"\${lock}\" packages \"\${key}\" dev)
-        if(NOT no_dev AND dev AND key MATCHES \"^node_modules/\")
+        string(JSON q7_dev_only ERROR_VARIABLE no_dev GET \"\${lock}\" packages \"\${key}\" dev)
+        if(NOT no_dev AND q7_dev_only AND key MATCHES \"^node_modules/\")
           string(REGEX REPLACE \"^node_modules/\" \"\" dir \"\${key}\")
           list(APPEND excludes REGEX \"/node_modules/\${dir}(/|$)\" EXCLUDE)
         endif()
@@ -369,11 +372,13 @@ install(CODE "
   endif()
 " COMPONENT tools)
 
-# The lintian overrides of each package, where lintian looks for them.
+# q7ana's lintian overrides, each with its reason, where lintian looks for them (the library's
+# package needs none).
 install(FILES ${PROJECT_SOURCE_DIR}/cmake/debian/q7ana.lintian-overrides RENAME q7ana
         DESTINATION share/lintian/overrides COMPONENT tools)
-install(FILES ${PROJECT_SOURCE_DIR}/cmake/debian/libq7rootio-dev.lintian-overrides
-        RENAME libq7rootio-dev DESTINATION share/lintian/overrides COMPONENT dev)
+# The library's README, for those who have only the library's package.
+install(FILES ${PROJECT_SOURCE_DIR}/lib/rootio/README.md DESTINATION ${Q7_INSTALL_DEV_DOCDIR}
+        COMPONENT dev)
 
 # The docs as in the source tree: the README, the guides in docs/, and what they point to (the
 # examples, the library's README), so that their links hold in the installed folder too.

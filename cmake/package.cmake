@@ -64,10 +64,12 @@ endif()
 set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE ${q7_arch})
 
 # q7ana: the shared libraries its programs load, as dpkg-shlibdeps finds them (with the versions
-# they need), and node for q7plot. Without dpkg-shlibdeps, the libraries of today's tools.
+# they need; cmake/shlibdeps.cmake, run by cpack on the staged files), and node for q7plot.
+# Without dpkg-shlibdeps, the libraries of today's tools.
 find_program(Q7_DPKG_SHLIBDEPS dpkg-shlibdeps)
 if(Q7_DPKG_SHLIBDEPS AND NOT CMAKE_CROSSCOMPILING)
-  set(CPACK_DEBIAN_TOOLS_PACKAGE_SHLIBDEPS ON)
+  set(CPACK_Q7_DPKG_SHLIBDEPS ${Q7_DPKG_SHLIBDEPS})
+  set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/shlibdeps.cmake)
   # libgomp1: muparser's OpenMP runtime, which the programs load through it
   set(CPACK_DEBIAN_TOOLS_PACKAGE_DEPENDS "nodejs, libgomp1")
 else()

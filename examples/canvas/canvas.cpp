@@ -7,6 +7,7 @@
 #include "TH1D.h"
 #include "TH2F.h"
 #include "TLegend.h"
+#include "TROOT.h"
 #include "TStyle.h"
 
 #include <cmath>
@@ -15,6 +16,7 @@
 
 int main(int argc, char** argv) {
   const std::string stem = argc > 1 ? argv[1] : "canvas";
+  gROOT->SetBatch(kTRUE);
   gStyle->SetOptStat(1110);
 
   // a peak on a falling background, filled deterministically
@@ -42,6 +44,7 @@ int main(int argc, char** argv) {
   background->SetFillStyle(1001);
   background->SetStats(kFALSE);
   mass->SetMaximum(1.2 * mass->GetMaximum());
+  mass->GetYaxis()->SetTitleOffset(1.2F);
 
   TCanvas* c = new TCanvas("c", "Z peak", 1200, 900);
   c->Divide(2, 2);

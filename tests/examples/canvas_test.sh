@@ -3,9 +3,10 @@
 # a colour map and numbers, saved by the program as PNG, SVG, PDF (drawn by q7plot) and ROOT.
 # The pictures exist in their formats and sizes, the SVG holds the expected elements, the SVG is
 # the one q7plot draws from the saved .root file, and without q7plot the .root is still written.
-# Usage: canvas_test.sh CANVAS Q7ROOT Q7PLOT
+# docs/drawing.md shows the picture: docs/canvas_example.svg is this SVG, byte for byte.
+# Usage: canvas_test.sh CANVAS Q7ROOT Q7PLOT DOCS
 set -euo pipefail
-canvas=$1 q7root=$2 q7plot=$3
+canvas=$1 q7root=$2 q7plot=$3 docs=$4
 for need in node rsvg-convert; do
   command -v "$need" >/dev/null || { echo "SKIP: $need is not installed"; exit 77; }
 done
@@ -41,11 +42,15 @@ for part in 'class="errors"' 'class="markers"' 'class="histogram"' 'class="legen
   'fill="#ff9a9a"' 'events / 2 GeV' '>Std Dev</text>'; do
   grep -qF -- "$part" pic.svg || fail "pic.svg holds no $part"
 done
-# the saved canvas drawn again by q7plot: the same picture
+# the saved canvas as JSROOT reads it, and drawn again by q7plot: the same picture
 "$q7root" check pic.root >check.out || fail "q7root check pic.root: $(cat check.out)"
 [[ $("$q7root" ls pic.root | head -1 | tr -s ' ') == "mass background map coarse c" ]] || fail "pic.root holds: $("$q7root" ls pic.root)"
+node "$(dirname "$0")/canvas_jsroot.mjs" "$(dirname "$q7plot")" pic.root || fail "JSROOT reads pic.root otherwise"
 node "$q7plot" pic.root --canvas c --out again >/dev/null || fail "q7plot pic.root --canvas c failed"
 cmp -s again/pic_c.svg pic.svg || fail "q7plot draws pic.root's canvas otherwise than SaveAs did"
+cmp -s pic.svg "$docs/canvas_example.svg" || fail "docs/canvas_example.svg is out of date: make it again with
+  (cd docs && Q7ROOT=../build/q7root Q7PLOT=../tools/q7plot/q7plot ../build/canvas canvas_example &&
+   rm canvas_example.pdf canvas_example.root)"
 
 # without q7plot: one error line per picture, and the canvas kept as a ROOT file beside it
 mkdir none && cd none

@@ -104,7 +104,8 @@ done
 for f in bin/q7-config lib/libq7rootio.a include/q7/TFile.h include/q7/TH1F.h \
   lib/cmake/Q7/Q7Config.cmake lib/cmake/Q7/Q7ConfigVersion.cmake lib/cmake/Q7/Q7Targets.cmake \
   share/man/man1/q7-config.1.gz share/bash-completion/completions/q7-config \
-  share/doc/libq7rootio-dev/copyright share/doc/libq7rootio-dev/changelog.gz; do
+  share/doc/libq7rootio-dev/copyright share/doc/libq7rootio-dev/changelog.gz \
+  share/doc/libq7rootio-dev/README.md; do
   grep -qxF "/usr/$f" "$scratch/dev.list" || fail "libq7rootio-dev has no /usr/$f"
 done
 for f in include lib/cmake bin/q7-config; do
@@ -115,6 +116,10 @@ both=$(sort "$scratch/tools.list" "$scratch/dev.list" | uniq -d | while read -r 
   [[ -d $scratch/root$p ]] || echo "$p"; done)
 [[ -z $both ]] || fail "both packages hold $both"
 [[ -z $(find "$scratch/root" -name '*.root') ]] || fail "the packages hold ROOT files: $(find "$scratch/root" -name '*.root')"
+# nor a font that is Microsoft's to give (JSROOT carries its Wingdings)
+if fonts=$(find "$scratch/root" \( -name '*.ttf' -o -name '*.otf' \) -exec grep -l 'Microsoft Corp. All Rights Reserved' {} +); then
+  fail "the packages hold Microsoft's fonts: $fonts"
+fi
 # every public header of the library's folders, and a static library for each of its layers
 for h in "$src"/lib/rootio/facade/*.h; do
   [[ -f $prefix/include/q7/$(basename "$h") ]] || fail "libq7rootio-dev lacks the header $(basename "$h")"
@@ -162,7 +167,7 @@ if [[ -d $modules ]]; then
 fi
 
 # lintian, Debian's package checker, on both packages: no error and no warning (what remains is
-# overridden, with its reason, in cmake/debian/*.lintian-overrides).
+# overridden, with its reason, in cmake/debian/q7ana.lintian-overrides).
 if command -v lintian >/dev/null; then
   start=$SECONDS
   lintian --fail-on error,warning "$tools_deb" "$dev_deb" >"$scratch/lintian.log" 2>&1 ||
@@ -274,8 +279,12 @@ q7root print ana.root h | grep -qE '^  entries +55$' || fail "the CMake project'
 
 # The guide's example, as the package installs it (examples/zmumu in q7ana's docs), built
 # through the package and run on the installed sample: its histograms and its tuple read back.
-"$cmake" -S "$prefix/share/doc/q7ana/examples/zmumu" -B zmumu -DCMAKE_PREFIX_PATH="$prefix" >zmumu.log 2>&1 &&
+# (no CMAKE_PREFIX_PATH: CMake finds the package from the q7-config on the PATH, as it finds
+# /usr/lib/cmake/Q7 on a machine with the packages installed)
+"$cmake" -S "$prefix/share/doc/q7ana/examples/zmumu" -B zmumu >zmumu.log 2>&1 &&
   "$cmake" --build zmumu >>zmumu.log 2>&1 || fail "building examples/zmumu: $(cat zmumu.log)"
+grep -qx "Q7_DIR:PATH=$prefix/lib/cmake/Q7" zmumu/CMakeCache.txt ||
+  fail "the example found another Q7: $(grep Q7_DIR zmumu/CMakeCache.txt)"
 zmumu/zmumu "$prefix/share/q7ana/sample.dat" z.root >zmumu.out 2>&1 ||
   fail "zmumu: status $? $(cat zmumu.out)"
 q7root check z.root >/dev/null || fail "q7root check of zmumu's file: $(q7root check z.root 2>&1)"

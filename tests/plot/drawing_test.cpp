@@ -175,6 +175,10 @@ TEST_F(Drawing, PadsAreDividedChosenAndClearedAsInROOT) {
   c.Clear(); // the subpads Divide made go; gPad falls back to the canvas
   EXPECT_EQ(c.GetPad(1), nullptr);
   EXPECT_EQ(gPad, &c);
+  c.Divide(2, 1);
+  c.cd(2);
+  c.Close(); // gPad leaves the canvas, also from one of its pads
+  EXPECT_EQ(gPad, nullptr);
 }
 
 TEST_F(Drawing, SaveAsRootHoldsTheObjectsAndTheLayoutAndKeepsTheCurrentFile) {
@@ -226,6 +230,24 @@ TEST_F(Drawing, SaveAsRootHoldsTheObjectsAndTheLayoutAndKeepsTheCurrentFile) {
   EXPECT_EQ(r.find("h_2")->title, "second");
   EXPECT_EQ(r.find("gone"), nullptr);
   data.Close();
+}
+
+TEST_F(Drawing, ACanvasWrittenIntoTheProgramsFileIsItsLayoutBesideItsHistograms) {
+  {
+    TFile out("own.root", "RECREATE");
+    auto* h = new TH1F("h", "h", 4, 0, 4); // belongs to the file
+    TCanvas c("picture", "p", 300, 200);
+    h->Draw("E1");
+    EXPECT_GT(c.Write(), 0);
+    out.Write();
+    out.Close();
+  }
+  EXPECT_NE(layout_in("own.root", "picture").find(R"({"object":"h","class":"TH1F","option":"E1"})"),
+            std::string::npos)
+      << layout_in("own.root", "picture");
+  rootio::reader r("own.root");
+  ASSERT_NE(r.find("h"), nullptr);
+  EXPECT_EQ(r.find("h")->class_name, "TH1F");
 }
 
 TEST_F(Drawing, SaveAsRunsQ7plotWithTheNamesAsArgumentsAlone) {

@@ -163,7 +163,7 @@ const tags = (svg, re) => [...svg.matchAll(re)].map(m => m[0]);
 {
   const flags = o => Object.entries(parse_option(o)).filter(([k, v]) => v && k !== 'plain').map(([k]) => k).sort().join(' ');
   const option_cases = [['', ''], ['HIST', 'hist'], ['e1 same', 'e e1 same'], ['TEXT', 'text'], ['COLZ TEXT', 'col colz text'],
-    ['LP', 'l p'], ['AP', 'a p'], ['hist same', 'hist same'], ['E', 'e'], ['BOX', 'box'], ['C', 'c']];
+    ['LP', 'l p'], ['AP', 'a p'], ['hist same', 'hist same'], ['E', 'e'], ['BOX', 'box'], ['C', 'c'], ['E2', 'e e2'], ['E3 SAME', 'e e3 same']];
   for (const [option, want] of option_cases)
     expect(flags(option) === want, `option "${option}": ${want || 'none'} (${flags(option)})`);
   expect(root_colour(632) === '#ff0000' && root_colour(602) === '#00009a' && root_colour(1) === '#000000' &&
@@ -192,6 +192,9 @@ const tags = (svg, re) => [...svg.matchAll(re)].map(m => m[0]);
   expect(svg.startsWith('<svg xmlns="http://www.w3.org/2000/svg" width="800" height="300"'), 'the picture of the canvas\'s size');
   const pads = tags(svg, /<svg class="pad"[^>]*>/g);
   expect(pads.length === 2 && attribute(pads[1], 'x') === '400' && attribute(pads[1], 'width') === '400', 'two pads side by side');
+  const grid = attribute(/<path class="grid"[^>]*>/.exec(svg)?.[0] ?? '', 'd') ?? '';
+  expect(tags(svg, /<path class="grid"/g).length === 1 && /^(M[\d.]+,[\d.]+H[\d.]+)+$/.test(grid),
+         `the first pad's grid along y (SetGridy), lines across the frame only (${grid.slice(0, 40)})`);
   expect(/<path class="histogram"[^>]*fill="#ff9a9a"/.test(svg), 'the second histogram SAME, filled in its colour');
   expect(/class="legendlabel">background</.test(svg) && />data μ<\/tspan>/.test(svg), 'the legend\'s labels, with markup');
   const second = svg.slice(svg.indexOf(pads[1]));

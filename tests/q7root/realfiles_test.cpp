@@ -238,13 +238,15 @@ TEST(RealFiles, DirectoriesOfEitherNameAreRead) {
   f->Close();
   delete f;
 
-  // a tree in such a directory is found; where it cannot be printed, nothing is written before
-  // the reason
+  // a tree in such a directory is found and printed; where it could not be, nothing would be
+  // written before the reason
   const run_result csv = run({"print", fixture("uproot-issue64.root"), "events/events", "--csv"});
   EXPECT_EQ(csv.err.find("no key"), std::string::npos) << csv.err;
-  if (csv.status != 0) {
+  if (csv.status == 2) {
     EXPECT_EQ(csv.out, "");
     EXPECT_NE(csv.err, "");
+  } else {
+    EXPECT_NE(csv.out.find("eventid"), std::string::npos) << csv.out.substr(0, 100);
   }
 }
 

@@ -1,8 +1,10 @@
 // Trees written basket by basket and read back: every leaf type across several baskets, the
 // basket size rule, an empty tree, a TNtuple of three columns, the leaf lists refused, and the
 // structural check on trees of the older layout (TTree 19, TBranch 12) and on damaged tables.
+#include "TChain.h"
 #include "TFile.h"
 #include "TNtuple.h"
+#include "TNtupleD.h"
 #include "TTree.h"
 #include "check.h"
 #include "compress.h"
@@ -193,7 +195,7 @@ TEST(TTree, BasketsTakeAtMostTheBasketSize) {
 }
 
 // A tree without entries has its branches and no basket; a TNtuple's columns are float
-// branches titled by their bare names, in the order of the list.
+// branches titled by their bare names, in the order of the list, a TNtupleD's double ones.
 TEST(TTree, EmptyTreeAndNtupleOfThreeColumns) {
   const q7test::scratch_folder dir("ttree-test");
   const std::string path = dir / "small.root";
@@ -210,6 +212,10 @@ TEST(TTree, EmptyTreeAndNtupleOfThreeColumns) {
     const Float_t row[] = {4.0F, 5.0F, 6.0F};
     nt.Fill(row);
     nt.Fill(7.0F);
+    TNtupleD ntd("ntd", "doubles", "a:b");
+    ntd.Fill(0.1, 1e300);
+    const Double_t drow[] = {-1.0 / 3, 5e-324};
+    ntd.Fill(drow);
     f.Write();
   }
   rootio::ttree_model m;
@@ -233,8 +239,19 @@ TEST(TTree, EmptyTreeAndNtupleOfThreeColumns) {
       EXPECT_EQ(got[r][c].d, want[r][c]) << r << "," << c;
     }
   }
+  const rows doubles = read_rows(path, "ntd", &m);
+  EXPECT_TRUE(m.ntuple && m.ntupled);
+  ASSERT_EQ(m.branches.size(), 2U);
+  EXPECT_EQ(m.branches[1].title, "b");
+  EXPECT_STREQ(m.branches[1].leaves[0].kind->cls.name, "TLeafD");
+  ASSERT_EQ(doubles.size(), 2U);
+  EXPECT_EQ(doubles[0][0].d, 0.1);
+  EXPECT_EQ(doubles[0][1].d, 1e300);
+  EXPECT_EQ(doubles[1][0].d, -1.0 / 3);
+  EXPECT_EQ(doubles[1][1].d, 5e-324);
   const rootio::reader file(path);
   EXPECT_EQ(file.find("nt")->class_name, "TNtuple");
+  EXPECT_EQ(file.find("ntd")->class_name, "TNtupleD");
   const rootio::check_report r = rootio::check_file(path);
   EXPECT_TRUE(r.problems.empty()) << joined(r.problems);
   EXPECT_TRUE(r.warnings.empty()) << joined(r.warnings);
@@ -339,9 +356,18 @@ TEST(TTree, BranchRefusesWhatItCannotWrite) {
   };
   const std::string long_name(31995, 'z');
   const refusal cases[] = {
-      {"s", "s/S", "type 'S' of leaf list 's/S' is not supported"},
-      {"two", "a/F:b/F", "is not one plain leaf"},
-      {"arr", "arr[3]/F", "is not one plain leaf"},
+      {"q", "q/Q", "leaf 'q' has type 'Q', which is not a type of ROOT's"},
+      {"d32", "d32/d", "which ROOT has (Long_t, ULong_t, Double32_t, Float16_t) and this writer"},
+      {"ab", "ab/FF", "has type 'FF', which is not one letter"},
+      {"two", "a/F:a/I", "leaf 'a' is named twice in leaf list 'a/F:a/I'"},
+      {"p", "p[k]/F", "the count 'k' of leaf 'p' is no leaf of the tree"},
+      {"p", "p[x]/F", "the count 'x' of leaf 'p' is not one integer"},
+      {"p", "p[3][n]/F", "only the first dimension may be a count"},
+      {"z", "z[0]/D", "has a dimension of 0"},
+      {"z", "z[2]/D:w/F:", "leaf '' has no name"},
+      {"z", "z[/D", "a dimension that is not [N] or [count]"},
+      {"c", "c[4]/C", "a C string has none"},
+      {"v", "n/I:v[n]/F", "leaf 'v' varies in size (a counted array or a C string) beside other"},
       {"x", "x/F", "has a branch of that name already"},
       {"", "y/F", "needs a name"},
       {long_name.c_str(), "z/F", "more than a basket's key can hold"},
@@ -349,6 +375,8 @@ TEST(TTree, BranchRefusesWhatItCannotWrite) {
   TTree t("refusals", "");
   Float_t x = 0;
   ASSERT_NE(t.Branch("x", &x, "x"), nullptr) << "no type: a float, as in ROOT";
+  Int_t n = 0;
+  ASSERT_NE(t.Branch("n", &n, "n/I"), nullptr);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.leaflist);
     capture_stderr err;
@@ -360,7 +388,7 @@ TEST(TTree, BranchRefusesWhatItCannotWrite) {
   capture_stderr err;
   EXPECT_EQ(t.Branch("late", &x, "late/F"), nullptr);
   EXPECT_NE(err.str().find("add branches before the first Fill"), std::string::npos);
-  EXPECT_EQ(t.GetNbranches(), 1);
+  EXPECT_EQ(t.GetNbranches(), 2);
   // a TNtuple's list: the columns before a name given twice or left empty stay
   for (const char* list : {"a:b:a:c", "a:b::c"}) {
     capture_stderr nt_err;
@@ -761,4 +789,58 @@ TEST(TTree, TreeThatIsNotFlatIsNamedNotBlamed) {
   EXPECT_TRUE(r.problems.empty()) << joined(r.problems);
   ASSERT_EQ(r.warnings.size(), 1U) << joined(r.warnings);
   EXPECT_NE(r.warnings[0].find("its baskets are not followed"), std::string::npos);
+}
+
+// A TNtupleD comes back through Get as itself, its columns in GetArgs; a tree read from a file,
+// and a TChain, take no new branches and no entries: each call says so and changes nothing.
+TEST(TTree, TreesReadFromAFileTakeNoBranchesOrEntries) {
+  const q7test::scratch_folder dir("ttree-test");
+  const std::string path = dir / "read.root";
+  {
+    TFile f(path.c_str(), "RECREATE");
+    TNtupleD nt("ntd", "doubles", "a:b");
+    nt.Fill(0.1, -2.5);
+    nt.Fill(1e300, 5e-324);
+    TNtuple nf("ntf", "floats", "x");
+    nf.Fill(1.5F);
+    f.Write();
+  }
+  TFile f(path.c_str());
+  auto* ntd = f.Get<TNtupleD>("ntd");
+  ASSERT_NE(ntd, nullptr);
+  EXPECT_STREQ(ntd->ClassName(), "TNtupleD");
+  ASSERT_EQ(ntd->GetNvar(), 2);
+  ASSERT_EQ(ntd->GetEntries(), 2);
+  ntd->GetEntry(1);
+  EXPECT_EQ(ntd->GetArgs()[0], 1e300);
+  EXPECT_EQ(ntd->GetArgs()[1], 5e-324);
+  auto* ntf = f.Get<TNtuple>("ntf");
+  ASSERT_NE(ntf, nullptr);
+  Double_t x = 0;
+  {
+    capture_stderr err;
+    EXPECT_EQ(ntd->Branch("c", &x, "c/D"), nullptr);
+    EXPECT_NE(err.str().find("Error in <TTree::Branch>: tree ntd, branch 'c': the tree is read "
+                             "from a file"),
+              std::string::npos)
+        << err.str();
+  }
+  for (TTree* t : std::initializer_list<TTree*>{ntd, ntf}) {
+    capture_stderr err;
+    EXPECT_EQ(t->Fill(), -1);
+    EXPECT_NE(err.str().find("is read from a file and takes no entries"), std::string::npos)
+        << err.str();
+    EXPECT_EQ(t->GetEntries(), t == ntd ? 2 : 1);
+  }
+  {
+    capture_stderr err;
+    EXPECT_EQ(ntf->Fill(2.5F), -1);
+    EXPECT_EQ(ntd->Fill(1.0, 2.0), -1);
+  }
+  TChain chain("ntd");
+  ASSERT_EQ(chain.Add(path.c_str()), 1);
+  capture_stderr err;
+  EXPECT_EQ(chain.Branch("y", &x, "y/D"), nullptr);
+  EXPECT_EQ(chain.Fill(), -1);
+  EXPECT_EQ(chain.GetEntries(), 2);
 }

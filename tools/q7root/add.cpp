@@ -9,8 +9,8 @@
 // its entries are read while written), so a refusal leaves no file behind, and the output is
 // written beside its name and renamed over it at the end, as q7ana writes its file: a tree whose
 // entries cannot be read after all discards it, and the old file stays.
+#include "basket_sink.h"
 #include "commands.h"
-#include "compress.h"
 #include "file.h"
 #include "format.h"
 #include "reading.h"
@@ -55,7 +55,7 @@ struct entry {
   rootio::histogram sum;
   std::string first_input;
   bool is_tree = false;
-  std::string tree_class; ///< TTree or TNtuple
+  std::string tree_class; ///< TTree, TNtuple or TNtupleD
   std::vector<tree_branch> branches;
   std::int64_t entries = 0;         ///< a tree's, over the inputs so far
   std::vector<std::string> sources; ///< a tree's inputs, in order
@@ -452,26 +452,6 @@ std::string branch_difference(const std::vector<tree_branch>& a, const std::stri
   return "";
 }
 
-/// A basket to the output: the values compressed under the file's setting when that pays,
-/// behind the basket's header, which names the tree's directory at seek_pdir (as TTree's own
-/// baskets go to its file).
-rootio::basket_sink basket_sink_into(rootio::file& f, std::int64_t seek_pdir) {
-  return [&f, seek_pdir](rootio::tbasket_header& h, const std::vector<std::uint8_t>& data) {
-    const std::vector<std::uint8_t> stored = rootio::compress_payload(data, f.compression());
-    h.datime = f.now();
-    h.seek_pdir = seek_pdir;
-    h.nbytes = h.keylen() + static_cast<std::int32_t>(stored.size());
-    const std::int64_t at = f.write_unlisted(h.nbytes, [&](std::int64_t seek) {
-      h.seek_key = seek;
-      rootio::wbuffer out;
-      rootio::write_tbasket_header(out, h);
-      out.bytes(stored);
-      return out.take();
-    });
-    return at >= 0;
-  };
-}
-
 /// A value read into the bytes the writer takes for its kind, in memory order.
 void set_value(rootio::ttree_writer& w, std::size_t i, const rootio::leaf_kind& kind,
                const rootio::tree_value& v) {
@@ -509,11 +489,14 @@ void set_value(rootio::ttree_writer& w, std::size_t i, const rootio::leaf_kind& 
 bool append_tree(rootio::file& f, int dir, const entry& t, std::string& error) {
   const std::size_t slash = t.path.rfind('/');
   rootio::ttree_writer w(slash == std::string::npos ? t.path : t.path.substr(slash + 1), t.title,
-                         t.tree_class == "TNtuple");
+                         t.tree_class != "TTree");
+  if (t.tree_class == "TNtupleD") {
+    w.set_ntupled();
+  }
   for (const tree_branch& b : t.branches) {
     w.add_branch(b.name, *b.kind, b.basket_size);
   }
-  w.set_sink(basket_sink_into(f, f.dir(dir).fields().seek_dir), f.compression());
+  w.set_sink(rootio::basket_sink_into(f, f.dir(dir).fields().seek_dir), f.compression());
   std::vector<rootio::tree_value> row;
   for (const std::string& in : t.sources) {
     const rootio::reader file(in, read_limits());

@@ -42,6 +42,12 @@ std::uint32_t class_checksum(const class_info& c) {
     }
   };
   feed(c.name);
+  // an STL collection (its one element "This") counts its name alone: ROOT skips the members
+  // of a class with a collection proxy
+  if (c.elements.size() == 1 && c.elements[0].element_class == "TStreamerSTL" &&
+      c.elements[0].name == "This") {
+    return id;
+  }
   for (const element_info& e : c.elements) {
     if (e.element_class == "TStreamerBase") {
       feed(e.name);
@@ -84,7 +90,9 @@ std::uint32_t class_checksum(const class_desc& c) {
   info.name = c.name;
   for (const element_desc& d : c.elements) {
     element_info e;
-    e.element_class = d.kind == element_kind::base ? "TStreamerBase" : "TStreamerElement";
+    e.element_class = d.kind == element_kind::base  ? "TStreamerBase"
+                      : d.kind == element_kind::stl ? "TStreamerSTL"
+                                                    : "TStreamerElement";
     e.name = d.name;
     e.title = d.title;
     e.type = d.type;

@@ -59,6 +59,29 @@ constexpr root_class tleafd_class{"TLeafD", 1, 0x118E8776};
 constexpr root_class tleafo_class{"TLeafO", 1, 0x02AE48D3};
 constexpr root_class tiofeatures_class{"ROOT::TIOFeatures", 1, 0x1AA12F10};
 constexpr root_class tbasket_class{"TBasket", 3, 0};
+// The tree classes beyond one plain value per branch: the other leaf types, the branch and leaf
+// of a std::vector or std::string, and the ntuple of doubles.
+constexpr root_class tleafb_class{"TLeafB", 1, 0x0F1E4B5E};
+constexpr root_class tleafs_class{"TLeafS", 1, 0x150CEECF};
+constexpr root_class tleafc_class{"TLeafC", 1, 0xFBE3B2F3};
+constexpr root_class tbranchelement_class{"TBranchElement", 10, 0xE74F5E63};
+constexpr root_class tleafelement_class{"TLeafElement", 1, 0xA04F8893};
+constexpr root_class tntupled_class{"TNtupleD", 1, 0x8DE8D873};
+// std::vector of a basic type as ROOT names and describes it: version 6, the checksum its name's
+// alone (a collection's members are not counted)
+constexpr root_class vector_char_class{"vector<char>", 6, 0x01C8B03F};
+constexpr root_class vector_uchar_class{"vector<unsigned char>", 6, 0x2B7230DA};
+constexpr root_class vector_short_class{"vector<short>", 6, 0x055A2247};
+constexpr root_class vector_ushort_class{"vector<unsigned short>", 6, 0x8256A418};
+constexpr root_class vector_int_class{"vector<int>", 6, 0x00983B88};
+constexpr root_class vector_uint_class{"vector<unsigned int>", 6, 0xB9261111};
+constexpr root_class vector_long64_class{"vector<Long64_t>", 6, 0x907DD4BE};
+constexpr root_class vector_ulong64_class{"vector<ULong64_t>", 6, 0xB178F86B};
+constexpr root_class vector_float_class{"vector<float>", 6, 0x055A169B};
+constexpr root_class vector_double_class{"vector<double>", 6, 0x100E4364};
+constexpr root_class vector_bool_class{"vector<bool>", 6, 0x01C8B117};
+/// std::string as a branch names it (no StreamerInfo of its own is written for it).
+constexpr root_class string_class{"string", 2, 0xCE81D3E7};
 // Functions and graphs: TF1 in the version ROOT 6 first wrote (which every ROOT 6 reads), its
 // parameters, and the graphs as ROOT 6 writes them.
 constexpr root_class tf1_class{"TF1", 9, 0x69241A7C};
@@ -76,6 +99,11 @@ constexpr root_class root_classes[] = {
     th2d_class, tprofile_class, tobjarray_class, ttree_class, tntuple_class, tbranch_class,
     tleaf_class, tleafi_class, tleafl_class, tleaff_class, tleafd_class, tleafo_class,
     tiofeatures_class, tbasket_class,
+    // the tree classes beyond one plain value per branch
+    tleafb_class, tleafs_class, tleafc_class, tbranchelement_class, tleafelement_class,
+    tntupled_class, vector_char_class, vector_uchar_class, vector_short_class, vector_ushort_class,
+    vector_int_class, vector_uint_class, vector_long64_class, vector_ulong64_class,
+    vector_float_class, vector_double_class, vector_bool_class,
     // functions and graphs
     tf1_class, tf1parameters_class, tgraph_class, tgrapherrors_class, tgraphasymmerrors_class};
 

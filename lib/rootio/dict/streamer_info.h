@@ -21,8 +21,8 @@ enum class element_kind {
   object_any,    ///< TStreamerObjectAny: other class held by value
   object_ptr,    ///< TStreamerObjectPointer
   basic_pointer, ///< TStreamerBasicPointer: counted array of a basic type
-  // the members of the function and graph classes
-  stl,            ///< TStreamerSTL: an STL container; version holds fSTLtype, count_name fCtype
+  stl,            ///< TStreamerSTL: an STL container; version holds fSTLtype, base_checksum fCtype
+  // the members of the function classes
   object_any_ptr, ///< TStreamerObjectAnyPointer: pointer to a class not derived from TObject
 };
 
@@ -35,9 +35,11 @@ struct element_desc {
   std::int32_t size;     ///< bytes in memory
   const char* type_name; ///< "BASE" for a base class
   std::int32_t version;  ///< base: the base's class version; counted array: the counter's class
-  std::uint32_t base_checksum;
-  const char* count_name;  ///< counted array: the counter member
-  const char* count_class; ///< counted array: the counter's class
+                         ///< version; STL collection: fSTLtype (1 for a vector)
+  std::uint32_t base_checksum; ///< base: its checksum; STL collection: fCtype, the fType code
+                               ///< of the values
+  const char* count_name;      ///< counted array: the counter member
+  const char* count_class;     ///< counted array: the counter's class
 };
 
 /// One class: what its TStreamerInfo says.
@@ -87,6 +89,22 @@ inline element_desc tstring(const char* name, const char* title) {
 inline element_desc member(element_kind kind, const char* name, const char* title,
                            std::int32_t type, std::int32_t size, const char* type_name) {
   return {kind, name, title, type, size, type_name, 0, 0, "", ""};
+}
+
+/// The one element of a std::vector of a basic type's own description: "This", of fType 500,
+/// its fCtype the values' fType code; title "<Float_t> Used to call the proper TStreamerInfo
+/// case" as ROOT writes it.
+inline element_desc stl_this(const char* title, const char* type_name, std::int32_t ctype) {
+  return {element_kind::stl,
+          "This",
+          title,
+          500,
+          0,
+          type_name,
+          1,
+          static_cast<std::uint32_t>(ctype),
+          "",
+          ""};
 }
 
 /// An STL container member (TStreamerSTL, written with fType 500): stl_type 1 for a vector,

@@ -49,3 +49,20 @@ enum EMarkerStyle {
   kFullDiamond = 33,
   kFullCross = 34
 };
+
+/// The colour maps of gStyle->SetPalette (the pictures draw every map in kBird, the default).
+enum EColorPalette {
+  kDeepSea = 51,
+  kGreyScale = 52,
+  kDarkBodyRadiator = 53,
+  kBlueYellow = 54,
+  kRainBow = 55,
+  kInvertedDarkBodyRadiator = 56,
+  kBird = 57,
+  kCubehelix = 58,
+  kGreenRedViolet = 59,
+  kBlueRedYellow = 60,
+  kOcean = 61,
+  kViridis = 112,
+  kCividis = 113
+};

@@ -2,13 +2,14 @@
 #pragma once
 
 #include "RtypesCore.h"
+#include "TAttAxis.h"
 
 namespace rootio {
 class hist_core;
 struct bin_axis;
 } // namespace rootio
 
-class TAxis {
+class TAxis : public TAttAxis {
 public:
   TAxis(const TAxis&) = delete;
   TAxis& operator=(const TAxis&) = delete;

@@ -1,6 +1,7 @@
 // TCanvas: the top pad and its size.
 #include "TCanvas.h"
 
+#include <algorithm>
 #include <iostream>
 
 TCanvas::TCanvas() { Start("c1", "c1", 700, 500); }
@@ -35,8 +36,12 @@ void TCanvas::SetCanvasSize(UInt_t ww, UInt_t wh) {
 void TCanvas::SetWindowSize(UInt_t, UInt_t) {}
 
 void TCanvas::Close(Option_t*) {
-  if (gPad != nullptr && gPad->GetMother() == nullptr ? gPad == this : false) {
-    SetCurrent(nullptr);
+  // gPad leaves the canvas when it is the canvas or one of its pads
+  for (TVirtualPad* pad = gPad; pad != nullptr; pad = pad->GetMother()) {
+    if (pad == this) {
+      SetCurrent(nullptr);
+      return;
+    }
   }
 }
 

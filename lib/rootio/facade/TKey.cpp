@@ -80,6 +80,7 @@ const facade_class facade_classes[] = {
     // trees: read by the tree reader until the registry's reader returns them too
     {"TTree", TTree::Read},
     {"TNtuple", TTree::Read},
+    {"TNtupleD", TTree::Read},
     // functions and graphs
     {"TF1", read_model<TF1>},
     {"TGraph", read_model<TGraph>},

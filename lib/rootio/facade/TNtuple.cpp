@@ -1,37 +1,9 @@
 // TNtuple: float columns over the tree writer.
 #include "TNtuple.h"
 
-#include <iostream>
-#include <string>
-
 TNtuple::TNtuple(const char* name, const char* title, const char* varlist, Int_t bufsize)
     : TTree(name, title, ntuple_tag{}) {
-  const std::string list = varlist == nullptr ? "" : varlist;
-  std::size_t start = 0;
-  while (start <= list.size()) {
-    const std::size_t colon = std::min(list.find(':', start), list.size());
-    const std::string var = list.substr(start, colon - start);
-    const bool taken = [&] {
-      for (std::size_t i = 0; i < _tree.branch_count(); ++i) {
-        if (_tree.branch(i).name == var) {
-          return true;
-        }
-      }
-      return false;
-    }();
-    if (var.empty() || taken || !FitsBasketKey(var)) {
-      std::cerr << "Error in <TNtuple::TNtuple>: ntuple " << GetName() << ": column "
-                << (var.empty() ? "names in '" + list + "' must not be empty"
-                    : taken     ? "'" + var + "' is named twice in '" + list + "'"
-                                : "name of " + std::to_string(var.size()) +
-                                  " characters is too long for a basket's key")
-                << "; the ntuple keeps the " << _tree.branch_count() << " columns before"
-                << std::endl;
-      break;
-    }
-    _tree.add_branch(var, *rootio::leaf_kind_of('F'), bufsize);
-    start = colon + 1;
-  }
+  AddColumns(varlist, *rootio::leaf_kind_of('F'), bufsize, "TNtuple");
   _args.assign(_tree.branch_count(), 0.0F);
 }
 
@@ -54,6 +26,9 @@ Int_t TNtuple::Fill(Float_t x0, Float_t x1, Float_t x2, Float_t x3, Float_t x4, 
 }
 
 Int_t TNtuple::Fill() {
+  if (ReadOnly()) {
+    return -1;
+  }
   Attach();
   for (std::size_t i = 0; i < _args.size(); ++i) {
     _tree.set(i, &_args[i]);

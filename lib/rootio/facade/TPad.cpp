@@ -363,8 +363,9 @@ void TPad::SaveAs(const char* filename, Option_t*) const {
     return;
   }
   std::remove(part.c_str());
-  std::cerr << "Info in <TCanvas::Print>: " << kind << " file " << name << " has been created"
-            << std::endl;
+  // ROOT's words: "png file", "pdf file", "SVG file"
+  std::cerr << "Info in <TCanvas::Print>: " << (kind == "svg" ? "SVG" : kind) << " file " << name
+            << " has been created" << std::endl;
 }
 
 void TPad::Print(const char* filename) const { SaveAs(filename); }

@@ -3,7 +3,7 @@
 // stores them with the canvas.
 #pragma once
 
-#include "RtypesCore.h"
+#include "Rtypes.h"
 
 class TStyle {
 public:

@@ -1,4 +1,6 @@
-// TTree: a flat tree of entries, one value per branch, with ROOT's calls. Made while a file is
+// TTree: a tree of entries with ROOT's calls: branches of leaf lists ("x/F:y/F:n/I", every type
+// letter ROOT has, fixed and counted arrays "px[n]/F", C strings), of std::vector of a basic type
+// and of std::string (TBranchElement, as ROOT writes them). Made while a file is
 // open, it belongs to the current directory (the file or a subdirectory) as a histogram does: its
 // baskets go to the file as they fill, naming that directory, the file's Write stores the tree's
 // key after its last baskets, and the file's Close deletes it. A tree made in memory keeps its
@@ -12,8 +14,10 @@
 #include "tree_reading.h"
 #include "ttree_writer.h"
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <typeinfo>
 #include <vector>
 
@@ -23,6 +27,25 @@ class reader;
 struct key_info;
 } // namespace rootio
 
+/// The leaf-list letter of a basic type (0: none), and of a std::vector's values. Not in ROOT.
+namespace rootio_types {
+template <class T> struct letter : std::integral_constant<char, 0> {};
+template <> struct letter<Char_t> : std::integral_constant<char, 'B'> {};
+template <> struct letter<UChar_t> : std::integral_constant<char, 'b'> {};
+template <> struct letter<Short_t> : std::integral_constant<char, 'S'> {};
+template <> struct letter<UShort_t> : std::integral_constant<char, 's'> {};
+template <> struct letter<Int_t> : std::integral_constant<char, 'I'> {};
+template <> struct letter<UInt_t> : std::integral_constant<char, 'i'> {};
+template <> struct letter<Long64_t> : std::integral_constant<char, 'L'> {};
+template <> struct letter<ULong64_t> : std::integral_constant<char, 'l'> {};
+template <> struct letter<Float_t> : std::integral_constant<char, 'F'> {};
+template <> struct letter<Double_t> : std::integral_constant<char, 'D'> {};
+template <> struct letter<Bool_t> : std::integral_constant<char, 'O'> {};
+template <class T> struct vector_letter : std::integral_constant<char, 0> {};
+template <class U>
+struct vector_letter<std::vector<U>> : std::integral_constant<char, letter<U>::value> {};
+} // namespace rootio_types
+
 class TTree : public TObject {
 public:
   /// A tree in the current file (in memory when none is open). The split level is accepted as in
@@ -30,14 +53,29 @@ public:
   TTree(const char* name, const char* title, Int_t splitlevel = 99);
   ~TTree() override;
 
-  /// A branch of one value at address, described by a leaf list "name/T" of one leaf; T is I
-  /// (Int_t), L (Long64_t), F (Float_t, also when "/T" is left out), D (Double_t) or O (Bool_t).
-  /// The value is read from address at every Fill. bufsize is the basket size in bytes. Other
-  /// leaf lists (several leaves, arrays, other types), a branch added after the first Fill and
-  /// a name taken already are refused on standard error with nullptr.
+  /// A branch of the leaves of a leaf list at address, as ROOT: "x/F" one value, "x/F:y/F:n/I"
+  /// several packed one after the other (no padding), "x[3]/D" and "m[2][3]/F" fixed arrays,
+  /// "px[n]/F" an array counted by the leaf n of a branch made before (an integer; the array at
+  /// address has room for the largest count), "s/C" a C string. The letters: B (Char_t), b
+  /// (UChar_t), S (Short_t), s (UShort_t), I (Int_t), i (UInt_t), L (Long64_t), l (ULong64_t),
+  /// F (Float_t, also when "/T" is left out), D (Double_t), O (Bool_t), C (char*). The values are
+  /// read from address at every Fill; bufsize is the basket size in bytes. A leaf list that
+  /// cannot be made (a type ROOT's writer has and this one lacks, a count that is no integer
+  /// leaf, a counted array or C string beside other leaves), a branch added after the first
+  /// Fill and a name taken already are refused on standard error with nullptr.
   TBranch* Branch(const char* name, void* address, const char* leaflist, Int_t bufsize = 32000);
+  /// A branch of the object at address: a basic type (the leaf list name/T made from it), a
+  /// std::vector of one or a std::string (a TBranchElement, as ROOT writes them). Other types do
+  /// not compile.
+  template <class T>
+  TBranch* Branch(const char* name, T* address, Int_t bufsize = 32000, Int_t splitlevel = 99);
+  /// The same for a std::vector or std::string through a pointer to it: the object it points to
+  /// at each Fill (none: an empty one).
+  template <class T>
+  TBranch* Branch(const char* name, T** address, Int_t bufsize = 32000, Int_t splitlevel = 99);
   /// Adds one entry: every branch's value as its address holds it now. Returns the bytes
-  /// added.
+  /// added; -1 when a std::vector or std::string was too large for a basket (1 GiB), said on
+  /// standard error and stored empty.
   virtual Int_t Fill();
   virtual Long64_t GetEntries() const;
   Int_t GetNbranches() const;
@@ -144,15 +182,96 @@ protected:
   void Attach() const;
   /// A branch of this name leaves the key of its baskets short enough.
   bool FitsBasketKey(const std::string& branch) const;
+  /// An ntuple's columns, one of the kind per ':'-separated name of varlist; an empty name or
+  /// one given twice is refused on standard error (as "Error in <who::who>"), the columns
+  /// before it stay. Not in ROOT.
+  void AddColumns(const char* varlist, const rootio::leaf_kind& kind, Int_t bufsize,
+                  const char* who);
+  /// A tree read from a file (or a TChain) takes no entries: true, said on standard error, for
+  /// one. Not in ROOT.
+  bool ReadOnly() const;
 
   mutable rootio::ttree_writer _tree;
 
 private:
+  /// Fills the entry of branch i; false when it had to be stored empty (too large).
+  using filler = std::function<bool(rootio::ttree_writer&, std::size_t)>;
+  /// The checks every Branch makes; "" when the branch may be added, else why not.
+  std::string CannotBranch(const std::string& name, bool address) const;
+  TBranch* RefuseBranch(const std::string& name, const std::string& why) const;
+  /// A std::vector (code its values' letter) or std::string (code 0) branch filled by fill.
+  TBranch* BranchElement(const char* name, char code, Int_t bufsize, Int_t splitlevel, filler fill);
+  TBranch* Added();
+
   struct column {
-    const void* address;
+    const void* address; ///< leaves: where their values are
+    bool plain;          ///< one value: the writer's set
+    filler fill;         ///< a vector or string: how it gets its entry
   };
   std::vector<column> _columns;
   std::vector<std::unique_ptr<TBranch>> _branches;
   mutable rootio::file* _attached = nullptr;   ///< the writer the baskets go to, or nullptr
   mutable TDirectory* _attached_dir = nullptr; ///< the directory they name, with _attached
 };
+
+template <class T>
+TBranch* TTree::Branch(const char* name, T* address, Int_t bufsize, Int_t splitlevel) {
+  constexpr char code = rootio_types::letter<T>::value;
+  constexpr char values = rootio_types::vector_letter<T>::value;
+  constexpr bool text = std::is_same_v<T, std::string>;
+  static_assert(code != 0 || values != 0 || text,
+                "TTree::Branch takes a basic type, a std::vector of one or a std::string; give "
+                "other objects a leaf list");
+  if constexpr (code != 0) {
+    const std::string list = std::string(name == nullptr ? "" : name) + "/" + code;
+    return Branch(name, static_cast<void*>(address), list.c_str(), bufsize);
+  } else if constexpr (text || values != 0) {
+    if (address == nullptr) {
+      return BranchElement(name, values, bufsize, splitlevel, {});
+    }
+    return BranchElement(
+        name, values, bufsize, splitlevel, [address](rootio::ttree_writer& w, std::size_t i) {
+          if constexpr (text) {
+            return w.fill_string(i, address->data(), address->size());
+          } else if constexpr (values == 'O') {
+            const std::vector<unsigned char> bytes(address->begin(), address->end());
+            return w.fill_vector(i, bytes.data(), bytes.size());
+          } else {
+            return w.fill_vector(i, address->data(), address->size());
+          }
+        });
+  } else {
+    return nullptr; // not compiled: the assertion above says why
+  }
+}
+
+template <class T>
+TBranch* TTree::Branch(const char* name, T** address, Int_t bufsize, Int_t splitlevel) {
+  constexpr bool text = std::is_same_v<T, std::string>;
+  constexpr char values = rootio_types::vector_letter<T>::value;
+  static_assert(text || values != 0, "TTree::Branch through a pointer takes a std::vector of a "
+                                     "basic type or a std::string");
+  if constexpr (text || values != 0) {
+    if (address == nullptr) {
+      return BranchElement(name, values, bufsize, splitlevel, {});
+    }
+    return BranchElement(
+        name, values, bufsize, splitlevel, [address](rootio::ttree_writer& w, std::size_t i) {
+          const T* object = *address;
+          if constexpr (text) {
+            return w.fill_string(i, object == nullptr ? "" : object->data(),
+                                 object == nullptr ? 0 : object->size());
+          } else if constexpr (values == 'O') {
+            const std::vector<unsigned char> bytes =
+                object == nullptr ? std::vector<unsigned char>{}
+                                  : std::vector<unsigned char>(object->begin(), object->end());
+            return w.fill_vector(i, bytes.data(), bytes.size());
+          } else {
+            return w.fill_vector(i, object == nullptr ? nullptr : object->data(),
+                                 object == nullptr ? 0 : object->size());
+          }
+        });
+  } else {
+    return nullptr; // not compiled: the assertion above says why
+  }
+}

@@ -1,6 +1,7 @@
 // TTree's reading calls, over the tree's reading (tree_reading.h).
 #include "TLeaf.h"
 #include "TNtuple.h"
+#include "TNtupleD.h"
 #include "TTree.h"
 #include "reader.h"
 
@@ -74,6 +75,9 @@ TObject* TTree::Read(const rootio::reader& file, const rootio::key_info& key, st
   }
   if (key.class_name == "TNtuple") {
     return new TNtuple(reading_tag{}, std::move(reading));
+  }
+  if (key.class_name == "TNtupleD") {
+    return new TNtupleD(reading_tag{}, std::move(reading));
   }
   return new TTree(reading_tag{}, std::move(reading));
 }
@@ -275,5 +279,15 @@ TNtuple::TNtuple(reading_tag tag, std::unique_ptr<rootio::tree_reading> reading)
   _args.assign(columns.size(), 0.0F);
   for (std::size_t i = 0; i < columns.size(); ++i) {
     _reading->bind(columns[i].name, &_args[i], rootio::address_kind::any, {}, "Float_t");
+  }
+}
+
+TNtupleD::TNtupleD(reading_tag tag, std::unique_ptr<rootio::tree_reading> reading)
+    : TTree(tag, std::move(reading)) {
+  _tree.set_ntupled();
+  const auto& columns = _reading->entries().columns();
+  _args.assign(columns.size(), 0.0);
+  for (std::size_t i = 0; i < columns.size(); ++i) {
+    _reading->bind(columns[i].name, &_args[i], rootio::address_kind::any, {}, "Double_t");
   }
 }

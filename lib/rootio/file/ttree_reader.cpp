@@ -58,7 +58,8 @@ ttree_reader::ttree_reader(const reader& file, const key_info& k) : _file(file) 
       not_flat(branch + "has " + std::to_string(b.leaves.size()) + " leaves");
       return;
     }
-    if (b.leaves[0].kind == nullptr) {
+    if (b.leaves[0].kind == nullptr ||
+        std::string("ILFDO").find(b.leaves[0].kind->code) == std::string::npos) {
       not_flat(branch + "has a leaf of class " + shown(b.leaves[0].class_name));
       return;
     }

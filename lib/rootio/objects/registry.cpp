@@ -6,7 +6,9 @@
 
 #include "tatt.h"
 #include "taxis.h"
+#include "tbranch_element.h"
 #include "th2.h"
+#include "tleaf_element.h"
 #include "tlist.h"
 #include "tobjarray.h"
 #include "tobject.h"
@@ -53,6 +55,24 @@ const std::vector<class_model>& class_models() {
       {tleafd_class, [] { return describe_tleafx(*leaf_kind_of('D')); }, nullptr, true},
       {tleafo_class, [] { return describe_tleafx(*leaf_kind_of('O')); }, nullptr, true},
       {tobjarray_class, describe_tobjarray, nullptr, false},
+      // the trees beyond one plain value per branch
+      {tleafb_class, [] { return describe_tleafx(*leaf_kind_of('B')); }, nullptr, true},
+      {tleafs_class, [] { return describe_tleafx(*leaf_kind_of('S')); }, nullptr, true},
+      {tleafc_class, [] { return describe_tleafx(*leaf_kind_of('C')); }, nullptr, true},
+      {tbranchelement_class, describe_tbranch_element, nullptr, true},
+      {tleafelement_class, describe_tleaf_element, nullptr, true},
+      {tntupled_class, describe_tntupled, nullptr, true},
+      {vector_char_class, [] { return describe_vector_of(*leaf_kind_of('B')); }, nullptr, true},
+      {vector_uchar_class, [] { return describe_vector_of(*leaf_kind_of('b')); }, nullptr, true},
+      {vector_short_class, [] { return describe_vector_of(*leaf_kind_of('S')); }, nullptr, true},
+      {vector_ushort_class, [] { return describe_vector_of(*leaf_kind_of('s')); }, nullptr, true},
+      {vector_int_class, [] { return describe_vector_of(*leaf_kind_of('I')); }, nullptr, true},
+      {vector_uint_class, [] { return describe_vector_of(*leaf_kind_of('i')); }, nullptr, true},
+      {vector_long64_class, [] { return describe_vector_of(*leaf_kind_of('L')); }, nullptr, true},
+      {vector_ulong64_class, [] { return describe_vector_of(*leaf_kind_of('l')); }, nullptr, true},
+      {vector_float_class, [] { return describe_vector_of(*leaf_kind_of('F')); }, nullptr, true},
+      {vector_double_class, [] { return describe_vector_of(*leaf_kind_of('D')); }, nullptr, true},
+      {vector_bool_class, [] { return describe_vector_of(*leaf_kind_of('O')); }, nullptr, true},
       {tobjstring_class, describe_tobjstring, nullptr, false},
       // Functions and graphs. Their readers (read_tf1, read_tgraph) go here once a row's reader
       // may return any model; until then TKey.cpp reads them.

@@ -2,6 +2,7 @@
 #include "tbranch.h"
 
 #include "classes.h"
+#include "tleaf_element.h"
 #include "tobjarray.h"
 
 namespace rootio {
@@ -51,10 +52,18 @@ void write_tbranch(wbuffer& out, const tbranch_model& b, std::vector<std::uint32
   out.end_object(begin_tobjarray(out, on_stack, 0)); // fBranches
   const auto leaves = begin_tobjarray(out, on_stack, static_cast<std::int32_t>(b.leaves.size()));
   for (const tleaf_model& leaf : b.leaves) {
+    const std::uint32_t count_ref =
+        leaf.count_leaf >= 0 && static_cast<std::size_t>(leaf.count_leaf) < leaf_refs.size()
+            ? leaf_refs[static_cast<std::size_t>(leaf.count_leaf)]
+            : 0;
     leaf_refs.push_back(out.origin() + static_cast<std::uint32_t>(out.size()) + map_offset);
     const auto pointer = out.begin_count();
     out.class_tag(leaf.kind->cls.name);
-    write_tleaf(out, leaf);
+    if (is_element_leaf(leaf)) {
+      write_tleaf_element(out, leaf);
+    } else {
+      write_tleaf(out, leaf, count_ref);
+    }
     out.end_count(pointer);
   }
   out.end_object(leaves);

@@ -44,10 +44,16 @@ struct tbranch_model {
   std::vector<std::int64_t> basket_entry; ///< first entry of each basket
   std::vector<std::int64_t> basket_seek;  ///< fSeekKey of each basket
   std::string file_name;                  ///< "": the baskets are in the tree's file
+  // writing a TBranchElement (a std::vector or std::string branch, tbranch_element.h)
+  std::string element_class;              ///< fClassName, "vector<float>"; "" for a TBranch
+  std::uint32_t element_checksum = 0;     ///< fCheckSum of that class
+  std::int16_t element_class_version = 0; ///< fClassVersion
+  std::int32_t element_type = 0;          ///< fType: 0 for a vector, -1 for a string
 };
 
 /// The branch, framed, from its byte count, in its version. The buffer positions (kMapOffset added)
-/// of its leaves' pointers go to leaf_refs, for the tree's fLeaves to refer back to.
+/// of its leaves' pointers go to leaf_refs, for the tree's fLeaves to refer back to (and a counted
+/// array's fLeafCount to its count leaf, written before it).
 void write_tbranch(wbuffer& out, const tbranch_model& b, std::vector<std::uint32_t>& leaf_refs);
 /// A TBranch at the buffer's position (after its pointer's class tag); other versions fail the
 /// buffer with the class named. The tables are capped at max_baskets entries.

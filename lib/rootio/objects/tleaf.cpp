@@ -4,23 +4,37 @@
 #include "tobject.h"
 
 #include <cassert>
+#include <string>
 
 namespace rootio {
 
 namespace {
 
-const leaf_kind kinds[] = {{'I', tleafi_class, 4, "Int_t"},
-                           {'L', tleafl_class, 8, "Long64_t"},
-                           {'F', tleaff_class, 4, "Float_t"},
-                           {'D', tleafd_class, 8, "Double_t"},
-                           {'O', tleafo_class, 1, "Bool_t"}};
+// the signed kind of a class first: a reader finds it by the class and reads fIsUnsigned
+const leaf_kind kinds[] = {{'I', tleafi_class, 4, "Int_t"},     {'L', tleafl_class, 8, "Long64_t"},
+                           {'F', tleaff_class, 4, "Float_t"},   {'D', tleafd_class, 8, "Double_t"},
+                           {'O', tleafo_class, 1, "Bool_t"},    {'B', tleafb_class, 1, "Char_t"},
+                           {'b', tleafb_class, 1, "UChar_t"},   {'S', tleafs_class, 2, "Short_t"},
+                           {'s', tleafs_class, 2, "UShort_t"},  {'i', tleafi_class, 4, "UInt_t"},
+                           {'l', tleafl_class, 8, "ULong64_t"}, {'C', tleafc_class, 1, "Char_t"}};
 
 void write_limit(wbuffer& out, char code, double v) {
   switch (code) {
+  case 'B':
+  case 'b':
+    out.u8(static_cast<std::uint8_t>(static_cast<std::int32_t>(v)));
+    break;
+  case 'S':
+  case 's':
+    out.i16(static_cast<std::int16_t>(v));
+    break;
   case 'I':
+  case 'i':
+  case 'C':
     out.i32(static_cast<std::int32_t>(v));
     break;
   case 'L':
+  case 'l':
     out.u64(static_cast<std::uint64_t>(static_cast<std::int64_t>(v)));
     break;
   case 'F':
@@ -36,6 +50,11 @@ void write_limit(wbuffer& out, char code, double v) {
 
 double read_limit(rbuffer& in, char code) {
   switch (code) {
+  case 'B':
+    return static_cast<std::int8_t>(in.u8());
+  case 'S':
+    return in.i16();
+  case 'C':
   case 'I':
     return in.i32();
   case 'L':
@@ -60,6 +79,14 @@ const leaf_kind* leaf_kind_of(char code) {
   return nullptr;
 }
 
+bool is_unsigned_code(char code) {
+  return code == 'b' || code == 's' || code == 'i' || code == 'l';
+}
+
+bool is_integer_code(char code) {
+  return code != '\0' && std::string("BbSsIiLl").find(code) != std::string::npos;
+}
+
 const leaf_kind* leaf_kind_of_class(const std::string& class_name) {
   for (const leaf_kind& k : kinds) {
     if (class_name == k.cls.name) {
@@ -71,9 +98,7 @@ const leaf_kind* leaf_kind_of_class(const std::string& class_name) {
 
 // TLeafX: count, version 1 | TLeaf: count, version 2 | TNamed | fLen | fLenType | fOffset |
 // fIsRange | fIsUnsigned | fLeafCount (null) | fMinimum | fMaximum
-void write_tleaf(wbuffer& out, const tleaf_model& leaf) {
-  assert(leaf.kind != nullptr);
-  const auto frame = out.begin_object(leaf.kind->cls.version);
+void write_tleaf_base(wbuffer& out, const tleaf_model& leaf, std::uint32_t count_ref) {
   const auto base = out.begin_object(tleaf_class.version);
   write_tnamed(out, leaf.name, leaf.title, on_heap);
   out.i32(leaf.len);
@@ -81,8 +106,14 @@ void write_tleaf(wbuffer& out, const tleaf_model& leaf) {
   out.i32(leaf.offset);
   out.boolean(leaf.is_range);
   out.boolean(leaf.is_unsigned);
-  out.u32(0); // fLeafCount
+  out.u32(count_ref); // fLeafCount: null, or a reference to a leaf written before
   out.end_object(base);
+}
+
+void write_tleaf(wbuffer& out, const tleaf_model& leaf, std::uint32_t count_ref) {
+  assert(leaf.kind != nullptr);
+  const auto frame = out.begin_object(leaf.kind->cls.version);
+  write_tleaf_base(out, leaf, count_ref);
   write_limit(out, leaf.kind->code, leaf.minimum);
   write_limit(out, leaf.kind->code, leaf.maximum);
   out.end_object(frame);
@@ -150,10 +181,21 @@ class_desc describe_tleafx(const leaf_kind& kind) {
   };
   limit l{t_double, "double"};
   switch (kind.code) {
+  case 'B':
+  case 'b':
+    l = {1, "char"};
+    break;
+  case 'S':
+  case 's':
+    l = {t_short, "short"};
+    break;
+  case 'C':
   case 'I':
+  case 'i':
     l = {t_int, "int"};
     break;
   case 'L':
+  case 'l':
     l = {16, "Long64_t"};
     break;
   case 'F':
@@ -165,11 +207,12 @@ class_desc describe_tleafx(const leaf_kind& kind) {
   default:
     break;
   }
+  const std::int32_t size = kind.code == 'C' ? 4 : kind.size; // TLeafC's limits are int
   return describe(
       kind.cls,
       {base(tleaf_class, "Leaf: description of a Branch data type"),
-       basic("fMinimum", "Minimum value if leaf range is specified", l.type, kind.size, l.name),
-       basic("fMaximum", "Maximum value if leaf range is specified", l.type, kind.size, l.name)});
+       basic("fMinimum", "Minimum value if leaf range is specified", l.type, size, l.name),
+       basic("fMaximum", "Maximum value if leaf range is specified", l.type, size, l.name)});
 }
 
 } // namespace rootio

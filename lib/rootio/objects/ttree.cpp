@@ -2,6 +2,7 @@
 #include "ttree.h"
 
 #include "classes.h"
+#include "tbranch_element.h"
 #include "tobjarray.h"
 
 #include <algorithm>
@@ -21,7 +22,9 @@ void i64(wbuffer& out, std::int64_t v) { out.u64(static_cast<std::uint64_t>(v));
 // fBranches | fLeaves (references to the branches' leaves) | fAliases | fIndexValues | fIndex |
 // fTreeIndex | fFriends | fUserInfo | fBranchRef (null pointers and empty arrays)
 void write_ttree(wbuffer& out, const ttree_model& t) {
-  const auto ntuple = t.ntuple ? out.begin_object(tntuple_class.version) : wbuffer::frame{0};
+  const auto ntuple =
+      t.ntuple ? out.begin_object(t.ntupled ? tntupled_class.version : tntuple_class.version)
+               : wbuffer::frame{0};
   const auto frame = out.begin_object(t.version);
   write_tnamed(out, t.name, t.title, t.bits);
   write_att_line(out, t.line);
@@ -54,8 +57,13 @@ void write_ttree(wbuffer& out, const ttree_model& t) {
       begin_tobjarray(out, on_stack | 0x4000, static_cast<std::int32_t>(t.branches.size()));
   for (const tbranch_model& b : t.branches) {
     const auto pointer = out.begin_count();
-    out.class_tag(tbranch_class.name);
-    write_tbranch(out, b, leaf_refs);
+    if (b.element_class.empty()) {
+      out.class_tag(tbranch_class.name);
+      write_tbranch(out, b, leaf_refs);
+    } else {
+      out.class_tag(tbranchelement_class.name);
+      write_tbranch_element(out, b, leaf_refs);
+    }
     out.end_count(pointer);
   }
   out.end_object(branches);
@@ -81,11 +89,16 @@ void write_ttree(wbuffer& out, const ttree_model& t) {
 std::vector<std::string> ttree_classes(const ttree_model& t) {
   std::vector<std::string> out;
   if (t.ntuple) {
-    out.emplace_back(tntuple_class.name);
+    out.emplace_back(t.ntupled ? tntupled_class.name : tntuple_class.name);
   }
+  const bool elements =
+      std::any_of(t.branches.begin(), t.branches.end(),
+                  [](const tbranch_model& b) { return !b.element_class.empty(); });
   for (const char* c : {"TTree", "TNamed", "TObject", "TAttLine", "TAttFill", "TAttMarker",
-                        "ROOT::TIOFeatures", "TBranch"}) {
-    out.emplace_back(c);
+                        "ROOT::TIOFeatures", "TBranchElement", "TBranch"}) {
+    if (elements || std::string(c) != tbranchelement_class.name) {
+      out.emplace_back(c);
+    }
   }
   // the leaf classes in use, in the order of their first branch, TLeaf after the first
   for (const tbranch_model& b : t.branches) {
@@ -101,12 +114,21 @@ std::vector<std::string> ttree_classes(const ttree_model& t) {
   for (const char* c : {"TList", "TSeqCollection", "TCollection", "TString", "TObjArray"}) {
     out.emplace_back(c);
   }
+  // the vector classes the branches hold, as ROOT 6.2x describes them
+  for (const tbranch_model& b : t.branches) {
+    if (b.element_class.rfind("vector<", 0) == 0 &&
+        std::find(out.begin(), out.end(), b.element_class) == out.end()) {
+      out.push_back(b.element_class);
+    }
+  }
   return out;
 }
 
 keyed_object ttree_object(ttree_model t) {
   keyed_object o;
-  o.class_name = t.ntuple ? tntuple_class.name : ttree_class.name;
+  o.class_name = !t.ntuple   ? ttree_class.name
+                 : t.ntupled ? tntupled_class.name
+                             : tntuple_class.name;
   o.name = t.name;
   o.title = t.title;
   o.classes = ttree_classes(t);
@@ -115,7 +137,8 @@ keyed_object ttree_object(ttree_model t) {
 }
 
 bool is_tree_class(const std::string& class_name) {
-  return class_name == ttree_class.name || class_name == tntuple_class.name;
+  return class_name == ttree_class.name || class_name == tntuple_class.name ||
+         class_name == tntupled_class.name;
 }
 
 void read_ttree(rbuffer& in, const std::string& class_name, ttree_model& out,
@@ -124,12 +147,15 @@ void read_ttree(rbuffer& in, const std::string& class_name, ttree_model& out,
     in.fail("class " + shown(class_name) + " is not a tree (TTree, TNtuple)");
     return;
   }
-  out.ntuple = class_name == tntuple_class.name;
+  out.ntupled = class_name == tntupled_class.name;
+  out.ntuple = out.ntupled || class_name == tntuple_class.name;
   rframe ntuple;
   if (out.ntuple) {
-    ntuple = read_frame(in, "TNtuple");
-    if (in.ok() && ntuple.version != 2) {
-      in.fail("TNtuple version " + std::to_string(ntuple.version) + " is not read");
+    const root_class& cls = out.ntupled ? tntupled_class : tntuple_class;
+    ntuple = read_frame(in, cls.name);
+    if (in.ok() && ntuple.version != cls.version) {
+      in.fail(std::string(cls.name) + " version " + std::to_string(ntuple.version) +
+              " is not read");
       return;
     }
   }
@@ -203,7 +229,7 @@ void read_ttree(rbuffer& in, const std::string& class_name, ttree_model& out,
     skip_frame(in, frame, "TTree");
   }
   if (out.ntuple && in.ok()) {
-    skip_frame(in, ntuple, "TNtuple");
+    skip_frame(in, ntuple, out.ntupled ? tntupled_class.name : tntuple_class.name);
   }
 }
 
@@ -273,6 +299,16 @@ class_desc describe_tntuple() {
   using namespace desc;
   return describe(tntuple_class, {base(ttree_class, "Tree descriptor (the main ROOT I/O class)"),
                                   basic("fNvar", "Number of columns", t_int, 4, "int")});
+}
+
+} // namespace rootio
+
+namespace rootio {
+
+class_desc describe_tntupled() {
+  using namespace desc;
+  return describe(tntupled_class, {base(ttree_class, "Tree descriptor (the main ROOT I/O class)"),
+                                   basic("fNvar", "Number of columns", t_int, 4, "int")});
 }
 
 } // namespace rootio

@@ -43,6 +43,7 @@ struct ttree_model {
   bool ntuple = false;       ///< a TNtuple: the tree inside, then fNvar
   std::int16_t version = 20; ///< 20, or 19 as ROOT 5.34 to 6.10 write it (no fIOFeatures)
   std::string unsupported;   ///< read: why the branches are not all read ("" when they are)
+  bool ntupled = false;      ///< writing: a TNtupleD (ntuple set as well)
 };
 
 /// TTree, or TNtuple around it, framed from the first byte count, in the tree's version (its
@@ -53,7 +54,7 @@ std::vector<std::string> ttree_classes(const ttree_model& t);
 /// The tree as a file stores it, under its name and title.
 keyed_object ttree_object(ttree_model t);
 
-/// TTree, TNtuple: the tree classes the reader decodes.
+/// TTree, TNtuple, TNtupleD: the tree classes the reader decodes.
 bool is_tree_class(const std::string& class_name);
 /// Limits of what a tree record may make the reader allocate.
 struct tree_limits {
@@ -69,5 +70,6 @@ void read_ttree(rbuffer& in, const std::string& class_name, ttree_model& out,
 /// The StreamerInfo descriptions of TTree and TNtuple.
 class_desc describe_ttree();
 class_desc describe_tntuple();
+class_desc describe_tntupled();
 
 } // namespace rootio

@@ -131,6 +131,20 @@ export class picture {
     if (opts.title !== false)
       this.add_title(h.title);
     this.add_axes();
+    if (opts.gridx || opts.gridy)
+      this.add_grid(Boolean(opts.gridx), Boolean(opts.gridy));
+  }
+
+  /// ROOT's grid (SetGrid): dotted lines across the frame at the major ticks, under the drawing.
+  add_grid(gridx, gridy) {
+    let d = '';
+    if (gridx)
+      for (const t of (this.logx ? log_ticks(this.x_lo, this.x_hi) : ticks(this.x_lo, this.x_hi, 10)).major)
+        d += `M${round(this.fx(t.value))},${this.y0}V${this.y1}`;
+    if (gridy)
+      for (const t of this.y_ticks.major)
+        d += `M${this.x0},${round(this.fy(t.value))}H${this.x1}`;
+    this.shapes.push(`<path class="grid" d="${d}" fill="none" stroke="#000000" stroke-width="0.5" stroke-dasharray="1,3"/>`);
   }
 
   fx(v) {
@@ -297,6 +311,8 @@ export function parse_option(option) {
   const e = /E([0-4])?/.exec(o);
   f.e = Boolean(e);
   f.e1 = e?.[1] === '1';
+  f.e2 = e?.[1] === '2';
+  f.e3 = e?.[1] === '3' || e?.[1] === '4';
   if (e)
     o = o.replace(e[0], ' ');
   for (const letter of ['A', 'P', 'L', 'C'])
@@ -451,7 +467,23 @@ function paint_th1(p, h, f, text_format) {
   for (let b = 1; b < edges.length; ++b)
     if (finite(h.contents[b]) && (h.contents[b] !== 0 || (finite(h.errors[b]) && h.errors[b] !== 0)))
       filled.push(b);
-  if (errors) {
+  if (errors && (f.e2 || f.e3)) {
+    // E2: a box per bin over its error, E3 (E4): one band through the bin centres, in the fill
+    const fill = fill_of(a.fill) === 'fill="none"' ? `fill="${root_colour(a.line.color)}" fill-opacity="0.3"` : fill_of(a.fill);
+    if (f.e2) {
+      const boxes = filled.map(b => {
+        const [v, e] = [h.contents[b], finite(h.errors[b]) ? h.errors[b] : 0];
+        const [top, bottom] = [inside_y(p, v + e), inside_y(p, v - e)];
+        return `<rect x="${round(p.fx(edges[b - 1]))}" y="${round(top)}" width="${round(p.fx(edges[b]) - p.fx(edges[b - 1]))}" height="${round(bottom - top)}"/>`;
+      });
+      shapes.push(`<g class="errorboxes" ${fill}>`, ...boxes, '</g>');
+    } else {
+      const up = filled.map(b => [centre(b), inside_y(p, h.contents[b] + (finite(h.errors[b]) ? h.errors[b] : 0))]);
+      const down = filled.map(b => [centre(b), inside_y(p, h.contents[b] - (finite(h.errors[b]) ? h.errors[b] : 0))]).reverse();
+      const pts = [...up, ...down].map(([x, y], i) => `${i ? 'L' : 'M'}${round(x)},${round(y)}`).join('');
+      shapes.push(`<path class="errorband" d="${pts}Z" ${fill} stroke="none"/>`);
+    }
+  } else if (errors) {
     let d = '';
     for (const b of filled) {
       const [v, e] = [h.contents[b], finite(h.errors[b]) ? h.errors[b] : 0];
@@ -692,7 +724,7 @@ export function paint_pad(items, size_px, opts) {
   const h = first.h;
   const f = parse_option(first.option);
   const logy = Boolean(opts.logy) && kind(h) !== 'th2';
-  const popts = { logy, logx: Boolean(opts.logx), title: opts.opt_title !== 0 };
+  const popts = { logy, logx: Boolean(opts.logx), gridx: opts.gridx, gridy: opts.gridy, title: opts.opt_title !== 0 };
   let p;
   if (kind(h) === null) {
     const [xr, yr] = other_painters.get(h.class).range(h, f, logy);

@@ -1,0 +1,8 @@
+// gROOT.
+#include "TROOT.h"
+
+namespace {
+TROOT top;
+}
+
+TROOT* gROOT = &top;
