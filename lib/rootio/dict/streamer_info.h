@@ -21,7 +21,7 @@ enum class element_kind {
   object_any,    ///< TStreamerObjectAny: other class held by value
   object_ptr,    ///< TStreamerObjectPointer
   basic_pointer, ///< TStreamerBasicPointer: counted array of a basic type
-  stl,            ///< TStreamerSTL: an STL container; version holds fSTLtype, base_checksum fCtype
+  stl,           ///< TStreamerSTL: an STL container; version holds fSTLtype, base_checksum fCtype
   // the members of the function classes
   object_any_ptr, ///< TStreamerObjectAnyPointer: pointer to a class not derived from TObject
 };
