@@ -5,6 +5,7 @@
 #include "TFile.h"
 #include "TGraphErrors.h"
 #include "TH1D.h"
+#include "TH2D.h"
 #include "TMath.h"
 
 #include <gtest/gtest.h>
@@ -165,6 +166,13 @@ TEST(Fit, FixedParameterAndFitRange) {
   EXPECT_EQ(static_cast<int>(empty.Fit("gaus", "Q")), -1);
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "Warning in <Fit>: Fit data is empty\n");
   EXPECT_EQ(empty.GetFunction("gaus"), nullptr);
+  // a 2-D histogram is refused, not fitted along its first row
+  TH2D map("map_h", "", 4, 0, 4, 4, 0, 4);
+  map.SetBinContent(2, 2, 5.0);
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(static_cast<int>(map.Fit("gaus", "Q")), -1);
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("only 1-D histograms are fitted"),
+            std::string::npos);
   // without S the pointer carries the status only
   TFitResultPtr quiet = h.Fit(&f, "Q");
   EXPECT_EQ(static_cast<int>(quiet), 0);

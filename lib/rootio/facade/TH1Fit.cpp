@@ -12,6 +12,12 @@ TFitResultPtr TH1::Fit(TF1* f1, Option_t* option, Option_t*, Double_t xmin, Doub
     std::cerr << "Error in <TH1::Fit>: function may not be null\n";
     return TFitResultPtr(-1);
   }
+  if (GetDimension() != 1) {
+    // ROOT fits a 2-D histogram with a TF2, which this library does not have
+    std::cerr << "Error in <TH1::Fit>: " << GetName()
+              << " is a 2-D histogram: only 1-D histograms are fitted (TF2 is not supported)\n";
+    return TFitResultPtr(-1);
+  }
   const rootio::fit_flags flags = rootio::parse_fit_options(option);
   if (flags.range) {
     f1->GetRange(xmin, xmax);
