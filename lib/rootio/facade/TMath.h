@@ -122,6 +122,5 @@ inline Double_t Erf(Double_t x) { return std::erf(x); }
 inline Double_t Erfc(Double_t x) { return std::erfc(x); }
 /// The standard normal distribution function.
 inline Double_t Freq(Double_t x) { return rootio::freq(x); }
-inline Double_t LnGamma(Double_t z) { return std::lgamma(z); }
 
 } // namespace TMath
