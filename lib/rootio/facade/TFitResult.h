@@ -13,7 +13,8 @@ class TFitResult {
 public:
   TFitResult() = default;
 
-  /// 0 for a converged fit with a positive covariance (as Minuit's status).
+  /// As Minuit2's: 0 a converged fit with a positive covariance, 1 the covariance had to be made
+  /// positive, 3 the distance to the minimum stayed above its goal, 4 the search failed.
   Int_t Status() const { return _status; }
   Bool_t IsValid() const { return _valid; }
   Bool_t IsEmpty() const { return _params.empty(); }

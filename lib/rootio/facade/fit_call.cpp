@@ -162,7 +162,7 @@ TFitResultPtr run_fit(TF1& f, const bin_data* bins, const graph_data* points,
   f.SetNumberFitPoints(out.npoints);
 
   TFitResult::filling r;
-  r.status = m.status == 1 ? 0 : m.status;
+  r.status = m.status; // 1, as Minuit2's: the covariance had to be made positive
   r.valid = m.valid();
   r.chi2 = out.chi2;
   r.fval = m.fval;
