@@ -391,7 +391,8 @@ fit_minimum minimize(const fit_problem& problem) {
     out.errors[f.map[a]] = std::sqrt(m.covariance[a * n + a]);
   }
   out.edm = m.edm;
-  out.status = m.made_positive ? 1 : (m.edm > 1e-6 * problem.error_def ? 3 : 0);
+  // 3 past Minuit2's own goal, 0.001 times its default tolerance 0.01 times up
+  out.status = m.made_positive ? 1 : (m.edm > 1e-5 * problem.error_def ? 3 : 0);
   if (problem.minos && out.valid()) {
     for (std::size_t a = 0; a < n; ++a) {
       f.full = out.values;

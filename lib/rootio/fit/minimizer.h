@@ -32,8 +32,8 @@ struct fit_problem {
 /// What the minimization found.
 struct fit_minimum {
   /// 0 a minimum with a positive definite covariance; 1 the covariance had to be made positive;
-  /// 3 the distance to the minimum stayed above its goal; 4 the search failed (values as
-  /// started, errors 0).
+  /// 3 the distance to the minimum stayed above Minuit2's goal (1e-5 of up); 4 the search failed
+  /// (values as started, errors 0).
   int status = 4;
   double fval = 0.0;
   double edm = 0.0; ///< the expected distance to the minimum, g^T H^-1 g / 2
