@@ -254,6 +254,10 @@ TEST(FitFile, FunctionsAndGraphsReadBackByGet) {
   EXPECT_DOUBLE_EQ(g->GetY()[2], 6.2);
   EXPECT_DOUBLE_EQ(g->GetEY()[3], 0.3);
   EXPECT_DOUBLE_EQ(g->GetErrorX(0), 0.1);
+  // linear between points and beyond the ends
+  EXPECT_DOUBLE_EQ(g->Eval(2.5), 5.05);
+  EXPECT_DOUBLE_EQ(g->Eval(0.0), 2.1 - (3.9 - 2.1));
+  EXPECT_DOUBLE_EQ(g->Eval(5.0), 7.8 + (7.8 - 6.2));
   TF1* line = g->GetFunction("pol1");
   ASSERT_NE(line, nullptr);
   EXPECT_NEAR(line->GetParameter(1), 1.93, 0.1);

@@ -111,6 +111,32 @@ Double_t TGraph::GetMean(Int_t axis) const {
   return s / static_cast<double>(v.size());
 }
 
+Double_t TGraph::Eval(Double_t x) const {
+  const std::size_t n = _g.x.size();
+  if (n == 0) {
+    return 0.0;
+  }
+  if (n == 1) {
+    return _g.y[0];
+  }
+  std::vector<std::size_t> order(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    order[i] = i;
+  }
+  std::stable_sort(order.begin(), order.end(),
+                   [this](std::size_t a, std::size_t b) { return _g.x[a] < _g.x[b]; });
+  std::size_t hi = 1;
+  while (hi + 1 < n && _g.x[order[hi]] < x) {
+    ++hi;
+  }
+  const std::size_t a = order[hi - 1], b = order[hi];
+  const double dx = _g.x[b] - _g.x[a];
+  if (dx == 0.0) {
+    return _g.y[a];
+  }
+  return _g.y[a] + (x - _g.x[a]) * (_g.y[b] - _g.y[a]) / dx;
+}
+
 TFitResultPtr TGraph::Fit(TF1* f1, Option_t* option, Option_t*, Double_t xmin, Double_t xmax) {
   if (f1 == nullptr) {
     std::cerr << "Error in <TGraph::Fit>: function may not be null\n";

@@ -50,6 +50,9 @@ public:
   virtual Double_t GetErrorYhigh(Int_t i) const;
   /// The mean of x (axis 1) or y (axis 2) over the points.
   Double_t GetMean(Int_t axis = 1) const;
+  /// y at x, linear between the two points of x around it (the points taken in order of x),
+  /// and beyond the ends along the line of the last two, as ROOT's default; 0 without points.
+  Double_t Eval(Double_t x) const;
 
   void SetLineColor(Short_t color) { _g.line.color = color; }
   void SetLineWidth(Short_t width) { _g.line.width = width; }
