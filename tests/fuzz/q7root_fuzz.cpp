@@ -3,12 +3,15 @@
 // and add of the file into a new one. Invariants: every status is 0, 1 or 2; every line on
 // standard error starts with "q7root: "; every JSON document parses; what add writes reads back
 // and checks consistent.
+#include "TFile.h"
+#include "TTree.h"
 #include "commands.h"
 #include "fuzz_support.h"
 #include "reader.h"
 #include "reading.h"
 #include "ttree_layout.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <sstream>
@@ -180,6 +183,46 @@ int command(const std::vector<std::string>& args, std::string& out) {
   return status;
 }
 
+// A tree read with ROOT's calls as a careful user would: every column it reads bound to a
+// buffer of exactly the size its leaves promise (a counted array's count maximum, a char*
+// leaf's length), the first entries read, so that the sanitizers see any write past them.
+void read_with_addresses(const std::string& file, const std::string& tree) {
+  TFile f(file.c_str());
+  TTree* t = f.Get<TTree>(tree.c_str());
+  if (t == nullptr || t->Reading() == nullptr) {
+    return;
+  }
+  rootio::tree_entries& entries = t->Reading()->entries();
+  std::vector<std::vector<std::uint8_t>> buffers;
+  buffers.reserve(entries.columns().size());
+  for (const rootio::tree_column& c : entries.columns()) {
+    if (!c.unread.empty() || c.shape == rootio::column_shape::vector ||
+        c.shape == rootio::column_shape::texts ||
+        (c.shape == rootio::column_shape::text && c.type_name != "char*")) {
+      continue;
+    }
+    const std::size_t each = c.type == rootio::value_type::d32   ? 8
+                             : c.type == rootio::value_type::f16 ? 4
+                                                                 : entries.value_size(c);
+    const std::size_t n =
+        c.shape == rootio::column_shape::text ? static_cast<std::size_t>(c.most)
+        : c.shape == rootio::column_shape::counted
+            ? static_cast<std::size_t>(std::max<std::int64_t>(c.most, 0)) * c.per_element() * each
+            : c.per_element() * each;
+    if (n > (std::size_t{1} << 20)) {
+      continue;
+    }
+    buffers.emplace_back(n);
+    // an exact heap block: one byte past it is a fault the sanitizer names
+    t->SetBranchAddress(c.name.c_str(), static_cast<void*>(buffers.back().data()));
+  }
+  for (Long64_t i = 0; i < std::min<Long64_t>(t->GetEntries(), 50); ++i) {
+    if (t->GetEntry(i) < 0) {
+      break;
+    }
+  }
+}
+
 // The tree keys of a directory and its subdirectories, by path.
 void trees_of(const rootio::directory_listing& d, std::vector<std::string>& out) {
   for (const auto& k : d.keys) {
@@ -222,6 +265,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
   }
   for (const std::string& t : trees) {
+    read_with_addresses(file, t);
     command({"print", file, t}, out);
     command({"print", file, t, "--csv"}, out);
     if (command({"print", file, t, "--json"}, out) == 0) {

@@ -3,9 +3,8 @@
 //   build/rootio_corpus tests/fuzz/corpus/rootio
 // and holds besides q7ana_demo, a copy of the writer's tests/rootio/golden/demo.root.
 #include "file.h"
+#include "hist_ops.h"
 #include "root_fixture.h"
-#include "th2.h"
-#include "tprofile.h"
 
 #include <cstdio>
 #include <string>
@@ -72,26 +71,30 @@ int main(int argc, char** argv) {
   // The other histogram classes, as the library's own writer makes them (zlib, so that the
   // StreamerInfo record stays small): TH1I, TH2F, TH2D with variable bins, and profiles with and
   // without squared weights per bin.
-  rootio::th1i ints("hi", "ints;n", 3, 0.0, 3.0);
-  ints.fill(1.5, 2.5);
-  rootio::th2f floats("h2f", "floats;x;y", 2, 0.0, 2.0, 3, 0.0, 3.0);
-  floats.fill(0.5, 1.5);
-  floats.fill(-1.0, 5.0, 2.0);
+  rootio::histogram ints = rootio::book("TH1I", "hi", "ints;n", 3, 0.0, 3.0);
+  rootio::fill(ints, 1.5, 2.5);
+  rootio::histogram floats = rootio::book("TH2F", "h2f", "floats;x;y", 2, 0.0, 2.0, 3, 0.0, 3.0);
+  rootio::fill_2d(floats, 0.5, 1.5);
+  rootio::fill_2d(floats, -1.0, 5.0, 2.0);
   const double edges[] = {0, 1, 4};
-  rootio::th2d doubles("h2d", "doubles", 2, edges, 2, edges);
-  doubles.fill(2.0, 0.5, 0.25);
-  rootio::tprofile prof("prof", "profile", 2, 0.0, 2.0);
-  prof.fill(0.5, 1.0);
-  prof.fill(0.5, 3.0);
-  rootio::tprofile profw("profw", "weighted", 2, edges, 0.0, 0.0, "s");
-  profw.fill(0.5, 1.0, 2.0);
-  profw.fill(3.0, -1.0);
+  rootio::histogram doubles = rootio::book(*rootio::find_hist_class("TH2D"), "h2d", "doubles",
+                                           rootio::axis_model::variable_bins("xaxis", 2, edges),
+                                           rootio::axis_model::variable_bins("yaxis", 2, edges));
+  rootio::fill_2d(doubles, 2.0, 0.5, 0.25);
+  rootio::histogram prof = rootio::book_profile(
+      "prof", "profile", rootio::axis_model::equal("xaxis", 2, 0.0, 2.0), 0.0, 0.0, "");
+  rootio::fill_profile(prof, 0.5, 1.0);
+  rootio::fill_profile(prof, 0.5, 3.0);
+  rootio::histogram profw = rootio::book_profile(
+      "profw", "weighted", rootio::axis_model::variable_bins("xaxis", 2, edges), 0.0, 0.0, "s");
+  rootio::fill_profile(profw, 0.5, 1.0, 2.0);
+  rootio::fill_profile(profw, 3.0, -1.0);
   const std::pair<const char*, std::vector<rootio::keyed_object>> written[] = {
-      {"th1i_weighted", {rootio::th1x_object(ints.layout())}},
-      {"th2f_flows", {rootio::th2x_object(floats.layout())}},
-      {"th2d_variable", {rootio::th2x_object(doubles.layout())}},
-      {"tprofile", {rootio::tprofile_object(prof.layout())}},
-      {"tprofile_weighted", {rootio::tprofile_object(profw.layout())}}};
+      {"th1i_weighted", {rootio::histogram_object(ints)}},
+      {"th2f_flows", {rootio::histogram_object(floats)}},
+      {"th2d_variable", {rootio::histogram_object(doubles)}},
+      {"tprofile", {rootio::histogram_object(prof)}},
+      {"tprofile_weighted", {rootio::histogram_object(profw)}}};
   for (const auto& [name, objects] : written) {
     const std::string path = std::string(argv[1]) + "/" + name;
     rootio::file f(path, "", 101, {[] { return 1U; }, [] { return rootio::uuid{}; }});

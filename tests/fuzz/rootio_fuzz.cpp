@@ -3,6 +3,7 @@
 // error is one line naming the file, what reads back satisfies the model's own rules (cells =
 // bins + 2, sizes within the limits), and a second reading of the same bytes gives the same.
 #include "fuzz_support.h"
+#include "hist_ops.h"
 #include "reader.h"
 #include "registry.h"
 #include "th1.h"
@@ -83,10 +84,11 @@ void visit(const rootio::reader& r, const rootio::directory_listing& d, summary&
     check(!h.is_profile() || h.bin_entries.size() == cells, "bin entries do not match the cells");
     check(h.xaxis.edges.empty() || h.xaxis.edges.size() == static_cast<std::size_t>(h.nbins()) + 1,
           "edges are not bins + 1");
-    double st[4];
-    h.stats(st);
-    s.text += std::to_string(h.mean()) + " " + std::to_string(h.std_dev()) + " " +
-              std::to_string(h.integral()) + " " + std::to_string(h.xaxis.low_edge(1)) + "\n";
+    double st[13];
+    rootio::get_stats(h, st);
+    s.text += std::to_string(rootio::mean(h)) + " " + std::to_string(rootio::std_dev(h)) + " " +
+              std::to_string(rootio::integral(h)) + " " + std::to_string(h.xaxis.low_edge(1)) +
+              "\n";
     for (std::int32_t b = 0; b < static_cast<std::int32_t>(cells); ++b) {
       (void)h.error(b);
       (void)h.xaxis.center(b);

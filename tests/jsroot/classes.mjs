@@ -1,5 +1,5 @@
-// Has write_classes write files of TH1D, TH1I, TH2F, TH2D and TProfile (equal and variable
-// bins) and reads them back through JSROOT: keys, classes, names, titles, binning of both axes,
+// Has write_classes write files of TH1D, TH1I, TH2F, TH2D, TProfile (equal and variable bins),
+// TH1S and TH2I and reads them back through JSROOT: keys, classes, names, titles, binning of both axes,
 // every cell and squared weight, entries, the sums, a profile's entries per bin, and the means
 // and errors worked out here from what JSROOT read. The StreamerInfo record must list exactly
 // the classes ROOT lists for them. Any warning JSROOT prints fails the run.
@@ -15,8 +15,9 @@ const jsroot = await loadJsroot();
 // The classes ROOT describes for these histograms, each once, in the order first needed.
 const described = ['TH1D', 'TH1', 'TNamed', 'TObject', 'TAttLine', 'TAttFill', 'TAttMarker',
   'TAxis', 'TAttAxis', 'THashList', 'TList', 'TSeqCollection', 'TCollection', 'TString', 'TH1I',
-  'TH2F', 'TH2', 'TH2D', 'TProfile'];
-const versions = { TH1D: 3, TH1I: 3, TH2F: 4, TH2D: 4, TH2: 5, TProfile: 7, TH1: 8, TAxis: 10 };
+  'TH2F', 'TH2', 'TH2D', 'TProfile', 'TH1S', 'TH2I'];
+const versions = { TH1D: 3, TH1I: 3, TH2F: 4, TH2D: 4, TH2: 5, TProfile: 7, TH1: 8, TAxis: 10,
+  TH1S: 3, TH2I: 4 };
 
 // A profile's mean and error of a cell, by the error mode (0 "", 1 "s", 2 "i", 3 "g").
 function profileCell(h, bin) {
@@ -104,4 +105,4 @@ for (const { file: name, setting } of manifest.files) {
   }
   console.log(`${name}: read back`);
 }
-finish(`all ${manifest.files.length} files of TH1D, TH1I, TH2F, TH2D and TProfile read back identically`);
+finish(`all ${manifest.files.length} files of TH1D, TH1I, TH2F, TH2D, TProfile, TH1S and TH2I read back identically`);

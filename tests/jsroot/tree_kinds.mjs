@@ -43,6 +43,8 @@ const branches = {
   pd: ['TBranch', 'TLeafD', k => range(k % 5, j => [k * 10 + j * 2, k * 10 + j * 2 + 1])],
   ns: ['TBranch', 'TLeafS', k => k % 4],
   ph: ['TBranch', 'TLeafL', k => range(k % 4, j => 2 ** 35 + k * 4 + j)],
+  // an array of bools: JSROOT, as q7root, gives the numbers 0 and 1
+  ob: ['TBranch', 'TLeafO', k => range(k % 4, j => ((k + j) % 3 === 0 ? 1 : 0))],
   wB: ['TBranchElement', 'TLeafElement', k => range(k % 4, j => ((k + j) % 200) - 100)],
   wb: ['TBranchElement', 'TLeafElement', k => range(k % 4, j => (k + j) % 256)],
   wS: ['TBranchElement', 'TLeafElement', k => range(k % 4, j => -(k + j))],

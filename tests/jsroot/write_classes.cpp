@@ -1,9 +1,10 @@
-// Writes histogram files of every class beside TH1F (TH1D, TH1I, TH2F, TH2D, TProfile, and
-// variable bins) through the facade, uncompressed and with zlib, and prints what they hold as
-// JSON, for classes.mjs to compare with what JSROOT reads back. Usage: write_classes FOLDER
+// Writes histogram files of every class beside TH1F (TH1D, TH1I, TH2F, TH2D, TProfile, variable
+// bins, and TH1S and TH2I) through the facade, uncompressed and with zlib, and prints what they
+// hold as JSON, for classes.mjs to compare with what JSROOT reads back. Usage: write_classes FOLDER
 #include "TFile.h"
 #include "TH1D.h"
 #include "TH1I.h"
+#include "TH1S.h"
 #include "TH2.h"
 #include "TProfile.h"
 #include "th1.h"
@@ -44,33 +45,30 @@ std::string axis_json(const TAxis* a) {
 // What JSROOT must find: the members as stored, and per cell the content and error our facade
 // gives (for a profile: the mean and the error, which the script works out on its own).
 std::string expected(const TH1& h) {
-  const rootio::hist_core& m = h.model();
+  const rootio::histogram& m = h.model();
   std::vector<double> cells, contents, errors;
-  for (std::size_t g = 0; g < m.ncells(); ++g) {
-    cells.push_back(m.cell(g));
+  for (std::size_t g = 0; g < m.contents.size(); ++g) {
+    cells.push_back(m.contents[g]);
     contents.push_back(h.GetBinContent(static_cast<int>(g)));
     errors.push_back(h.GetBinError(static_cast<int>(g)));
   }
-  double s[13] = {0};
-  m.stats(s);
   std::string j = std::string("{\"class\":\"") + h.ClassName() + "\",\"name\":\"" + h.GetName() +
                   "\",\"title\":\"" + h.GetTitle() + "\",\"x\":" + axis_json(h.GetXaxis()) +
                   ",\"y\":" + axis_json(h.GetYaxis()) +
-                  ",\"ncells\":" + std::to_string(m.ncells()) + ",\"cells\":" + list(cells) +
-                  ",\"sumw2\":" + list(m.sumw2()) + ",\"contents\":" + list(contents) +
+                  ",\"ncells\":" + std::to_string(m.contents.size()) + ",\"cells\":" + list(cells) +
+                  ",\"sumw2\":" + list(m.sumw2) + ",\"contents\":" + list(contents) +
                   ",\"errors\":" + list(errors) + ",\"entries\":" + number(h.GetEntries()) +
-                  ",\"sums\":{\"fTsumw\":" + number(m.tsumw()) +
-                  ",\"fTsumw2\":" + number(m.tsumw2()) + ",\"fTsumwx\":" + number(m.tsumwx()) +
-                  ",\"fTsumwx2\":" + number(m.tsumwx2());
+                  ",\"sums\":{\"fTsumw\":" + number(m.tsumw) + ",\"fTsumw2\":" + number(m.tsumw2) +
+                  ",\"fTsumwx\":" + number(m.tsumwx) + ",\"fTsumwx2\":" + number(m.tsumwx2);
   if (m.dimension() == 2) {
-    j += ",\"fTsumwy\":" + number(m.tsumwy()) + ",\"fTsumwy2\":" + number(m.tsumwy2()) +
-         ",\"fTsumwxy\":" + number(m.tsumwxy());
+    j += ",\"fTsumwy\":" + number(m.tsumwy) + ",\"fTsumwy2\":" + number(m.tsumwy2) +
+         ",\"fTsumwxy\":" + number(m.tsumwxy);
   }
-  if (const auto* p = dynamic_cast<const TProfile*>(&h)) {
-    j += ",\"fTsumwy\":" + number(m.tsumwy()) + ",\"fTsumwy2\":" + number(m.tsumwy2()) +
-         "},\"profile\":{\"binEntries\":" + list(p->histogram().bin_entries()) +
-         ",\"binSumw2\":" + list(p->histogram().bin_sumw2()) +
-         ",\"errorMode\":" + std::to_string(p->histogram().error_mode()) + "}}";
+  if (m.is_profile()) {
+    j += ",\"fTsumwy\":" + number(m.tsumwy) + ",\"fTsumwy2\":" + number(m.tsumwy2) +
+         "},\"profile\":{\"binEntries\":" + list(m.bin_entries) +
+         ",\"binSumw2\":" + list(m.bin_sumw2) + ",\"errorMode\":" + std::to_string(m.error_mode) +
+         "}}";
   } else {
     j += "}}";
   }
@@ -88,6 +86,8 @@ std::vector<TH1*> fill_histograms() {
   auto* p = new TProfile("prof", "TProfile sample;x;mean y", 4, 0, 4);
   auto* ps = new TProfile("profs", "TProfile spread", 4, edges, "s");
   auto* v = new TH1D("hv", "variable bins;p [GeV]", 4, edges);
+  auto* s = new TH1S("hs", "TH1S sample;n", 6, 0, 6);
+  auto* i2 = new TH2I("h2i", "TH2I sample;x;y", 3, 0, 3, 2, 0, 2);
   for (int n = 0; n < 300; ++n) {
     const double x = -2.5 + 5.0 * n / 300.0;
     const double y = 0.01 * n;
@@ -99,8 +99,10 @@ std::vector<TH1*> fill_histograms() {
     p->Fill(x + 2, y);
     ps->Fill(x * 4, y, n % 2 == 0 ? 2.0 : 1.0);
     v->Fill(x * 4);
+    s->Fill(n % 8 - 1, n % 5 == 0 ? 2.5 : 1.0);
+    i2->Fill(x + 1.5, y * 0.5, n % 4 == 0 ? 3.0 : 1.0);
   }
-  return {d, i, f2, d2, p, ps, v};
+  return {d, i, f2, d2, p, ps, v, s, i2};
 }
 
 } // namespace

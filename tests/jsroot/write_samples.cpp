@@ -2,10 +2,12 @@
 // TH1I, TH1F and TH1D, and prints what they hold as JSON, for samples.mjs to compare with what
 // JSROOT reads back. Usage: write_samples FOLDER
 #include "file.h"
+#include "hist_ops.h"
 #include "th1.h"
 
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -26,24 +28,25 @@ std::string number(double v) {
 
 // 400 entries spread over [-2.5, 3.5), so that both outer cells get some, and 33000 more at 0.1,
 // which fill a TH1C cell and a TH1S cell to their limits.
-template <typename H> sample filled(const char* cls, const char* name) {
-  H h(name, std::string(cls) + " sample;x [GeV];entries", 20, -2.0, 3.0);
+sample filled(const rootio::hist_class& row, const std::string& name) {
+  const std::string cls = row.cls.name;
+  rootio::histogram h = rootio::book(cls, name, cls + " sample;x [GeV];entries", 20, -2.0, 3.0);
   for (int n = 0; n < 400; ++n) {
-    h.fill(-2.5 + 6.0 * n / 400.0);
+    rootio::fill(h, -2.5 + 6.0 * n / 400.0);
   }
   for (int n = 0; n < 33000; ++n) {
-    h.fill(0.1);
+    rootio::fill(h, 0.1);
   }
   std::string cells;
-  for (const auto c : h.contents()) {
-    cells += (cells.empty() ? "" : ",") + number(static_cast<double>(c));
+  for (const double c : h.contents) {
+    cells += (cells.empty() ? "" : ",") + number(c);
   }
   const std::string json =
-      std::string("{\"class\":\"") + cls + "\",\"name\":\"" + name + "\",\"title\":\"" + h.title() +
+      std::string("{\"class\":\"") + cls + "\",\"name\":\"" + name + "\",\"title\":\"" + h.title +
       "\",\"xtitle\":\"x [GeV]\"" + ",\"nbins\":20,\"xmin\":-2,\"xmax\":3,\"cells\":[" + cells +
-      "],\"entries\":" + number(h.entries()) + ",\"sums\":[" + number(h.tsumw()) + "," +
-      number(h.tsumw2()) + "," + number(h.tsumwx()) + "," + number(h.tsumwx2()) + "]}";
-  return {rootio::th1x_object(h.layout()), json};
+      "],\"entries\":" + number(h.entries) + ",\"sums\":[" + number(h.tsumw) + "," +
+      number(h.tsumw2) + "," + number(h.tsumwx) + "," + number(h.tsumwx2) + "]}";
+  return {rootio::histogram_object(std::move(h)), json};
 }
 
 } // namespace
@@ -53,10 +56,14 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: write_samples FOLDER\n");
     return 2;
   }
-  const std::vector<sample> samples = {
-      filled<rootio::th1c>("TH1C", "hc"), filled<rootio::th1s>("TH1S", "hs"),
-      filled<rootio::th1i>("TH1I", "hi"), filled<rootio::th1f>("TH1F", "hf"),
-      filled<rootio::th1d>("TH1D", "hd")};
+  // every 1-D class of the class table, named by its cells (TH1F: hf)
+  std::vector<sample> samples;
+  for (const rootio::hist_class& row : rootio::hist_classes()) {
+    if (row.dimension == 1 && !row.profile) {
+      const std::string cls = row.cls.name;
+      samples.push_back(filled(row, "h" + std::string(1, static_cast<char>(cls[3] + 'a' - 'A'))));
+    }
+  }
   std::vector<rootio::keyed_object> objects;
   std::string hists;
   for (const auto& s : samples) {

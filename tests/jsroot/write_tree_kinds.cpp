@@ -1,9 +1,9 @@
 // Writes kinds.root into a folder for tree_kinds.mjs: a TTree "kinds" of every kind of branch a
 // student writes, in baskets of 1000 bytes (several per branch): one branch per leaf type
 // (B b S s I i L l F D O, and C strings of varying length), a leaf list of a struct, fixed
-// arrays of one and two dimensions, arrays counted by an Int_t and a Short_t, a std::vector of
-// every basic type (one through a pointer), a std::string; and a TNtupleD "ntd" of three
-// columns. The values follow the formulas tree_kinds.mjs checks them against (k the entry).
+// arrays of one and two dimensions, arrays counted by an Int_t and a Short_t (of bools too), a
+// std::vector of every basic type (one through a pointer), a std::string; and a TNtupleD "ntd" of
+// three columns. The values follow the formulas tree_kinds.mjs checks them against (k the entry).
 // Usage: write_tree_kinds FOLDER
 #include "TFile.h"
 #include "TNtupleD.h"
@@ -53,6 +53,7 @@ int main(int argc, char** argv) {
   Double_t pd[8][2] = {};
   Short_t ns = 0;
   Long64_t ph[8] = {};
+  Bool_t ob[8] = {};
   std::vector<Char_t> wB;
   std::vector<UChar_t> wb;
   std::vector<Short_t> wS;
@@ -77,7 +78,8 @@ int main(int argc, char** argv) {
               t.Branch("a3", a3, "a3[3]/F", basket) &&
               t.Branch("m23", m23, "m23[2][3]/I", basket) && t.Branch("n", &n, "n/I", basket) &&
               t.Branch("px", px, "px[n]/F", basket) && t.Branch("pd", pd, "pd[n][2]/D", basket) &&
-              t.Branch("ns", &ns, "ns/S", basket) && t.Branch("ph", ph, "ph[ns]/L", basket);
+              t.Branch("ns", &ns, "ns/S", basket) && t.Branch("ph", ph, "ph[ns]/L", basket) &&
+              t.Branch("ob", ob, "ob[ns]/O", basket);
   made = made && t.Branch("wB", &wB, basket) && t.Branch("wb", &wb, basket) &&
          t.Branch("wS", &wS, basket) && t.Branch("ws", &ws, basket) &&
          t.Branch("wI", &wI, basket) && t.Branch("wi", &wi, basket) &&
@@ -122,6 +124,7 @@ int main(int argc, char** argv) {
     ns = static_cast<Short_t>(k % 4);
     for (int j = 0; j < ns; ++j) {
       ph[j] = (Long64_t{1} << 35) + k * 4 + j;
+      ob[j] = (k + j) % 3 == 0;
     }
     const auto m = static_cast<std::size_t>(k % 4);
     wB.assign(m, 0);

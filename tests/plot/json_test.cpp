@@ -89,7 +89,8 @@ TEST(Json, HistogramMembersInTheirFixedForm) {
   h.tsumw2 = 5.25;
   h.tsumwx = 0.1;
   h.tsumwx2 = 7;
-  // how it is drawn: the y title, a maximum set, a red line, full circles, no statistics box
+  // how it is drawn: the y title, a maximum set, a red line, full circles, no statistics box;
+  // the fill and the marker colour as ROOT gives a new histogram
   h.yaxis.title = "events";
   h.maximum = 5;
   h.line_color = 632;
@@ -102,14 +103,15 @@ TEST(Json, HistogramMembersInTheirFixedForm) {
   std::ostringstream out;
   q7root::json_writer w(out);
   q7root::write_histogram(w, q7root::histogram_view("dir/m", h));
-  EXPECT_EQ(out.str(), R"({"path":"dir/m","class":"TH1D","title":"m_{#mu#mu}",)"
-                       R"("axes":[{"title":"m [GeV]","edges":[0,1,2.5,10]}],)"
-                       R"("contents":[1,2,null,0.5,0],"errors":[1,2,3,0.5,0],"entries":4,)"
-                       R"("stats":{"tsumw":3.5,"tsumw2":5.25,"tsumwx":0.1,"tsumwx2":7},)"
-                       R"("value_title":"events","minimum":-1111,"maximum":5,"sumw2":true,)"
-                       R"("line":{"color":632,"style":2,"width":3},"fill":{"color":0,"style":0},)"
-                       R"("marker":{"color":0,"style":20,"size":0.5},"stats_box":false,)"
-                       R"("option":"E1"})");
+  EXPECT_EQ(out.str(),
+            R"({"path":"dir/m","class":"TH1D","title":"m_{#mu#mu}",)"
+            R"("axes":[{"title":"m [GeV]","edges":[0,1,2.5,10]}],)"
+            R"("contents":[1,2,null,0.5,0],"errors":[1,2,3,0.5,0],"entries":4,)"
+            R"("stats":{"tsumw":3.5,"tsumw2":5.25,"tsumwx":0.1,"tsumwx2":7},)"
+            R"("value_title":"events","minimum":-1111,"maximum":5,"sumw2":true,)"
+            R"("line":{"color":632,"style":2,"width":3},"fill":{"color":0,"style":1001},)"
+            R"("marker":{"color":1,"style":20,"size":0.5},"stats_box":false,)"
+            R"("option":"E1"})");
 
   // equal bins: the edges from the axis's range; errors sqrt(|content|) without fSumw2
   rootio::histogram e;

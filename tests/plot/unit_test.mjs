@@ -192,6 +192,8 @@ const tags = (svg, re) => [...svg.matchAll(re)].map(m => m[0]);
   expect(svg.startsWith('<svg xmlns="http://www.w3.org/2000/svg" width="800" height="300"'), 'the picture of the canvas\'s size');
   const pads = tags(svg, /<svg class="pad"[^>]*>/g);
   expect(pads.length === 2 && attribute(pads[1], 'x') === '400' && attribute(pads[1], 'width') === '400', 'two pads side by side');
+  const frame = /<rect class="frame"[^>]*>/.exec(svg)?.[0] ?? '';
+  expect(attribute(frame, 'x') === '160', `the first pad's left margin of 0.2 of its 800 px (${attribute(frame, 'x')})`);
   const grid = attribute(/<path class="grid"[^>]*>/.exec(svg)?.[0] ?? '', 'd') ?? '';
   expect(tags(svg, /<path class="grid"/g).length === 1 && /^(M[\d.]+,[\d.]+H[\d.]+)+$/.test(grid),
          `the first pad's grid along y (SetGridy), lines across the frame only (${grid.slice(0, 40)})`);

@@ -6,6 +6,7 @@
 #include "TTree.h"
 #include "commands.h"
 #include "file.h"
+#include "hist_ops.h"
 #include "root_fixture.h"
 #include "sample_files.h"
 #include "ttree_reader.h"
@@ -44,6 +45,15 @@ run_result add_here(const std::vector<std::string>& args, const std::string& whe
   r.out = out.str();
   r.err = err.str();
   return r;
+}
+
+// The classes add sums, as its messages list them: the histogram classes of the class table.
+std::string summed() {
+  std::string list;
+  for (const rootio::hist_class& row : rootio::hist_classes()) {
+    list += (list.empty() ? "" : ", ") + std::string(row.cls.name);
+  }
+  return list;
 }
 
 rootio::histogram read(const std::string& file, const std::string& name) {
@@ -370,6 +380,21 @@ TEST(Add, SumsAsMergeDoes) {
   }
 }
 
+// An input found damaged after its cells went into the sum is refused, not skipped, even with
+// -k: the sum would hold part of it. Nothing is written.
+TEST(Add, AnInputDamagedAfterItsCellsWereAddedIsRefusedEvenWithKeepGoing) {
+  write_hists("good.root", {hist("h", {0, 1, 2, 3, 4, 0})});
+  fixture::hist_spec bad = hist("h", {0, 1, 1, 1, 1, 0});
+  bad.extra = [](fixture::out& o) { o.i32(7); }; // past the cells, inside the histogram's count
+  write_hists("bad.root", {bad});
+  std::filesystem::remove(folder() + "/gb.root");
+  const run_result r = add_here({"add", "-k", "gb.root", "good.root", "bad.root"});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.err.find("after part of it was added to the sum; nothing written"), std::string::npos)
+      << r.err;
+  EXPECT_FALSE(std::filesystem::exists(folder() + "/gb.root"));
+}
+
 // A histogram found in only some inputs is copied; the output lists every name once, in the
 // order they are first met.
 TEST(Add, NamesInOnlySomeInputsAreCopied) {
@@ -472,9 +497,10 @@ TEST(Add, RefusalsWriteNothing) {
     fixture::build(t).write(folder() + "/graph.root");
   }
   {
-    rootio::th2f other_y("map", "hit map", 8, -1.0, 7.0, 5, 0.0, 6.0);
+    const rootio::histogram other_y =
+        rootio::book("TH2F", "map", "hit map", 8, -1.0, 7.0, 5, 0.0, 6.0);
     rootio::file f(folder() + "/other_y.root", "", 1);
-    f.write({rootio::th2x_object(other_y.layout())});
+    f.write({rootio::histogram_object(other_y)});
     f.close();
   }
   {
@@ -574,8 +600,7 @@ TEST(Add, RefusalsWriteNothing) {
        "every input" +
            none},
       {"ClassNotSummed", "add new.root graph.root",
-       "q7root: graph.root: events is a TGraph, which add cannot sum (it sums TH1C, TH1S, TH1I, "
-       "TH1F, TH1D, TH2F, TH2D, TProfile)" +
+       "q7root: graph.root: events is a TGraph, which add cannot sum (it sums " + summed() + ")" +
            none},
       {"OtherEdges", "add new.root variable.root four.root",
        "q7root: h has 4 bins with edges 0 1 2 3 5 in variable.root but 4 bins from 0 to 4 in "

@@ -256,9 +256,9 @@ TEST(Stats, AsRootComputesThem) {
     rootio::histogram h = make(0, 3, {7, 1, 2, 0, 5});
     h.entries = 3;
     c.set(h);
-    EXPECT_NEAR(h.mean(), c.mean, 1e-12);
-    EXPECT_NEAR(h.std_dev(), c.std_dev, 1e-12);
-    EXPECT_EQ(h.integral(), c.integral); // without under- and overflow
+    EXPECT_NEAR(rootio::mean(h), c.mean, 1e-12);
+    EXPECT_NEAR(rootio::std_dev(h), c.std_dev, 1e-12);
+    EXPECT_EQ(rootio::integral(h), c.integral); // without under- and overflow
   }
 }
 

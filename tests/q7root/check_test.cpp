@@ -3,6 +3,7 @@
 #include "check.h"
 #include "commands.h"
 #include "file.h"
+#include "hist_ops.h"
 #include "reader.h"
 #include "sample_files.h"
 #include "th1.h"
@@ -125,18 +126,25 @@ TEST(Check, EveryChangedByteEndsInAReport) {
 // Every class and compression setting the writer has gives a consistent file, and the same
 // histograms whatever the compression.
 TEST(Check, EveryClassAndCompressionOfTheWriter) {
-  const auto filled = [](auto h) {
+  // every class of the class table, filled
+  std::vector<rootio::keyed_object> objects;
+  for (const rootio::hist_class& row : rootio::hist_classes()) {
+    const std::string cls = row.cls.name;
+    rootio::histogram h = row.dimension == 2
+                              ? rootio::book(cls, "h" + cls, cls, 20, -2.0, 3.0, 5, 0.0, 5.0)
+                              : rootio::book(cls, "h" + cls, cls, 20, -2.0, 3.0);
     for (int n = 0; n < 400; ++n) {
-      h.fill(-2.5 + 6.0 * n / 400.0);
+      const double x = -2.5 + 6.0 * n / 400.0;
+      if (row.profile) {
+        rootio::fill_profile(h, x, x * x);
+      } else if (row.dimension == 2) {
+        rootio::fill_2d(h, x, n % 6);
+      } else {
+        rootio::fill(h, x);
+      }
     }
-    return rootio::th1x_object(h.layout());
-  };
-  const std::vector<rootio::keyed_object> objects = {
-      filled(rootio::th1c("hc", "c", 20, -2.0, 3.0)),
-      filled(rootio::th1s("hs", "s", 20, -2.0, 3.0)),
-      filled(rootio::th1i("hi", "i", 20, -2.0, 3.0)),
-      filled(rootio::th1f("hf", "f", 20, -2.0, 3.0)),
-      filled(rootio::th1d("hd", "d", 20, -2.0, 3.0))};
+    objects.push_back(rootio::histogram_object(std::move(h)));
+  }
   const std::string dir = q7root_test::sample_folder();
   const std::string plain = dir + "/c0.root";
   for (const int setting : {0, 1, 109, 201, 206, 401, 404, 501, 505}) {

@@ -95,6 +95,16 @@ TEST(RealTrees, BranchesNotReadAreListedAndTheOthersRead) {
       << p.out;
   EXPECT_EQ(column_of(p.out, "map_string_string"), "");
   EXPECT_EQ(column_of(p.out, "vector_int32"), "[[1]]");
+  const q7test::run_result csv =
+      q7root("print " + fixtures + "uproot-stl_containers.root tree --csv --entries 0:1");
+  EXPECT_EQ(csv.status, 0);
+  EXPECT_NE(csv.err.find(": 21 branches are not shown, vector_vector_int32 the first: an object "
+                         "of class vector<vector<int> >, which is not read (q7root ls lists "
+                         "them with why)\n"),
+            std::string::npos)
+      << csv.err;
+  EXPECT_EQ(csv.out, "Row,Instance,string,tstring,vector_int32,vector_string,vector_tstring\n"
+                     "0,0,one,one,1,one,one\n");
   const q7test::run_result ls = q7root("ls " + fixtures + "uproot-HZZ.root");
   EXPECT_EQ(ls.status, 0) << ls.err;
   EXPECT_NE(ls.out.find("2421 entries, 51 branches"), std::string::npos) << ls.out;
@@ -111,4 +121,15 @@ TEST(RealTrees, ScanRowsPerInstance) {
                    "0,0,2,1,\n"
                    "0,1,2,-1,\n"
                    "1,0,1,1,-38.874714\n");
+}
+
+TEST(RealTrees, CheckFollowsTheBasketsOfEveryKindOfTree) {
+  for (const char* file : {"uproot-HZZ.root", "uproot-issue21.root",
+                           "uproot-sample-5.23.02-zlib.root", "uproot-stl_containers.root"}) {
+    SCOPED_TRACE(file);
+    const q7test::run_result c = q7root(std::string("check ") + fixtures + file);
+    EXPECT_EQ(c.out.find("PROBLEM: tree"), std::string::npos) << c.out;
+    EXPECT_EQ(c.out.find("no branch of a listed tree names it"), std::string::npos) << c.out;
+    EXPECT_EQ(c.out.find("not all followed"), std::string::npos) << c.out;
+  }
 }

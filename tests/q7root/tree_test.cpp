@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -189,4 +190,124 @@ TEST(Q7rootTrees, NtupleInASubdirectoryWrittenByTheFile) {
   const q7test::run_result ls_long = q7root("ls -l subdir-tree.root");
   EXPECT_EQ(ls_long.status, 0) << ls_long.err;
   EXPECT_EQ(ls_long.out.substr(ls_long.out.find('\n') + 1), branches);
+}
+
+// What add cannot write is refused with a message, never an abort: a key whose name holds '/'
+// (it would become a path), and trees whose entries together pass 2^63 - 1.
+TEST(Q7rootTrees, AddRefusesWhatItCannotWrite) {
+  const std::string dir = q7root_test::sample_folder();
+  {
+    rootio::file f(dir + "/slash.root", "", 1);
+    rootio::ttree_model t;
+    t.name = "a/b";
+    t.title = "a name with a slash";
+    f.add(0, {rootio::ttree_object(t)});
+    f.finish();
+  }
+  const q7test::run_result slash = q7root("add -f slash-sum.root slash.root");
+  EXPECT_EQ(slash.status, 2);
+  EXPECT_NE(slash.err.find("key a/b has a '/' in its name"), std::string::npos) << slash.err;
+  {
+    // a tree without branches that says it has 2^62 entries: twice that does not fit
+    rootio::file f(dir + "/huge.root", "", 1);
+    rootio::ttree_model t;
+    t.name = "t";
+    t.entries = std::int64_t{1} << 62;
+    f.add(0, {rootio::ttree_object(t)});
+    f.finish();
+  }
+  const q7test::run_result huge = q7root("add -f huge-sum.root huge.root huge.root huge.root");
+  EXPECT_EQ(huge.status, 2);
+  EXPECT_NE(huge.err.find("more than 2^63 - 1 entries"), std::string::npos) << huge.err;
+}
+
+// A tree of every kind the writer makes, read back by print --json: a counted array, a fixed
+// one of two dimensions, an unsigned value at its largest, a signed char, a leaf list (one
+// column per leaf; a zero of negative sign keeps it), a vector and a string.
+TEST(Q7rootTrees, EveryKindWrittenReadsBack) {
+  const std::string dir = q7root_test::sample_folder();
+  {
+    TFile f((dir + "/kinds.root").c_str(), "RECREATE", "", 1);
+    TTree t("t", "every kind written");
+    Int_t n = 0;
+    Float_t px[4];
+    Double_t fixed[2][3];
+    UInt_t u = 0;
+    Char_t c = 0;
+    struct {
+      Float_t x;
+      Float_t y;
+      Int_t k;
+    } point;
+    std::vector<float> v;
+    std::string s;
+    t.Branch("n", &n, "n/I", 64);
+    t.Branch("px", px, "px[n]/F", 64);
+    t.Branch("fixed", fixed, "fixed[2][3]/D", 64);
+    t.Branch("u", &u, "u/i", 64);
+    t.Branch("c", &c, "c/B", 64);
+    t.Branch("point", &point, "x/F:y/F:k/I", 64);
+    t.Branch("v", &v, 64);
+    t.Branch("s", &s, 64);
+    for (int e = 0; e < 3; ++e) {
+      n = e;
+      for (int i = 0; i < n; ++i) {
+        px[i] = static_cast<Float_t>(e) * 1.5F - static_cast<Float_t>(i);
+      }
+      for (int i = 0; i < 6; ++i) {
+        fixed[i / 3][i % 3] = e + i * 0.25;
+      }
+      u = 4294967295U - static_cast<UInt_t>(e);
+      c = static_cast<Char_t>(-e);
+      point = {static_cast<Float_t>(e) * 0.5F, static_cast<Float_t>(e) * -0.5F, e};
+      v.assign(static_cast<std::size_t>(e), static_cast<float>(e) * 2.0F);
+      s = std::string(static_cast<std::size_t>(e), 'a');
+      t.Fill();
+    }
+    f.Write();
+  }
+  {
+    // and with ROOT's calls: the leaf list into a struct of its leaves, the rest as written
+    TFile f((dir + "/kinds.root").c_str());
+    TTree* t = f.Get<TTree>("t");
+    ASSERT_NE(t, nullptr);
+    struct {
+      Float_t x;
+      Float_t y;
+      Int_t k;
+    } point{};
+    Double_t fixed[2][3];
+    Float_t px[4] = {0, 0, 0, 0};
+    UInt_t u = 0;
+    std::vector<float>* v = nullptr;
+    EXPECT_EQ(t->SetBranchAddress("point", &point), TTree::kMatch);
+    EXPECT_EQ(t->SetBranchAddress("fixed", fixed), TTree::kMatch);
+    EXPECT_EQ(t->SetBranchAddress("px", px), TTree::kMatch);
+    EXPECT_EQ(t->SetBranchAddress("u", &u), TTree::kMatch);
+    EXPECT_EQ(t->SetBranchAddress("v", &v), TTree::kMatch);
+    ASSERT_GT(t->GetEntry(2), 0);
+    EXPECT_EQ(point.x, 1.0F);
+    EXPECT_EQ(point.y, -1.0F);
+    EXPECT_EQ(point.k, 2);
+    EXPECT_EQ(fixed[1][2], 3.25);
+    EXPECT_EQ(px[0], 3.0F);
+    EXPECT_EQ(px[1], 2.0F);
+    EXPECT_EQ(u, 4294967293U);
+    EXPECT_EQ(*v, (std::vector<float>{4.0F, 4.0F}));
+  }
+  const q7test::run_result r = q7root("print kinds.root t --json");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(
+      r.out,
+      "{\"file\": \"kinds.root\", \"tree\": \"t\", \"entries\": 3, \"branches\": [{\"name\": "
+      "\"n\", \"type\": \"Int_t\"}, {\"name\": \"px\", \"type\": \"Float_t[n]\"}, {\"name\": "
+      "\"fixed\", \"type\": \"Double_t[2][3]\"}, {\"name\": \"u\", \"type\": \"UInt_t\"}, "
+      "{\"name\": \"c\", \"type\": \"Char_t\"}, {\"name\": \"point.x\", \"type\": \"Float_t\"}, "
+      "{\"name\": \"point.y\", \"type\": \"Float_t\"}, {\"name\": \"point.k\", \"type\": "
+      "\"Int_t\"}, {\"name\": \"v\", \"type\": \"vector<float>\"}, {\"name\": \"s\", \"type\": "
+      "\"string\"}], \"columns\": {\"n\": [0, 1, 2], \"px\": [[], [1.5], [3,2]], \"fixed\": "
+      "[[[0,0.25,0.5],[0.75,1,1.25]], [[1,1.25,1.5],[1.75,2,2.25]], "
+      "[[2,2.25,2.5],[2.75,3,3.25]]], \"u\": [4294967295, 4294967294, 4294967293], \"c\": [0, "
+      "-1, -2], \"point.x\": [0, 0.5, 1], \"point.y\": [-0, -0.5, -1], \"point.k\": [0, 1, 2], "
+      "\"v\": [[], [2], [4,4]], \"s\": [\"\", \"a\", \"aa\"]}}\n");
 }

@@ -4,6 +4,7 @@
 #include "TH1F.h"
 #include "check.h"
 #include "file.h"
+#include "hist_ops.h"
 #include "program_runner.h"
 #include "th1.h"
 
@@ -66,7 +67,7 @@ std::vector<std::string> records(const bytes& b) {
   return out;
 }
 
-rootio::keyed_object keyed(const rootio::th1f& h) { return rootio::th1x_object(h.layout()); }
+rootio::keyed_object keyed(const rootio::histogram& h) { return rootio::histogram_object(h); }
 
 rootio::file_options pinned() {
   return {[] { return 1U; }, [] { return rootio::uuid{}; }};
@@ -106,10 +107,11 @@ TEST_F(FileTest, FreshFileHoldsTheDirectoryAndCloseFinishesIt) {
 
 TEST_F(FileTest, WriteOrderAndCloseAfterWriteChangesNothing) {
   const std::string p = path("two.root");
-  rootio::th1f a("N_cls", "Anzahl Teilchen im Calo", 100, 0, 100);
-  rootio::th1f m("mu_px", "x-Komponente des Muon-Impulses", 100, -50, 50);
-  a.fill(2);
-  m.fill(1.5);
+  rootio::histogram a = rootio::book("TH1F", "N_cls", "Anzahl Teilchen im Calo", 100, 0, 100);
+  rootio::histogram m =
+      rootio::book("TH1F", "mu_px", "x-Komponente des Muon-Impulses", 100, -50, 50);
+  rootio::fill(a, 2);
+  rootio::fill(m, 1.5);
   bytes first;
   for (int run = 0; run < 2; ++run) {
     SCOPED_TRACE(run);
@@ -138,9 +140,9 @@ TEST_F(FileTest, GoldenBytes) {
   ASSERT_NE(getcwd(here, sizeof here), nullptr);
   ASSERT_EQ(chdir(_dir.c_str()), 0);
   {
-    rootio::th1f h("h", "demo", 4, 0, 4);
+    rootio::histogram h = rootio::book("TH1F", "h", "demo", 4, 0, 4);
     for (const double x : {0.5, 1.5, 1.5, -1.0, 7.0}) {
-      h.fill(x);
+      rootio::fill(h, x);
     }
     rootio::file f("demo.root", "", 1, pinned()); // a relative name: it is stored in the file
     f.write({keyed(h)});
@@ -165,10 +167,10 @@ TEST_F(FileTest, GoldenBytes) {
 
 // Writes N_cls twice into the file and closes it.
 void write_twice(const std::string& p) {
-  rootio::th1f a("N_cls", "t", 100, 0, 100);
+  rootio::histogram a = rootio::book("TH1F", "N_cls", "t", 100, 0, 100);
   rootio::file f(p, "", 1, pinned());
   f.write({keyed(a)});
-  a.fill(5);
+  rootio::fill(a, 5);
   f.write({keyed(a)});
   ASSERT_EQ(f.top().keys().size(), 2U);
   EXPECT_EQ(f.top().keys()[0].cycle, 2); // the newer cycle first
@@ -270,7 +272,7 @@ TEST_F(FileTest, BesideTheNameUntilCommitted) {
     };
     std::ofstream(p) << "root, yesterday's";
     const bytes old = slurp(p);
-    rootio::th1f a("N_cls", "t", 10, 0, 10);
+    rootio::histogram a = rootio::book("TH1F", "N_cls", "t", 10, 0, 10);
     {
       rootio::file f(p, "", 1, opt);
       const std::vector<std::string> named{"h.root", "h.root.tmp-"};

@@ -9,11 +9,11 @@
 #include "TProfile.h"
 #include "check.h"
 #include "checksum.h"
+#include "file.h"
+#include "hist_ops.h"
 #include "program_runner.h"
 #include "reader.h"
 #include "registry.h"
-#include "th2.h"
-#include "tprofile.h"
 
 #include <gtest/gtest.h>
 
@@ -25,15 +25,7 @@
 
 namespace {
 
-std::vector<double> doubles(const rootio::hist_core& h) {
-  std::vector<double> out;
-  for (std::size_t g = 0; g < h.ncells(); ++g) {
-    out.push_back(h.cell(g));
-  }
-  return out;
-}
-
-void expect_axis(const rootio::axis_model& read, const rootio::bin_axis& made) {
+void expect_axis(const rootio::axis_model& read, const rootio::axis_model& made) {
   EXPECT_EQ(read.nbins, made.nbins);
   EXPECT_EQ(read.xmin, made.xmin);
   EXPECT_EQ(read.xmax, made.xmax);
@@ -43,27 +35,32 @@ void expect_axis(const rootio::axis_model& read, const rootio::bin_axis& made) {
 
 // What the reader gives for a histogram, against the model it was written from.
 void expect_read_as_made(const rootio::histogram& r, const TH1& h) {
-  const rootio::hist_core& m = h.model();
+  const rootio::histogram& m = h.model();
   EXPECT_EQ(r.class_name, h.ClassName());
+  EXPECT_EQ(r.kind, m.kind);
   EXPECT_EQ(r.name, h.GetName());
   EXPECT_EQ(r.title, h.GetTitle());
   EXPECT_EQ(r.dimension(), m.dimension());
-  expect_axis(r.xaxis, m.axis(1));
-  if (m.dimension() == 2) {
-    expect_axis(r.yaxis, m.axis(2));
-  }
-  EXPECT_EQ(r.yaxis.title, m.axis(2).title);
-  EXPECT_EQ(static_cast<std::size_t>(r.ncells), m.ncells());
-  EXPECT_EQ(r.contents, doubles(m));
-  EXPECT_EQ(r.sumw2, m.sumw2());
-  EXPECT_EQ(r.entries, m.entries());
-  EXPECT_EQ(r.tsumw, m.tsumw());
-  EXPECT_EQ(r.tsumw2, m.tsumw2());
-  EXPECT_EQ(r.tsumwx, m.tsumwx());
-  EXPECT_EQ(r.tsumwx2, m.tsumwx2());
-  EXPECT_EQ(r.tsumwy, m.tsumwy());
-  EXPECT_EQ(r.tsumwy2, m.tsumwy2());
-  EXPECT_EQ(r.tsumwxy, m.tsumwxy());
+  expect_axis(r.xaxis, m.xaxis);
+  expect_axis(r.yaxis, m.yaxis);
+  expect_axis(r.zaxis, m.zaxis);
+  EXPECT_EQ(static_cast<std::size_t>(r.ncells), m.contents.size());
+  EXPECT_EQ(r.contents, m.contents);
+  EXPECT_EQ(r.contents.cells().index(), m.contents.cells().index());
+  EXPECT_EQ(r.sumw2, m.sumw2);
+  EXPECT_EQ(r.entries, m.entries);
+  EXPECT_EQ(r.tsumw, m.tsumw);
+  EXPECT_EQ(r.tsumw2, m.tsumw2);
+  EXPECT_EQ(r.tsumwx, m.tsumwx);
+  EXPECT_EQ(r.tsumwx2, m.tsumwx2);
+  EXPECT_EQ(r.tsumwy, m.tsumwy);
+  EXPECT_EQ(r.tsumwy2, m.tsumwy2);
+  EXPECT_EQ(r.tsumwxy, m.tsumwxy);
+  EXPECT_EQ(r.bin_entries, m.bin_entries);
+  EXPECT_EQ(r.bin_sumw2, m.bin_sumw2);
+  EXPECT_EQ(r.error_mode, m.error_mode);
+  EXPECT_EQ(r.ymin, m.ymin);
+  EXPECT_EQ(r.ymax, m.ymax);
   for (int g = 0; g < r.ncells; ++g) {
     EXPECT_EQ(r.content(g), h.GetBinContent(g)) << "bin " << g;
     EXPECT_EQ(r.error(g), h.GetBinError(g)) << "bin " << g;
@@ -195,6 +192,69 @@ TEST_F(HistIo, EachClassRoundTripsWithROOTsSizesAndClassList) {
   }
 }
 
+// Every class of the class table, written from its model and read back by TFile::Get into its
+// ROOT-named facade class with every part of the model: a profile's bin entries, sums of squared
+// weights per bin, error mode and y limits too, and the same statistics.
+TEST_F(HistIo, GetReadsEveryClassBackWhole) {
+  const std::string p = path("get.root");
+  std::vector<rootio::histogram> written;
+  for (const rootio::hist_class& row : rootio::hist_classes()) {
+    const std::string cls = row.cls.name;
+    rootio::histogram h =
+        row.profile          ? rootio::book_profile("h" + cls, cls + ";x;mean y",
+                                                    rootio::axis_model::equal("xaxis", 3, 0, 3), -5, 5, "s")
+        : row.dimension == 2 ? rootio::book(cls, "h" + cls, cls + ";x;y", 3, 0, 3, 2, 0, 2)
+                             : rootio::book(cls, "h" + cls, cls + ";x", 3, 0, 3);
+    for (int n = 0; n < 20; ++n) {
+      const double x = -0.5 + 0.2 * n;
+      if (row.profile) {
+        rootio::fill_profile(h, x, 0.3 * n - 2, n % 3 == 0 ? 2.0 : 1.0);
+      } else if (row.dimension == 2) {
+        rootio::fill_2d(h, x, 0.1 * n, n % 3 == 0 ? 2.0 : 1.0);
+      } else {
+        rootio::fill(h, x, n % 3 == 0 ? 2.0 : 1.0);
+      }
+    }
+    written.push_back(h);
+  }
+  {
+    rootio::file f(p, "", 1);
+    std::vector<rootio::keyed_object> objects;
+    for (const rootio::histogram& h : written) {
+      objects.push_back(rootio::histogram_object(h));
+    }
+    ASSERT_GT(f.write(objects), 0) << f.error();
+    f.close();
+  }
+  TFile file(p.c_str());
+  ASSERT_FALSE(file.IsZombie());
+  for (const rootio::histogram& w : written) {
+    SCOPED_TRACE(w.class_name);
+    TH1* h = file.Get<TH1>(w.name.c_str());
+    ASSERT_NE(h, nullptr);
+    EXPECT_STREQ(h->ClassName(), w.class_name.c_str());
+    expect_read_as_made(h->model(), *h);
+    const rootio::histogram& m = h->model();
+    EXPECT_EQ(m.contents, w.contents);
+    EXPECT_EQ(m.sumw2, w.sumw2);
+    EXPECT_EQ(m.bin_entries, w.bin_entries);
+    EXPECT_EQ(m.bin_sumw2, w.bin_sumw2);
+    EXPECT_EQ(m.error_mode, w.error_mode);
+    EXPECT_EQ(m.ymin, w.ymin);
+    EXPECT_EQ(m.ymax, w.ymax);
+    EXPECT_EQ(m.yaxis.title, w.yaxis.title);
+    EXPECT_EQ(h->GetMean(1), rootio::mean(w, 1));
+    EXPECT_EQ(h->GetMean(2), rootio::mean(w, 2));
+    EXPECT_EQ(h->GetBinError(2), w.error(2));
+  }
+  // as in ROOT: a TProfile is a TH1D, a TH2I a TH2
+  EXPECT_NE(file.Get<TH1D>("hTProfile"), nullptr);
+  EXPECT_NE(file.Get<TProfile>("hTProfile"), nullptr);
+  EXPECT_NE(file.Get<TH2>("hTH2I"), nullptr);
+  EXPECT_NE(file.Get<TH2I>("hTH2I"), nullptr);
+  EXPECT_EQ(file.Get<TH2I>("hTH2S"), nullptr);
+}
+
 // Cells are kept in the class's own type: a TH1I's as ints, a TH2F's as floats.
 TEST_F(HistIo, CellsReadInTheirOwnType) {
   const std::string p = path("types.root");
@@ -225,7 +285,8 @@ TEST_F(HistIo, CellsReadInTheirOwnType) {
   EXPECT_EQ(h.bin_entries, (std::vector<double>{0, 1, 0}));
 }
 
-// The versions and checksums ROOT 6 records for these classes, and the size of each description.
+// The versions and checksums ROOT 6 records for these classes, and the size of each description;
+// every class of the class table is described, its checksum that of its description, and read.
 TEST(HistClasses, TableHoldsROOTsVersionsAndChecksums) {
   struct class_case {
     const char* name;
@@ -242,12 +303,22 @@ TEST(HistClasses, TableHoldsROOTsVersionsAndChecksums) {
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(d->version, c.version);
     EXPECT_EQ(d->checksum, c.checksum);
-    EXPECT_EQ(rootio::class_checksum(*d), c.checksum);
     EXPECT_EQ(d->elements.size(), c.elements);
-    const rootio::class_model* m = rootio::find_model(c.name);
-    ASSERT_NE(m, nullptr);
-    EXPECT_EQ(m->read == nullptr, std::string(c.name) == "TH2");
   }
+  for (const rootio::hist_class& row : rootio::hist_classes()) {
+    SCOPED_TRACE(row.cls.name);
+    const rootio::class_desc* d = rootio::find_class(row.cls.name);
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->version, row.cls.version);
+    EXPECT_EQ(rootio::class_checksum(*d), row.cls.checksum);
+    const rootio::class_model* m = rootio::find_model(row.cls.name);
+    ASSERT_NE(m, nullptr);
+    EXPECT_NE(m->read, nullptr);
+    for (const std::string& name : rootio::histogram_classes(row)) {
+      EXPECT_NE(rootio::find_class(name), nullptr) << name;
+    }
+  }
+  EXPECT_EQ(rootio::find_model("TH2")->read, nullptr);
 }
 
 namespace {
@@ -256,11 +327,7 @@ rootio::histogram read_payload(const std::vector<std::uint8_t>& b, const char* c
                                std::string& error) {
   rootio::rbuffer in(b);
   rootio::histogram h;
-  if (std::string(cls) == "TProfile") {
-    rootio::read_tprofile_object(in, cls, nullptr, h);
-  } else {
-    rootio::read_th2_object(in, cls, nullptr, h);
-  }
+  rootio::read_histogram_object(in, cls, nullptr, h);
   if (in.ok() && in.pos() != b.size()) {
     in.fail("bytes follow");
   }
@@ -278,11 +345,11 @@ void put16(std::vector<std::uint8_t>& b, std::size_t at, int v) {
 // The versions ROOT 5 wrote and older ones: TH2F v3 over TH2 v4 and v3 hold the same members;
 // TProfile v6 is v7's layout, v5 and v4 end before fBinSumw2.
 TEST(HistOldVersions, Th2AndProfileFixturesRead) {
-  rootio::th2f h2("h", "t", 2, 0, 2, 2, 0, 2);
-  h2.fill(0.5, 1.5, 2);
-  h2.fill(1.5, 0.5);
+  rootio::histogram h2 = rootio::book("TH2F", "h", "t", 2, 0, 2, 2, 0, 2);
+  rootio::fill_2d(h2, 0.5, 1.5, 2);
+  rootio::fill_2d(h2, 1.5, 0.5);
   rootio::wbuffer w2(0);
-  rootio::write_th2x(w2, h2.layout());
+  rootio::write_histogram(w2, h2);
   // 0..3 TH2F count | 4..5 TH2F version | 6..9 TH2 count | 10..11 TH2 version
   for (const int th2_version : {5, 4, 3}) {
     SCOPED_TRACE(th2_version);
@@ -294,19 +361,20 @@ TEST(HistOldVersions, Th2AndProfileFixturesRead) {
     ASSERT_EQ(error, "");
     EXPECT_EQ(r.th2_version, th2_version);
     EXPECT_EQ(r.class_version, th2_version == 5 ? 4 : 3);
-    EXPECT_EQ(r.contents, doubles(h2));
-    EXPECT_EQ(r.sumw2, h2.sumw2());
+    EXPECT_EQ(r.contents, h2.contents);
+    EXPECT_EQ(r.sumw2, h2.sumw2);
     EXPECT_EQ(r.tsumwy, 1.5 * 2 + 0.5);
     EXPECT_EQ(r.tsumwxy, 0.5 * 1.5 * 2 + 1.5 * 0.5);
     EXPECT_EQ(r.scalefactor, 1.0);
     EXPECT_EQ(r.content(r.bin(1, 2)), 2);
   }
 
-  rootio::tprofile p("p", "t", 2, 0.0, 2.0);
-  p.fill(0.5, 1, 2);
-  p.fill(0.5, 3);
+  rootio::histogram p =
+      rootio::book_profile("p", "t", rootio::axis_model::equal("xaxis", 2, 0.0, 2.0), 0, 0, "");
+  rootio::fill_profile(p, 0.5, 1, 2);
+  rootio::fill_profile(p, 0.5, 3);
   rootio::wbuffer wp(0);
-  rootio::write_tprofile(wp, p.layout());
+  rootio::write_histogram(wp, p);
   for (const int version : {7, 6, 5, 4}) {
     SCOPED_TRACE(version);
     std::vector<std::uint8_t> b = wp.data();
@@ -326,34 +394,152 @@ TEST(HistOldVersions, Th2AndProfileFixturesRead) {
     const rootio::histogram r = read_payload(b, "TProfile", error);
     ASSERT_EQ(error, "");
     EXPECT_EQ(r.class_version, version);
-    EXPECT_EQ(r.bin_entries, p.bin_entries());
-    EXPECT_EQ(r.bin_sumw2, version >= 6 ? p.bin_sumw2() : std::vector<double>{});
+    EXPECT_EQ(r.bin_entries, p.bin_entries);
+    EXPECT_EQ(r.bin_sumw2, version >= 6 ? p.bin_sumw2 : std::vector<double>{});
     EXPECT_EQ(r.tsumwy, 1 * 2 + 3);
     EXPECT_EQ(r.tsumwy2, 1 * 2 + 9);
     EXPECT_EQ(r.content(1), 5.0 / 3);
     // the error of the mean takes the effective entries from fBinSumw2 when it is there
     EXPECT_DOUBLE_EQ(r.error(1), version >= 6
-                                     ? p.bin_error(1)
+                                     ? p.error(1)
                                      : std::sqrt(std::fabs(11.0 / 3 - 25.0 / 9)) / std::sqrt(3.0));
   }
 }
 
 // Damage the reader must name rather than index past: cells that do not match the bins.
 TEST(HistOldVersions, InconsistentCountsAreRefused) {
-  rootio::th2d h2("h", "t", 2, 0, 2, 2, 0, 2);
-  rootio::th2_layout l = h2.layout();
-  l.contents = std::vector<double>(15, 0.0);
+  rootio::histogram h2 = rootio::book("TH2D", "h", "t", 2, 0, 2, 2, 0, 2);
+  h2.contents = std::vector<double>(15, 0.0);
   rootio::wbuffer w(0);
-  rootio::write_th2x(w, l);
+  rootio::write_histogram(w, h2);
   std::string error;
   read_payload(w.data(), "TH2D", error);
   EXPECT_NE(error.find("has 15 cells (fNcells 15) for 2 x 2 bins"), std::string::npos) << error;
 
-  rootio::tprofile p("p", "t", 2, 0.0, 2.0);
-  rootio::tprofile_layout pl = p.layout();
-  pl.bin_entries.pop_back();
+  rootio::histogram p =
+      rootio::book_profile("p", "t", rootio::axis_model::equal("xaxis", 2, 0.0, 2.0), 0, 0, "");
+  p.bin_entries.pop_back();
   rootio::wbuffer wp(0);
-  rootio::write_tprofile(wp, pl);
+  rootio::write_histogram(wp, p);
   read_payload(wp.data(), "TProfile", error);
   EXPECT_NE(error.find("has 3 bin entries for 4 cells"), std::string::npos) << error;
+}
+
+// A taker is offered the arrays while the histogram being read already holds what comes before
+// them: diff takes the second histogram's cells into the first one's storage only when the
+// axes it has read match.
+TEST_F(HistIo, ATakerSeesTheAxesReadBeforeTheCells) {
+  const std::string p = path("taker.root");
+  {
+    rootio::file f(p, "", 1);
+    rootio::histogram h = rootio::book("TH1F", "h", "t", 7, 0.0, 7.0);
+    rootio::fill(h, 2.5);
+    ASSERT_GT(f.write({rootio::histogram_object(h)}), 0);
+    f.close();
+  }
+  struct watcher : rootio::array_taker {
+    const rootio::histogram* read = nullptr;
+    std::int32_t bins_seen = -1;
+    bool take(rootio::rbuffer&, const char*, std::size_t, std::vector<float>&) override {
+      bins_seen = read->xaxis.nbins;
+      return false; // left to the reader
+    }
+  };
+  rootio::reader r(p);
+  ASSERT_TRUE(r.ok()) << r.error();
+  rootio::histogram h;
+  watcher w;
+  w.read = &h;
+  std::string error;
+  ASSERT_TRUE(r.read_histogram(*r.find("h"), h, error, &w)) << error;
+  EXPECT_EQ(w.bins_seen, 7);
+  EXPECT_EQ(h.content(3), 1.0);
+}
+
+// A histogram added into its sum while it is read gives the sum merge gives: cells, squared
+// weights, the statistics (also from the bins, when its sums are void) and entries, for 1-D and
+// 2-D classes with and without squared weights on either side; a profile is left to merge.
+TEST_F(HistIo, MergingWhileReadingIsMerge) {
+  struct merge_case {
+    const char* name;
+    const char* cls;
+    bool weights_a, weights_b; ///< a weight other than 1: squared weights kept
+    bool void_b;               ///< b's contents set by hand: its sums come from its bins
+    bool taken;                ///< the arrays go into the sum as they are read
+  };
+  const merge_case cases[] = {
+      {"Plain", "TH1F", false, false, false, true},
+      {"WeightsInTheSecond", "TH1D", false, true, false, true},
+      {"WeightsInTheFirst", "TH1I", true, false, false, true},
+      {"SumsOfTheSecondVoid", "TH1F", true, true, true, true},
+      {"Map", "TH2F", true, false, false, true},
+      {"MapOfVoidSums", "TH2S", false, false, true, true},
+      {"Profile", "TProfile", false, false, false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const rootio::hist_class& row = *rootio::find_hist_class(c.cls);
+    const auto made = [&](const char* name, bool weights, bool by_hand, int seed) {
+      rootio::histogram h =
+          row.profile ? rootio::book_profile(name, "", rootio::axis_model::equal("xaxis", 6, 0, 3),
+                                             0, 0, "")
+          : row.dimension == 2 ? rootio::book(c.cls, name, "", 6, 0, 3, 3, 0, 3)
+                               : rootio::book(c.cls, name, "", 6, 0, 3);
+      for (int n = 0; n < 40; ++n) {
+        const double x = 0.137 * ((n * seed) % 25) - 0.2;
+        const double w = weights && n % 3 == 0 ? 1.75 : 1.0;
+        if (row.profile) {
+          rootio::fill_profile(h, x, 0.3 * n, w);
+        } else if (row.dimension == 2) {
+          rootio::fill_2d(h, x, 0.07 * n, w);
+        } else {
+          rootio::fill(h, x, w);
+        }
+      }
+      if (by_hand) {
+        rootio::set_bin_content(h, 3, 11.0);
+      }
+      return h;
+    };
+    const std::string p = path("merge.root");
+    {
+      rootio::file f(p, "", 1);
+      ASSERT_GT(f.write({rootio::histogram_object(made("a", c.weights_a, false, 7)),
+                         rootio::histogram_object(made("b", c.weights_b, c.void_b, 11))}),
+                0);
+      f.close();
+    }
+    rootio::reader r(p);
+    ASSERT_TRUE(r.ok()) << r.error();
+    std::string error;
+    rootio::histogram merged;
+    rootio::histogram b;
+    ASSERT_TRUE(r.read_histogram(*r.find("a"), merged, error)) << error;
+    ASSERT_TRUE(r.read_histogram(*r.find("b"), b, error)) << error;
+    ASSERT_TRUE(rootio::merge(merged, b));
+
+    rootio::histogram sum;
+    ASSERT_TRUE(r.read_histogram(*r.find("a"), sum, error)) << error;
+    rootio::histogram read;
+    rootio::merging_taker taker(sum, read);
+    ASSERT_TRUE(r.read_histogram(*r.find("b"), read, error, &taker)) << error;
+    const bool taken = taker.finish(read);
+    EXPECT_EQ(taken, c.taken);
+    EXPECT_EQ(taker.touched(), c.taken);
+    if (!taken) {
+      ASSERT_TRUE(rootio::merge(sum, read));
+    }
+    EXPECT_EQ(sum.contents, merged.contents);
+    EXPECT_EQ(sum.contents.cells().index(), merged.contents.cells().index());
+    EXPECT_EQ(sum.sumw2, merged.sumw2);
+    EXPECT_EQ(sum.entries, merged.entries);
+    const double kept[] = {sum.tsumw,  sum.tsumw2,  sum.tsumwx, sum.tsumwx2,
+                           sum.tsumwy, sum.tsumwy2, sum.tsumwxy};
+    const double want[] = {merged.tsumw,  merged.tsumw2,  merged.tsumwx, merged.tsumwx2,
+                           merged.tsumwy, merged.tsumwy2, merged.tsumwxy};
+    for (int i = 0; i < 7; ++i) {
+      EXPECT_EQ(kept[i], want[i]) << "sum " << i;
+    }
+    EXPECT_EQ(sum.bin_entries, merged.bin_entries);
+  }
 }

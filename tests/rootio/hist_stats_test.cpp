@@ -6,11 +6,13 @@
 #include "TH1I.h"
 #include "TH2.h"
 #include "TProfile.h"
+#include "hist_ops.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
+#include <string>
 #include <vector>
 
 namespace {
@@ -304,4 +306,66 @@ TEST(HistStats, ProfileLimitsAndModes) {
   EXPECT_EQ(p.GetYmin(), 0);
   EXPECT_EQ(p.GetYmax(), 10);
   EXPECT_EQ(p.Fill(0.5), -1); // a profile takes (x, y)
+}
+
+// The statistics are one computation for every class of the class table: filled at the bin
+// centres, the sums GetStats recomputes from the bins (once the fill-time ones are void) are the
+// fill-time sums; a user range takes only its bins; and Merge adds the sums GetStats gives, so
+// that merging a histogram whose sums are void is merging the same one with its sums kept.
+TEST(HistStats, OneComputationForEveryClassOfTheTable) {
+  for (const rootio::hist_class& row : rootio::hist_classes()) {
+    const std::string cls = row.cls.name;
+    SCOPED_TRACE(cls);
+    rootio::histogram h =
+        row.profile ? rootio::book_profile("h", "", rootio::axis_model::equal("xaxis", 4, 0.0, 4.0),
+                                           0.0, 0.0, "")
+        : row.dimension == 2 ? rootio::book(cls, "h", "", 4, 0.0, 4.0, 2, 0, 2)
+                             : rootio::book(cls, "h", "", 4, 0.0, 4.0);
+    for (int n = 0; n < 12; ++n) {
+      const double x = 0.5 + n % 4; // bin centres
+      const double y = 0.5 + n % 2;
+      const double w = n % 3 == 0 ? 2.0 : 1.0;
+      if (row.profile) {
+        rootio::fill_profile(h, x, y, w);
+      } else if (row.dimension == 2) {
+        rootio::fill_2d(h, x, y, w);
+      } else {
+        rootio::fill(h, x, w);
+      }
+    }
+    double kept[13];
+    rootio::get_stats(h, kept);
+    rootio::histogram voided = h;
+    voided.tsumw = 0.0;
+    double from_bins[13];
+    rootio::get_stats(voided, from_bins);
+    for (int i = 0; i < rootio::stats_count(h); ++i) {
+      // the squared weights come back as the square of the error: near, not equal
+      EXPECT_DOUBLE_EQ(from_bins[i], kept[i]) << "stats[" << i << "]";
+    }
+    EXPECT_DOUBLE_EQ(rootio::mean(voided, 1), rootio::mean(h, 1));
+    EXPECT_DOUBLE_EQ(rootio::std_dev(voided, 2), rootio::std_dev(h, 2));
+
+    rootio::histogram ranged = h;
+    ranged.xaxis.bits |= 0x800; // kAxisRange: bins 2 to 2
+    ranged.xaxis.first = ranged.xaxis.last = 2;
+    double in_range[13];
+    rootio::get_stats(ranged, in_range);
+    EXPECT_EQ(in_range[2], 1.5 * in_range[0]); // every entry of the range at x = 1.5
+    EXPECT_EQ(in_range[0], row.profile ? h.bin_entries[2] : rootio::integral(h, 2, 2));
+
+    rootio::histogram a = h;
+    rootio::histogram b = h;
+    ASSERT_TRUE(rootio::merge(a, voided));
+    ASSERT_TRUE(rootio::merge(b, h));
+    double sa[13];
+    double sb[13];
+    rootio::get_stats(a, sa);
+    rootio::get_stats(b, sb);
+    for (int i = 0; i < rootio::stats_count(h); ++i) {
+      EXPECT_DOUBLE_EQ(sa[i], sb[i]) << "stats[" << i << "]";
+    }
+    EXPECT_EQ(a.contents, b.contents);
+    EXPECT_EQ(a.entries, 2 * h.entries);
+  }
 }

@@ -4,6 +4,7 @@
 #include "check.h"
 #include "compress.h"
 #include "file.h"
+#include "hist_ops.h"
 #include "reader.h"
 #include "registry.h"
 #include "root_fixture.h"
@@ -108,48 +109,35 @@ rootio::file_options pinned() {
   return {[] { return 0x754C7209U; }, [] { return rootio::uuid{}; }};
 }
 
-// Cells of any type, widened as the reader widens them.
-std::vector<double> widened(const rootio::th1_cells& cells) {
-  return std::visit(
-      [](const auto& v) {
-        std::vector<double> out;
-        for (const auto c : v) {
-          out.push_back(static_cast<double>(c));
-        }
-        return out;
-      },
-      cells);
-}
-
 TEST(RootReadRoundTrip, EveryClassAndCompressionOurWriterHasReadsBackFieldByField) {
   const std::string dir = work_dir();
   for (const int compression : {0, 1, 101, 9, 201, 404, 505}) {
     SCOPED_TRACE(compression);
     const std::string path = dir + "/c" + std::to_string(compression) + ".root";
-    rootio::th1f n_cls("N_cls", "clusters;number of clusters;events", 10, 0.0, 10.0);
-    rootio::th1f mu_px("mu_px", "muon p_x", 2000, -50.0, 50.0);
-    rootio::th1f long_title(std::string(300, 'n'), std::string(255, 't'), 1, 0.0, 1.0);
-    rootio::th1c c("c", "chars", 5, 0.0, 5.0);
-    rootio::th1s sh("s", "shorts", 5, 0.0, 5.0);
-    rootio::th1i in("i", "ints", 500, 0.0, 5.0);
-    rootio::th1d d("d", "doubles", 700, -1.0, 1.0);
+    rootio::histogram n_cls =
+        rootio::book("TH1F", "N_cls", "clusters;number of clusters;events", 10, 0.0, 10.0);
+    rootio::histogram mu_px = rootio::book("TH1F", "mu_px", "muon p_x", 2000, -50.0, 50.0);
+    rootio::histogram long_title =
+        rootio::book("TH1F", std::string(300, 'n'), std::string(255, 't'), 1, 0.0, 1.0);
+    rootio::histogram c = rootio::book("TH1C", "c", "chars", 5, 0.0, 5.0);
+    rootio::histogram sh = rootio::book("TH1S", "s", "shorts", 5, 0.0, 5.0);
+    rootio::histogram in = rootio::book("TH1I", "i", "ints", 500, 0.0, 5.0);
+    rootio::histogram d = rootio::book("TH1D", "d", "doubles", 700, -1.0, 1.0);
     for (int i = 0; i < 5000; ++i) {
-      n_cls.fill(i % 13 - 1.5);
-      mu_px.fill((i % 977) * 0.11 - 55.0);
-      c.fill(i % 7 - 1.0);
-      sh.fill(i % 7 - 1.0);
-      in.fill((i % 600) * 0.01);
-      d.fill(std::sin(i));
+      rootio::fill(n_cls, i % 13 - 1.5);
+      rootio::fill(mu_px, (i % 977) * 0.11 - 55.0);
+      rootio::fill(c, i % 7 - 1.0);
+      rootio::fill(sh, i % 7 - 1.0);
+      rootio::fill(in, (i % 600) * 0.01);
+      rootio::fill(d, std::sin(i));
     }
-    long_title.fill(0.5);
-    const std::vector<rootio::th1_layout> written = {
-        n_cls.layout(), mu_px.layout(), long_title.layout(), c.layout(),
-        sh.layout(),    in.layout(),    d.layout()};
+    rootio::fill(long_title, 0.5);
+    const std::vector<rootio::histogram> written = {n_cls, mu_px, long_title, c, sh, in, d};
     {
       rootio::file f(path, "a title", compression, pinned());
       std::vector<rootio::keyed_object> objects;
       for (const auto& l : written) {
-        objects.push_back(rootio::th1x_object(l));
+        objects.push_back(rootio::histogram_object(l));
       }
       ASSERT_GT(f.write(objects), 0) << f.error();
       f.close();
@@ -171,15 +159,15 @@ TEST(RootReadRoundTrip, EveryClassAndCompressionOurWriterHasReadsBackFieldByFiel
       SCOPED_TRACE(l.name.substr(0, 10));
       const rootio::key_info* k = r.find(l.name);
       ASSERT_NE(k, nullptr);
-      EXPECT_EQ(k->class_name, rootio::th1_class_of(l).name);
+      EXPECT_EQ(k->class_name, l.class_name);
       EXPECT_EQ(k->cycle, 1);
       EXPECT_EQ(k->title, l.title);
       EXPECT_EQ(k->datime, 0x754C7209U);
       rootio::histogram h;
       std::string error;
       ASSERT_TRUE(r.read_histogram(*k, h, error)) << error;
-      EXPECT_EQ(h.class_name, rootio::th1_class_of(l).name);
-      EXPECT_EQ(h.class_version, rootio::th1_class_of(l).version);
+      EXPECT_EQ(h.class_name, l.class_name);
+      EXPECT_EQ(h.class_version, l.kind->cls.version);
       EXPECT_EQ(h.th1_version, rootio::th1_class.version);
       EXPECT_EQ(h.xaxis.version, rootio::taxis_class.version);
       EXPECT_EQ(h.name, l.name);
@@ -192,7 +180,7 @@ TEST(RootReadRoundTrip, EveryClassAndCompressionOurWriterHasReadsBackFieldByFiel
       EXPECT_EQ(h.xaxis.xmin, l.xaxis.xmin);
       EXPECT_EQ(h.xaxis.xmax, l.xaxis.xmax);
       EXPECT_TRUE(h.xaxis.edges.empty());
-      EXPECT_EQ(h.contents, widened(l.contents));
+      EXPECT_EQ(h.contents, l.contents);
       EXPECT_EQ(h.entries, l.entries);
       EXPECT_EQ(h.tsumw, l.tsumw);
       EXPECT_EQ(h.tsumw2, l.tsumw2);
@@ -201,8 +189,8 @@ TEST(RootReadRoundTrip, EveryClassAndCompressionOurWriterHasReadsBackFieldByFiel
       EXPECT_EQ(h.sumw2, l.sumw2);
       EXPECT_EQ(h.maximum, l.maximum);
       EXPECT_EQ(h.stat_overflows, l.stat_overflows);
-      EXPECT_EQ(h.line_color, l.line.color);
-      EXPECT_EQ(h.marker_size, l.marker.size);
+      EXPECT_EQ(h.line_color, l.line_color);
+      EXPECT_EQ(h.marker_size, l.marker_size);
       rootio::object_data data;
       ASSERT_TRUE(r.read_object(*k, data, error)) << error;
       EXPECT_EQ(data.blocks.empty(), !k->compressed());
@@ -211,7 +199,7 @@ TEST(RootReadRoundTrip, EveryClassAndCompressionOurWriterHasReadsBackFieldByFiel
         const char* tags[] = {"ZL", "ZL", "XZ", "ZL", "L4", "ZS"};
         EXPECT_EQ(b.tag, tags[compression / 100]);
       }
-      for (const auto& name : rootio::th1x_classes(rootio::th1_class_of(l))) {
+      for (const auto& name : rootio::histogram_classes(*l.kind)) {
         if (std::find(classes.begin(), classes.end(), name) == classes.end()) {
           classes.push_back(name);
         }
@@ -241,13 +229,13 @@ TEST(RootReadRoundTrip, EveryClassAndCompressionOurWriterHasReadsBackFieldByFiel
 
 TEST(RootReadRoundTrip, SecondWriteListsCycleTwoFirstAndFindTakesTheHighest) {
   const std::string path = work_dir() + "/cycles.root";
-  rootio::th1f h("h", "t", 3, 0.0, 3.0);
+  rootio::histogram h = rootio::book("TH1F", "h", "t", 3, 0.0, 3.0);
   {
     rootio::file f(path, "", 1, pinned());
-    h.fill(0.5);
-    f.write({rootio::th1x_object(h.layout())});
-    h.fill(1.5);
-    f.write({rootio::th1x_object(h.layout())});
+    rootio::fill(h, 0.5);
+    f.write({rootio::histogram_object(h)});
+    rootio::fill(h, 1.5);
+    f.write({rootio::histogram_object(h)});
     f.close();
   }
   rootio::reader r(path);
@@ -273,9 +261,9 @@ TEST(RootReadRoundTrip, TheWritersGoldenFileAndTheMomentsRootGives) {
   // filled with 0.5, 1.5, 1.5, -1, 7: the out-of-range fills count in the entries only
   EXPECT_EQ(h.contents, (std::vector<double>{1, 1, 2, 0, 0, 1}));
   EXPECT_EQ(h.entries, 5.0);
-  EXPECT_DOUBLE_EQ(h.mean(), 3.5 / 3.0);
-  EXPECT_DOUBLE_EQ(h.std_dev(), std::sqrt(4.75 / 3.0 - (3.5 / 3.0) * (3.5 / 3.0)));
-  EXPECT_EQ(h.integral(), 3.0);
+  EXPECT_DOUBLE_EQ(rootio::mean(h), 3.5 / 3.0);
+  EXPECT_DOUBLE_EQ(rootio::std_dev(h), std::sqrt(4.75 / 3.0 - (3.5 / 3.0) * (3.5 / 3.0)));
+  EXPECT_EQ(rootio::integral(h), 3.0);
   EXPECT_EQ(h.underflow(), 1.0);
   EXPECT_EQ(h.overflow(), 1.0);
   EXPECT_DOUBLE_EQ(h.error(2), std::sqrt(2.0));
@@ -311,8 +299,8 @@ TEST(HistogramModel, MomentsFromTheSumsTheBinsOrARangeAsRootTakesThem) {
     h.tsumwx = c.tsumw == 0.0 ? 0.0 : 3.5;
     h.tsumwx2 = c.tsumw == 0.0 ? 0.0 : 4.75;
     h.stat_overflows = c.stat_overflows;
-    EXPECT_DOUBLE_EQ(h.mean(), c.mean);
-    EXPECT_EQ(h.integral(), c.integral);
+    EXPECT_DOUBLE_EQ(rootio::mean(h), c.mean);
+    EXPECT_EQ(rootio::integral(h), c.integral);
   }
 }
 
@@ -1224,7 +1212,7 @@ TEST(RootReadErrors, ObjectsNestedWithoutEndStopAtTheDepthLimit) {
   }
   rootio::rbuffer in(o.b);
   rootio::histogram h;
-  rootio::read_th1_object(in, "TH1F", &infos, h);
+  rootio::read_histogram_object(in, "TH1F", &infos, h);
   EXPECT_NE(in.error().find("nested more than 100 levels deep"), std::string::npos) << in.error();
 }
 

@@ -1,5 +1,6 @@
 // The class table against ROOT's checksum rule, and the sizes of what is written from it.
 #include "checksum.h"
+#include "hist_ops.h"
 #include "registry.h"
 #include "streamer_info.h"
 #include "th1.h"
@@ -47,14 +48,14 @@ TEST(Streamers, TableHoldsTheVersionsOfTheLayoutsWritten) {
     EXPECT_EQ(d->version, c.version);
     EXPECT_EQ(d->elements.size(), c.elements);
   }
-  for (const auto& name : rootio::th1x_classes(rootio::th1f_class)) {
+  for (const auto& name : rootio::histogram_classes(*rootio::find_hist_class("TH1F"))) {
     EXPECT_NE(rootio::find_class(name), nullptr) << name;
   }
 }
 
 TEST(Streamers, ListSizesWithClassNamesSpelledOnce) {
   rootio::wbuffer list(64);
-  rootio::write_streamer_list(list, rootio::th1x_classes(rootio::th1f_class));
+  rootio::write_streamer_list(list, rootio::histogram_classes(*rootio::find_hist_class("TH1F")));
   EXPECT_EQ(list.size(), 9332U);
 
   rootio::wbuffer empty(64);
@@ -69,32 +70,32 @@ std::uint32_t u32_at(const std::vector<std::uint8_t>& b, std::size_t at) {
 }
 
 // A histogram of four bins on [0, 4) with one entry at 1.5, in bin 2.
-template <typename H> rootio::th1_layout one_entry(const char* name, const char* title) {
-  H h(name, title, 4, 0, 4);
-  h.fill(1.5);
-  return h.layout();
+rootio::histogram one_entry(const char* cls, const char* name, const char* title) {
+  rootio::histogram h = rootio::book(cls, name, title, 4, 0, 4);
+  rootio::fill(h, 1.5);
+  return h;
 }
 
 TEST(Objects, HistogramPayloadSizeCountsAndCells) {
   using bytes = std::vector<std::uint8_t>;
   struct size_case {
     const char* cls;
-    rootio::th1_layout layout;
+    rootio::histogram layout;
     bytes one; ///< a cell holding 1, as written
   };
   const size_case cases[] = {
-      {"TH1F", one_entry<rootio::th1f>("h", "demo"), {0x3F, 0x80, 0, 0}},
-      {"TH1F", one_entry<rootio::th1f>("N_cls", "Anzahl Teilchen im Calo"), {0x3F, 0x80, 0, 0}},
-      {"TH1C", one_entry<rootio::th1c>("h", "demo"), {1}},
-      {"TH1S", one_entry<rootio::th1s>("h", "demo"), {0, 1}},
-      {"TH1I", one_entry<rootio::th1i>("h", "demo"), {0, 0, 0, 1}},
-      {"TH1D", one_entry<rootio::th1d>("h", "demo"), {0x3F, 0xF0, 0, 0, 0, 0, 0, 0}},
+      {"TH1F", one_entry("TH1F", "h", "demo"), {0x3F, 0x80, 0, 0}},
+      {"TH1F", one_entry("TH1F", "N_cls", "Anzahl Teilchen im Calo"), {0x3F, 0x80, 0, 0}},
+      {"TH1C", one_entry("TH1C", "h", "demo"), {1}},
+      {"TH1S", one_entry("TH1S", "h", "demo"), {0, 1}},
+      {"TH1I", one_entry("TH1I", "h", "demo"), {0, 0, 0, 1}},
+      {"TH1D", one_entry("TH1D", "h", "demo"), {0x3F, 0xF0, 0, 0, 0, 0, 0, 0}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.cls) + " " + c.layout.name);
-    EXPECT_STREQ(rootio::th1_class_of(c.layout).name, c.cls);
+    EXPECT_EQ(c.layout.class_name, c.cls);
     rootio::wbuffer out;
-    write_th1x(out, c.layout);
+    rootio::write_histogram(out, c.layout);
     const std::size_t cells = c.one.size() * 6;
     const std::size_t want = 524 + c.layout.name.size() + c.layout.title.size() + cells;
     ASSERT_EQ(out.size(), want);
@@ -117,7 +118,7 @@ TEST(Objects, BitsAsEveryReleaseReadsThem) {
     std::uint32_t bits;
   };
   rootio::wbuffer hist;
-  write_th1x(hist, rootio::th1f("h", "demo", 4, 0, 4).layout());
+  rootio::write_histogram(hist, rootio::book("TH1F", "h", "demo", 4, 0, 4));
   const bits_case in_histogram[] = {{"Histogram", 24, 0x03000008},
                                     {"X axis", 93, 0x03000000},
                                     {"Y axis", 206, 0x03000000},

@@ -2,12 +2,14 @@
 // and listed, Write and Close, the options that make or read a file, Get of what was written,
 // TObject::Write's cycles, and the new file beside the target when its writer is killed.
 #include "TFile.h"
+#include "TH1C.h"
 #include "TH1D.h"
 #include "TH1F.h"
 #include "TH1I.h"
 #include "TH2.h"
 #include "check.h"
 #include "file.h"
+#include "hist_ops.h"
 #include "program_runner.h"
 #include "reader.h"
 #include "root_fixture.h"
@@ -234,7 +236,7 @@ TEST_F(TFileTest, GetReadsRootsFiles) {
       EXPECT_EQ(h->GetBinContent(bin), c.spec.cells[static_cast<std::size_t>(bin)]) << bin;
     }
   }
-  // a ROOT TH1D comes back as one; a TH1C, which has no facade class here, is said, not guessed
+  // a ROOT TH1D comes back as one, a TH1C (with its 8-bit cells) as one too
   for (const char* cls : {"TH1D", "TH1C"}) {
     SCOPED_TRACE(cls);
     fixture::hist_spec d = root6;
@@ -248,17 +250,11 @@ TEST_F(TFileTest, GetReadsRootsFiles) {
     ::testing::internal::CaptureStderr();
     TObject* h = file.Get("h");
     const std::string err = ::testing::internal::GetCapturedStderr();
-    if (std::string(cls) == "TH1D") {
-      ASSERT_NE(h, nullptr);
-      EXPECT_STREQ(h->ClassName(), "TH1D");
-      EXPECT_EQ(static_cast<TH1D*>(h)->GetBinContent(2), 2.0);
-      EXPECT_EQ(err, "");
-    } else {
-      EXPECT_EQ(h, nullptr);
-      EXPECT_EQ(err, "Error in <TKey::ReadObj>: " + p +
-                         ": key h;1 holds a TH1C, which this library has no facade class to read "
-                         "into (q7root print reads it)\n");
-    }
+    ASSERT_NE(h, nullptr);
+    EXPECT_STREQ(h->ClassName(), cls);
+    EXPECT_EQ(dynamic_cast<TH1*>(h)->GetBinContent(2), 2.0);
+    EXPECT_EQ(err, "");
+    EXPECT_EQ(std::string(cls) == "TH1C", dynamic_cast<TH1C*>(h) != nullptr);
   }
 }
 
@@ -357,8 +353,8 @@ TEST_F(TFileTest, NewNeverReplacesAFileThatAppearedMeanwhile) {
     opt.unnamed = unnamed;
     rootio::file f(p, "", 1, opt);
     ASSERT_FALSE(f.zombie()) << f.error();
-    const rootio::th1f h("h", "t", 4, 0., 4.);
-    EXPECT_GT(f.write({rootio::th1x_object(h)}), 0);
+    const rootio::histogram h = rootio::book("TH1F", "h", "t", 4, 0., 4.);
+    EXPECT_GT(f.write({rootio::histogram_object(h)}), 0);
     ASSERT_TRUE(q7test::write_file(p, "someone else's"));
     EXPECT_FALSE(f.commit());
     EXPECT_EQ(f.error(), "Error in <TFile::Write>: file " + p + " already exists");
@@ -398,8 +394,8 @@ TEST_F(TFileTest, KilledWriterLeavesNothingBehind) {
       opt.beside = true;
       opt.unnamed = unnamed;
       rootio::file f(p, "", 1, opt);
-      const rootio::th1f h("h", "t", 4, 0., 4.);
-      f.write({rootio::th1x_object(h)});
+      const rootio::histogram h = rootio::book("TH1F", "h", "t", 4, 0., 4.);
+      f.write({rootio::histogram_object(h)});
       ::kill(getpid(), SIGKILL); // before the commit
       _exit(0);
     }

@@ -73,6 +73,8 @@ TEST(TreeReading, AddressesOfTheWrongTypeOrBranchAreRefused) {
   ASSERT_NE(b, nullptr);
   EXPECT_STREQ(b->GetName(), "MET_px");
   EXPECT_EQ(t->SetBranchAddress("NJet", &njet), TTree::kMatch);
+  Float_t jet_px[64];
+  EXPECT_EQ(t->SetBranchAddress("Jet_Px", &jet_px), TTree::kMatch); // &array, as users write it
   // every branch is read unless turned off: the entry's bytes in the active branches
   UInt_t found = 0;
   t->SetBranchStatus("*", false);
@@ -86,11 +88,21 @@ TEST(TreeReading, AddressesOfTheWrongTypeOrBranchAreRefused) {
   EXPECT_EQ(njet, 3);
   EXPECT_EQ(t->GetEntry(2421), 0);
   EXPECT_EQ(t->LoadTree(2421), -2);
+  TObjArray* branches = t->GetListOfBranches();
+  ASSERT_EQ(branches->GetEntries(), 51);
+  EXPECT_STREQ(branches->At(1)->GetName(), "Jet_Px");
+  EXPECT_STREQ(static_cast<TBranch*>(branches->At(1))->GetTitle(), "Jet_Px[NJet]/F");
+  EXPECT_EQ(branches->FindObject("MET_px"), b);
   TLeaf* leaf = t->GetLeaf("Jet_Px");
   ASSERT_NE(leaf, nullptr);
   EXPECT_STREQ(leaf->GetTypeName(), "Float_t");
   ASSERT_NE(leaf->GetLeafCount(), nullptr);
   EXPECT_STREQ(leaf->GetLeafCount()->GetName(), "NJet");
+  EXPECT_EQ(leaf->GetLen(), 3); // in entry 3, read last
+  EXPECT_EQ(leaf->GetLenStatic(), 1);
+  EXPECT_EQ(leaf->GetValue(1), static_cast<double>(36.60636901855469F));
+  EXPECT_EQ(leaf->GetValue(3), 0.0);
+  EXPECT_EQ(leaf->GetBranch(), t->GetBranch("Jet_Px"));
   EXPECT_EQ(t->GetLeaf("nothing"), nullptr);
 }
 
@@ -108,12 +120,18 @@ TEST(TreeReading, VectorsAndStrings) {
   ASSERT_NE(s, nullptr);
   EXPECT_GT(t->GetEntry(2), 0);
   EXPECT_EQ(*v, (std::vector<int>{1, 2, 3}));
+  std::vector<std::string> texts;
+  EXPECT_EQ(t->SetBranchAddress("vector_string", &texts), TTree::kMatch);
+  EXPECT_GT(t->GetEntry(2), 0);
+  EXPECT_EQ(texts, (std::vector<std::string>{"one", "two", "three"}));
   EXPECT_EQ(*s, "three");
   EXPECT_EQ(direct, "three");
   testing::internal::CaptureStderr();
   EXPECT_EQ(t->SetBranchAddress("map_string_string", &direct), TTree::kMismatch);
   EXPECT_NE(testing::internal::GetCapturedStderr().find("which is not read"), std::string::npos);
 
+  TTreeReader in_current("tree"); // the file just opened is the current directory
+  EXPECT_EQ(in_current.GetEntries(), 5);
   TTreeReader reader("tree", &f);
   TTreeReaderValue<std::vector<int>> rv(reader, "vector_int32");
   TTreeReaderValue<std::string> rs(reader, "string");
@@ -179,6 +197,19 @@ TEST(TreeReading, NtupleReadBackIntoItsArgs) {
   nt->GetEntry(1);
   EXPECT_EQ(nt->GetArgs()[0], 3.0F);
   EXPECT_EQ(nt->GetArgs()[1], 4.25F);
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(nt->Scan("y:x"), 2);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "*************************************\n"
+                                                    "*    Row   *         y *         x *\n"
+                                                    "*************************************\n"
+                                                    "*        0 *        -2 *       1.5 *\n"
+                                                    "*        1 *      4.25 *         3 *\n"
+                                                    "*************************************\n"
+                                                    "==> 2 selected entries\n");
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(nt->Scan("x", "x > 1"), 0);
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("selections are not read"),
+            std::string::npos);
 }
 
 TEST(TreeReading, BasketsHeldAreCappedPerBranchAndInTotal) {
@@ -207,4 +238,49 @@ TEST(TreeReading, BasketsHeldAreCappedPerBranchAndInTotal) {
     ASSERT_TRUE(one_at_a_time.read(c, 0, cell)) << one_at_a_time.error();
     one_at_a_time.release(c);
   }
+}
+
+// A stored value of each type as its bytes give it: unsigned ones unsigned, the 3-byte
+// Float16_t, and Double32_t and Float16_t scaled into a range.
+TEST(TreeReading, StoredValuesDecoded) {
+  using rootio::tree_number;
+  using rootio::value_type;
+  struct row {
+    value_type type;
+    std::vector<std::uint8_t> bytes;
+    double range_min, range_max;
+    int range_bits;
+    tree_number::kind_t kind;
+    double want;
+  };
+  const row rows[] = {
+      {value_type::i8, {0xFF}, 0, 0, 0, tree_number::signed_int, -1},
+      {value_type::u8, {0xFF}, 0, 0, 0, tree_number::unsigned_int, 255},
+      {value_type::i16, {0x80, 0x00}, 0, 0, 0, tree_number::signed_int, -32768},
+      {value_type::u16, {0x80, 0x00}, 0, 0, 0, tree_number::unsigned_int, 32768},
+      {value_type::i32, {0x80, 0, 0, 0}, 0, 0, 0, tree_number::signed_int, -2147483648.0},
+      {value_type::u32, {0x80, 0, 0, 0}, 0, 0, 0, tree_number::unsigned_int, 2147483648.0},
+      {value_type::boolean, {0x02}, 0, 0, 0, tree_number::unsigned_int, 1},
+      {value_type::f32, {0x3F, 0xC0, 0, 0}, 0, 0, 0, tree_number::real32, 1.5},
+      {value_type::d32, {0x3F, 0xC0, 0, 0}, 0, 0, 0, tree_number::real64, 1.5}, // a float
+      // 2^31 of 2^32 steps over [0, 10]: 5
+      {value_type::d32, {0x80, 0, 0, 0}, 0, 10, 32, tree_number::real64, 5},
+      // exponent 127, 12 bits of mantissa (0x800 << 11: 1.5); the sign bit above them
+      {value_type::f16, {127, 0x08, 0x00}, 0, 0, 0, tree_number::real32, 1.5},
+      {value_type::f16, {127, 0x28, 0x00}, 0, 0, 0, tree_number::real32, -1.5},
+  };
+  for (const row& r : rows) {
+    rootio::tree_column c;
+    c.type = r.type;
+    c.range_min = r.range_min;
+    c.range_max = r.range_max;
+    c.range_bits = r.range_bits;
+    const tree_number n = rootio::decode_number(r.type, r.bytes.data(), c);
+    SCOPED_TRACE(static_cast<int>(r.type));
+    EXPECT_EQ(n.kind, r.kind);
+    EXPECT_EQ(rootio::number_as<double>(n), r.want);
+  }
+  const std::uint8_t max64[] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+  EXPECT_EQ(rootio::decode_number(value_type::u64, max64, {}).u, UINT64_MAX);
+  EXPECT_EQ(rootio::decode_number(value_type::i64, max64, {}).i, -1);
 }

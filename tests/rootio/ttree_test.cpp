@@ -788,7 +788,11 @@ TEST(TTree, TreeThatIsNotFlatIsNamedNotBlamed) {
   const rootio::check_report r = rootio::check_file(path);
   EXPECT_TRUE(r.problems.empty()) << joined(r.problems);
   ASSERT_EQ(r.warnings.size(), 1U) << joined(r.warnings);
-  EXPECT_NE(r.warnings[0].find("its baskets are not followed"), std::string::npos);
+  EXPECT_NE(r.warnings[0].find("3 branches of a class or version not read (branch 0: "
+                               "TBranchElement version 13 is not read); the tree's baskets are "
+                               "not all followed"),
+            std::string::npos)
+      << r.warnings[0];
 }
 
 // A TNtupleD comes back through Get as itself, its columns in GetArgs; a tree read from a file,

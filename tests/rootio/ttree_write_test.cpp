@@ -368,7 +368,6 @@ TEST(TreeWriting, BasketsMadeBeforeTheSinkWaitWhole) {
     SCOPED_TRACE(i);
     const basket& k = out[i];
     EXPECT_EQ(b.basket_entry[i], first);
-    EXPECT_LE(k.header.keylen() + k.header.objlen, 200);
     // the table's length is the entries plus one, and its first start is right after the key
     const std::size_t table = static_cast<std::size_t>(k.header.last - k.header.keylen());
     ASSERT_LT(table + 8, k.data.size());
@@ -377,4 +376,63 @@ TEST(TreeWriting, BasketsMadeBeforeTheSinkWaitWhole) {
     first += k.header.nevbuf;
   }
   EXPECT_EQ(first, 40);
+}
+
+// The tree "sample" of uproot-sample-6.20.04-uncompressed.root (ROOT 6.20/04), 30 entries of
+// n = k % 5 values, in baskets of 100 bytes (150 for the C strings "hey-k"): the baskets break
+// where ROOT's break, and take ROOT's bytes.
+TEST(TreeWriting, VaryingEntriesFillBasketsAsRootDoes) {
+  rootio::ttree_writer w("sample", "", false);
+  const auto kind = [](char c) { return rootio::leaf_kind_of(c); };
+  w.add_branch("n", *kind('I'), 100);
+  const std::int32_t n = w.find_leaf("n");
+  w.add_leaf_branch("Ai1", "Ai1[n]/B", {{kind('B'), "Ai1", "Ai1[n]", 1, n}}, 100);
+  w.add_leaf_branch("Ai4", "Ai4[n]/I", {{kind('I'), "Ai4", "Ai4[n]", 1, n}}, 100);
+  w.add_leaf_branch("Ai8", "Ai8[n]/L", {{kind('L'), "Ai8", "Ai8[n]", 1, n}}, 100);
+  w.add_leaf_branch("str", "str/C", {{kind('C'), "str", "str", 1, -1}}, 150);
+  std::vector<basket> out;
+  w.set_sink(keep(out), 0);
+  const std::int64_t values[4] = {};
+  for (int k = 0; k < 30; ++k) {
+    const Int_t count = k % 5;
+    w.set(0, &count);
+    for (std::size_t b = 1; b <= 3; ++b) {
+      w.fill_leaves(b, values);
+    }
+    const std::string text = "hey-" + std::to_string(k);
+    w.fill_leaves(4, text.c_str());
+    w.end_entry();
+  }
+  ASSERT_TRUE(w.flush());
+  struct root_branch {
+    std::size_t branch;
+    std::vector<std::int64_t> entry;
+    std::vector<std::int32_t> bytes;
+    std::int32_t entry_offset_len;
+  };
+  const root_branch root[] = {
+      {1, {0, 3, 6, 9, 12, 15, 18, 21, 24, 27, 30}, {95, 99, 98, 97, 101, 95, 99, 98, 97, 101}, 12},
+      {2,
+       {0, 3, 4, 5, 8, 9, 10, 13, 14, 15, 18, 19, 20, 23, 24, 25, 28, 29, 30},
+       {104, 96, 100, 104, 96, 100, 104, 96, 100, 104, 96, 100, 104, 96, 100, 104, 96, 100},
+       10},
+      {3,
+       {0, 2, 3, 4, 5, 7, 8, 9, 10, 12, 13, 14, 15, 17, 18, 19, 20, 22, 23, 24, 25, 27, 28, 29, 30},
+       {96, 100, 108, 116, 96, 100, 108, 116, 96, 100, 108, 116,
+        96, 100, 108, 116, 96, 100, 108, 116, 96, 100, 108, 116},
+       10},
+      {4, {0, 6, 11, 16, 21, 26, 30}, {140, 131, 135, 135, 135, 124}, 16}};
+  for (const root_branch& r : root) {
+    const rootio::tbranch_model& b = w.branch(r.branch);
+    SCOPED_TRACE(b.name);
+    const auto baskets = static_cast<std::size_t>(b.write_basket);
+    ASSERT_EQ(baskets, r.bytes.size());
+    EXPECT_EQ(std::vector<std::int64_t>(b.basket_entry.begin(),
+                                        b.basket_entry.begin() + static_cast<long>(baskets) + 1),
+              r.entry);
+    EXPECT_EQ(std::vector<std::int32_t>(b.basket_bytes.begin(),
+                                        b.basket_bytes.begin() + static_cast<long>(baskets)),
+              r.bytes);
+    EXPECT_EQ(b.entry_offset_len, r.entry_offset_len);
+  }
 }

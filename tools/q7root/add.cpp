@@ -1,6 +1,7 @@
 // q7root add: the histograms of several files summed into one new file, as ROOT's hadd does:
-// TH1C/S/I/F/D, TH2F/TH2D and TProfile, matched by path and name through subdirectories (the
-// highest cycle of each); a histogram or directory found in only some of the inputs is copied.
+// every histogram class of the library's class table, merged by its TH1::Merge, matched by path
+// and name through subdirectories (the highest cycle of each); a histogram or directory found in
+// only some of the inputs is copied.
 // Flat trees (TTree, TNtuple) of one path have their entries appended, the first input's, then
 // the second's, ..., into one tree of the first one's class, title and branches; their branches
 // must match (names, leaf types, order). A tree's entries stream: read basket by basket from each
@@ -13,23 +14,21 @@
 #include "commands.h"
 #include "file.h"
 #include "format.h"
+#include "hist_ops.h"
 #include "reading.h"
-#include "th2.h"
-#include "tprofile.h"
+#include "th1.h"
 #include "ttree_reader.h"
 #include "ttree_writer.h"
 
 #include <algorithm>
 #include <cerrno>
-#include <climits>
-#include <cmath>
 #include <cstring>
 #include <fcntl.h>
-#include <limits>
+#include <functional>
 #include <map>
+#include <optional>
 #include <ostream>
 #include <sys/stat.h>
-#include <type_traits>
 #include <unistd.h>
 
 namespace q7root {
@@ -53,6 +52,7 @@ struct entry {
   bool is_dir = false;
   std::string title; ///< a directory's, a tree's
   rootio::histogram sum;
+  bool merged = false; ///< an input's histogram added into its sum while it was read
   std::string first_input;
   bool is_tree = false;
   std::string tree_class; ///< TTree, TNtuple or TNtupleD
@@ -91,224 +91,21 @@ std::string binning_text(const rootio::histogram& h) {
   return s;
 }
 
-bool same_axis(const rootio::axis_model& a, const rootio::axis_model& b) {
-  return a.nbins == b.nbins && a.xmin == b.xmin && a.xmax == b.xmax && a.edges == b.edges;
-}
-
-/// TH1::IsEmpty: no sum of weights, no entries, every cell 0. Merge skips such inputs.
-bool is_empty(const rootio::histogram& h) {
-  return h.tsumw == 0 && h.entries == 0 &&
-         std::all_of(h.contents.begin(), h.contents.end(), [](double c) { return c == 0; });
-}
-
-/// w added to a cell as AddBinContent adds it: a float cell in float, integer cells by the whole
-/// part of w, held at their largest magnitude rather than wrapped round.
-template <typename Cell> double add_to_cell(double cell, double w) {
-  if constexpr (std::is_same_v<Cell, float>) {
-    return static_cast<double>(static_cast<float>(cell) + static_cast<float>(w));
-  } else if constexpr (std::is_floating_point_v<Cell>) {
-    return cell + w;
-  } else {
-    const auto limit = static_cast<double>(std::numeric_limits<Cell>::max());
-    return std::clamp(cell + std::trunc(w), -limit, limit);
-  }
-}
-
-/// The cells of h added to the sum's, and the squared errors when the sum tracks them (it starts
-/// tracking them, from |content|, once an input has them, as TH1::Add does).
-template <typename Cell> void merge_cells(rootio::histogram& sum, const rootio::histogram& h) {
-  if (sum.sumw2.empty() && !h.sumw2.empty()) {
-    sum.sumw2.resize(sum.contents.size());
-    for (std::size_t i = 0; i < sum.contents.size(); ++i) {
-      sum.sumw2[i] = std::fabs(sum.contents[i]);
-    }
-  }
-  for (std::size_t i = 0; i < sum.contents.size(); ++i) {
-    const double c = i < h.contents.size() ? h.contents[i] : 0.0;
-    sum.contents[i] = add_to_cell<Cell>(sum.contents[i], c);
-    if (!sum.sumw2.empty()) {
-      // the squared error as kept, not squared back from the error: that would round
-      sum.sumw2[i] += i < h.sumw2.size() ? h.sumw2[i] : std::fabs(c);
-    }
-  }
-  sum.entries += h.entries;
-}
-
-/// Adds h to the sum as TH1::Merge does for equal axes (an empty h is skipped): the four sums of
-/// GetStats and the entries added, every cell added.
-template <typename Cell> void merge_1d(rootio::histogram& sum, const rootio::histogram& h) {
-  if (is_empty(h)) {
-    return;
-  }
-  double s[4];
-  double t[4];
-  sum.stats(s);
-  h.stats(t);
-  sum.tsumw = s[0] + t[0];
-  sum.tsumw2 = s[1] + t[1];
-  sum.tsumwx = s[2] + t[2];
-  sum.tsumwx2 = s[3] + t[3];
-  merge_cells<Cell>(sum, h);
-}
-
-rootio::axis_layout axis_of(const rootio::axis_model& a) {
-  rootio::axis_layout out;
-  out.name = a.name;
-  out.title = a.title;
-  out.nbins = a.nbins;
-  out.xmin = a.xmin;
-  out.xmax = a.xmax;
-  out.bits = a.bits;
-  out.edges = a.edges;
-  return out;
-}
-
-/// The TH1 part as the writer stores it: what the reader gave, axes with ROOT's default
-/// attributes (the reader does not keep them), no fit functions.
-rootio::th1_layout th1_part(const rootio::histogram& h) {
-  rootio::th1_layout l;
-  static_cast<rootio::th1_stats&>(l) = h;
-  l.name = h.name;
-  l.title = h.title;
-  constexpr std::uint32_t referenced = 1U << 4; // kIsReferenced: its process id is not written
-  l.bits = h.bits & ~referenced;
-  l.line = {h.line_color, h.line_style, h.line_width};
-  l.fill = {h.fill_color, h.fill_style};
-  l.marker = {h.marker_color, h.marker_style, h.marker_size};
-  l.xaxis = axis_of(h.xaxis);
-  l.yaxis = axis_of(h.yaxis);
-  l.zaxis = axis_of(h.zaxis);
-  l.bar_offset = h.bar_offset;
-  l.bar_width = h.bar_width;
-  return l;
-}
-
-template <typename Cell> std::vector<Cell> cells_of(const rootio::histogram& h) {
-  std::vector<Cell> cells;
-  cells.reserve(h.contents.size());
-  for (const double c : h.contents) {
-    cells.push_back(static_cast<Cell>(c));
-  }
-  return cells;
-}
-
-template <typename Cell> rootio::keyed_object store_1d(const rootio::histogram& h) {
-  rootio::th1_layout l = th1_part(h);
-  l.contents = cells_of<Cell>(h);
-  return rootio::th1x_object(std::move(l));
-}
-
-/// Cells and squared errors added as for 1-D; the seven sums of TH2::GetStats and the entries
-/// added as they are kept.
-template <typename Cell> void merge_2d(rootio::histogram& sum, const rootio::histogram& h) {
-  if (is_empty(h)) {
-    return;
-  }
-  sum.tsumw += h.tsumw;
-  sum.tsumw2 += h.tsumw2;
-  sum.tsumwx += h.tsumwx;
-  sum.tsumwx2 += h.tsumwx2;
-  sum.tsumwy += h.tsumwy;
-  sum.tsumwy2 += h.tsumwy2;
-  sum.tsumwxy += h.tsumwxy;
-  merge_cells<Cell>(sum, h);
-}
-
-template <typename Cell> rootio::keyed_object store_2d(const rootio::histogram& h) {
-  rootio::th2_layout l;
-  static_cast<rootio::th1_layout&>(l) = th1_part(h);
-  l.contents = cells_of<Cell>(h);
-  l.scalefactor = h.scalefactor;
-  l.tsumwy = h.tsumwy;
-  l.tsumwy2 = h.tsumwy2;
-  l.tsumwxy = h.tsumwxy;
-  return rootio::th2x_object(std::move(l));
-}
-
-/// TProfile::Merge for equal axes: the sums of w*y (the cells), of w*y*y (fSumw2), of w per bin
-/// (fBinEntries) and of w*w per bin (fBinSumw2; an input without them filled with weight 1, so
-/// its fBinEntries stand for them), the six sums of GetStats and the entries, all added.
-void merge_profile(rootio::histogram& sum, const rootio::histogram& h) {
-  if (is_empty(h)) {
-    return;
-  }
-  const auto add = [](std::vector<double>& to, const std::vector<double>& from) {
-    to.resize(std::max(to.size(), from.size()));
-    for (std::size_t i = 0; i < from.size(); ++i) {
-      to[i] += from[i];
-    }
-  };
-  if (sum.bin_sumw2.empty() && !h.bin_sumw2.empty()) {
-    sum.bin_sumw2 = sum.bin_entries;
-  }
-  if (!sum.bin_sumw2.empty()) {
-    add(sum.bin_sumw2, h.bin_sumw2.empty() ? h.bin_entries : h.bin_sumw2);
-  }
-  add(sum.bin_entries, h.bin_entries);
-  add(sum.sumw2, h.sumw2);
-  for (std::size_t i = 0; i < sum.contents.size() && i < h.contents.size(); ++i) {
-    sum.contents[i] = sum.contents[i] + h.contents[i];
-  }
-  sum.entries += h.entries;
-  sum.tsumw += h.tsumw;
-  sum.tsumw2 += h.tsumw2;
-  sum.tsumwx += h.tsumwx;
-  sum.tsumwx2 += h.tsumwx2;
-  sum.tsumwy += h.tsumwy;
-  sum.tsumwy2 += h.tsumwy2;
-}
-
-rootio::keyed_object store_profile(const rootio::histogram& h) {
-  rootio::tprofile_layout l;
-  static_cast<rootio::th1_layout&>(l) = th1_part(h);
-  l.contents = cells_of<double>(h);
-  l.bin_entries = h.bin_entries;
-  l.error_mode = h.error_mode;
-  l.ymin = h.ymin;
-  l.ymax = h.ymax;
-  l.tsumwy = h.tsumwy;
-  l.tsumwy2 = h.tsumwy2;
-  l.bin_sumw2 = h.bin_sumw2;
-  return rootio::tprofile_object(std::move(l));
-}
-
-/// How add sums and stores the histograms of one class.
-struct class_rules {
-  const char* name;
-  void (*merge)(rootio::histogram& sum, const rootio::histogram& h);
-  rootio::keyed_object (*store)(const rootio::histogram& h);
-};
-
-const class_rules rules[] = {
-    {"TH1C", merge_1d<std::int8_t>, store_1d<std::int8_t>},
-    {"TH1S", merge_1d<std::int16_t>, store_1d<std::int16_t>},
-    {"TH1I", merge_1d<std::int32_t>, store_1d<std::int32_t>},
-    {"TH1F", merge_1d<float>, store_1d<float>},
-    {"TH1D", merge_1d<double>, store_1d<double>},
-    {"TH2F", merge_2d<float>, store_2d<float>},
-    {"TH2D", merge_2d<double>, store_2d<double>},
-    {"TProfile", merge_profile, store_profile},
-};
-
-const class_rules* rules_of(const std::string& class_name) {
-  for (const class_rules& r : rules) {
-    if (class_name == r.name) {
-      return &r;
-    }
-  }
-  return nullptr;
-}
-
+/// The classes add sums: those of the histogram class table, which the writer writes.
 std::string summed_classes() {
   std::string list;
-  for (const class_rules& r : rules) {
-    list += (list.empty() ? "" : ", ") + std::string(r.name);
+  for (const rootio::hist_class& row : rootio::hist_classes()) {
+    list += (list.empty() ? "" : ", ") + std::string(row.cls.name);
   }
   return list;
 }
 
+/// The sum so far of the histogram under a path, or nullptr (none yet, or not a histogram).
+using sum_lookup = std::function<rootio::histogram*(const std::string& path)>;
+
 bool read_directory(const rootio::reader& file, const rootio::directory_listing& dir,
-                    const std::string& prefix, input_contents& out, input_problem& problem) {
+                    const std::string& prefix, const sum_lookup& sum_for, input_contents& out,
+                    input_problem& problem) {
   if (!dir.error.empty()) {
     problem.message = dir.error;
     return false;
@@ -337,7 +134,7 @@ bool read_directory(const rootio::reader& file, const rootio::directory_listing&
       d.is_dir = true;
       d.title = k.title;
       out.entries.push_back(std::move(d));
-      if (!read_directory(file, *sub, path + "/", out, problem)) {
+      if (!read_directory(file, *sub, path + "/", sum_for, out, problem)) {
         return false;
       }
       continue;
@@ -366,15 +163,30 @@ bool read_directory(const rootio::reader& file, const rootio::directory_listing&
       out.entries.push_back(std::move(t));
       continue;
     }
-    if (rules_of(k.class_name) == nullptr) {
+    if (rootio::find_hist_class(k.class_name) == nullptr) {
       problem = {file.path() + ": " + path + " is a " + k.class_name +
                      ", which add cannot sum (it sums " + summed_classes() + ")",
                  true};
       return false;
     }
+    // a histogram with a sum so far is added into it as it is read (its arrays are not held
+    // twice); where that cannot be, it is read whole and merged after
     rootio::histogram h;
+    rootio::histogram* into = sum_for(path);
+    std::optional<rootio::merging_taker> taker;
+    if (into != nullptr && into->class_name == k.class_name) {
+      taker.emplace(*into, h);
+    }
     std::string error;
-    if (!file.read_histogram(k, h, error)) {
+    const bool read = file.read_histogram(k, h, error, taker ? &*taker : nullptr);
+    const bool merged = read && taker && taker->finish(h);
+    if (!merged && taker && taker->touched()) {
+      problem = {(read ? file.path() + ": " + path + " could not be added whole" : error) +
+                     ", after part of it was added to the sum",
+                 true};
+      return false;
+    }
+    if (!read) {
       problem.message = error;
       return false;
     }
@@ -388,13 +200,19 @@ bool read_directory(const rootio::reader& file, const rootio::directory_listing&
     }
     entry e;
     e.path = path;
-    e.sum = std::move(h);
+    e.merged = merged;
+    if (merged) {
+      e.sum.class_name = k.class_name;
+    } else {
+      e.sum = std::move(h);
+    }
     out.entries.push_back(std::move(e));
   }
   return true;
 }
 
-bool read_input(const std::string& path, input_contents& out, input_problem& problem) {
+bool read_input(const std::string& path, const sum_lookup& sum_for, input_contents& out,
+                input_problem& problem) {
   const rootio::reader file(path, read_limits());
   if (!file.ok()) {
     problem.message = file.error();
@@ -405,7 +223,7 @@ bool read_input(const std::string& path, input_contents& out, input_problem& pro
     problem.message = file.skipped().front() + "; add takes only whole files";
     return false;
   }
-  return read_directory(file, file.top(), "", out, problem);
+  return read_directory(file, file.top(), "", sum_for, out, problem);
 }
 
 /// The device and inode of a path, following links; false when there is nothing there.
@@ -568,10 +386,15 @@ int add_command(const std::string& output, const std::vector<std::string>& input
   std::map<std::string, std::size_t> index;
   std::size_t skipped = 0;
   std::size_t used = 0;
+  const sum_lookup sum_for = [&](const std::string& path) -> rootio::histogram* {
+    const auto found = index.find(path);
+    entry* s = found == index.end() ? nullptr : &sums[found->second];
+    return s == nullptr || s->is_dir || s->is_tree ? nullptr : &s->sum;
+  };
   for (const std::string& in : inputs) {
     input_contents contents;
     input_problem problem;
-    if (!read_input(in, contents, problem)) {
+    if (!read_input(in, sum_for, contents, problem)) {
       if (problem.refused) {
         return refuse(err, problem.message);
       }
@@ -624,13 +447,14 @@ int add_command(const std::string& output, const std::vector<std::string>& input
         s.sources.push_back(in);
         continue;
       }
-      if (!same_axis(s.sum.xaxis, h.xaxis) ||
-          (h.dimension() == 2 && !same_axis(s.sum.yaxis, h.yaxis))) {
+      if (e.merged) {
+        continue; // added to the sum as it was read
+      }
+      if (!rootio::merge(s.sum, h)) {
         return refuse(err, e.path + " has " + binning_text(s.sum) + " in " + s.first_input +
                                " but " + binning_text(h) + " in " + in +
                                ": add sums histograms of the same binning");
       }
-      rules_of(h.class_name)->merge(s.sum, h);
     }
   }
   if (used == 0) {
@@ -645,7 +469,7 @@ int add_command(const std::string& output, const std::vector<std::string>& input
   std::size_t histograms = 0;
   std::size_t trees = 0;
   std::string tree_error;
-  for (const entry& e : sums) {
+  for (entry& e : sums) {
     if (f.zombie() || !f.error().empty()) {
       break;
     }
@@ -664,7 +488,15 @@ int add_command(const std::string& output, const std::vector<std::string>& input
       continue;
     }
     ++histograms;
-    f.add(parent_id, {rules_of(e.sum.class_name)->store(e.sum)});
+    // the sum written from where it is, and let go once its bytes are made, before they are
+    // compressed: its cells are held once while written, not beside their record
+    rootio::keyed_object o{e.sum.class_name, e.sum.name, e.sum.title, nullptr,
+                           rootio::histogram_classes(*e.sum.kind)};
+    o.write = [&e](rootio::wbuffer& bytes) {
+      rootio::write_histogram(bytes, e.sum);
+      e.sum = {};
+    };
+    f.add(parent_id, {std::move(o)});
   }
   if (!tree_error.empty()) {
     f.discard();

@@ -4,7 +4,6 @@
 #include "check.h"
 #include "q7_version.h"
 #include "reading.h"
-#include "registry.h"
 #include "tree_print.h"
 
 #include <algorithm>

@@ -74,8 +74,8 @@ int add_command(const std::string& output, const std::vector<std::string>& input
 /// Opens a file for reading; on failure writes the reader's message and returns nullptr.
 std::unique_ptr<rootio::reader> open_file(const std::string& path, std::ostream& err);
 
-/// A class whose objects the reader reads into its histogram model (the library's registry
-/// tells), and the list of them as "TH1C, TH1S, ...".
+/// A class whose objects the reader reads into its histogram model (a class of the library's
+/// class table), and the list of them as "TH1C, TH1S, ...".
 bool is_histogram_class(const std::string& class_name);
 std::string histogram_classes();
 

@@ -70,9 +70,9 @@ void print_stats(const std::string& path, const rootio::histogram& h, std::ostre
     out << "  " << pad(label, 11) << value << "\n";
   };
   row("entries", number(h.entries));
-  row("mean", short_number(h.mean()));
-  row("std dev", short_number(h.std_dev()));
-  row("integral", number(h.integral()));
+  row("mean", short_number(rootio::mean(h)));
+  row("std dev", short_number(rootio::std_dev(h)));
+  row("integral", number(rootio::integral(h)));
   row("underflow", content_text(h, h.underflow()));
   row("overflow", content_text(h, h.overflow()));
   if (h.buffered_entries() > 0) {

@@ -1,8 +1,9 @@
-// print and draw for 2-D histograms (TH2F, TH2D) and profiles (TProfile): their statistics per
+// print and draw for 2-D histograms (TH2C/S/I/F/D) and profiles (TProfile): their statistics per
 // axis, their cell tables as text and CSV, the 2-D histogram as a shaded map and the profile as
 // points with error bars, both at most 80 columns wide.
 #include "shapes.h"
 #include "format.h"
+#include "hist_ops.h"
 #include "reading.h"
 
 #include <algorithm>
@@ -67,56 +68,16 @@ std::string axis_titles(const rootio::histogram& h) {
 
 } // namespace
 
-void stats_2d(const rootio::histogram& h, double s[7]) {
-  std::fill(s, s + 7, 0.0);
-  if (h.tsumw != 0.0 || h.entries == 0.0) {
-    const double kept[7] = {h.tsumw, h.tsumw2, h.tsumwx, h.tsumwx2, h.tsumwy, h.tsumwy2, h.tsumwxy};
-    std::copy(kept, kept + 7, s);
-    return;
-  }
-  for (int iy = 1; iy <= h.yaxis.nbins; ++iy) {
-    const double y = h.yaxis.center(iy);
-    for (int ix = 1; ix <= h.nbins(); ++ix) {
-      const double x = h.xaxis.center(ix);
-      const double w = h.content(h.bin(ix, iy));
-      const double e = h.error(h.bin(ix, iy));
-      s[0] += w;
-      s[1] += e * e;
-      s[2] += w * x;
-      s[3] += w * x * x;
-      s[4] += w * y;
-      s[5] += w * y * y;
-      s[6] += w * x * y;
-    }
-  }
-}
-
-double mean_of(const double* s, int axis) {
-  const int k = axis == 1 ? 2 : 4;
-  return s[0] == 0.0 ? 0.0 : s[k] / s[0];
-}
-
-double std_dev_of(const double* s, int axis) {
-  const int k = axis == 1 ? 2 : 4;
-  if (s[0] == 0.0) {
-    return 0.0;
-  }
-  const double mean = s[k] / s[0];
-  return std::sqrt(std::max(s[k + 1] / s[0] - mean * mean, 0.0));
-}
-
 // ---------------------------------------------------------------------------------- 2-D
 
 void print_stats_2d(const std::string& path, const rootio::histogram& h, std::ostream& out) {
   out << shown_name(path) << ": " << shown_name(h.class_name) << " \"" << shown_name(h.title)
       << "\", x: " << range_text(h.xaxis) << ", y: " << range_text(h.yaxis) << "\n";
-  double s[7];
-  stats_2d(h, s);
   row(out, "entries", number(h.entries));
-  row(out, "mean x", short_number(mean_of(s, 1)));
-  row(out, "std dev x", short_number(std_dev_of(s, 1)));
-  row(out, "mean y", short_number(mean_of(s, 2)));
-  row(out, "std dev y", short_number(std_dev_of(s, 2)));
+  row(out, "mean x", short_number(rootio::mean(h, 1)));
+  row(out, "std dev x", short_number(rootio::std_dev(h, 1)));
+  row(out, "mean y", short_number(rootio::mean(h, 2)));
+  row(out, "std dev y", short_number(rootio::std_dev(h, 2)));
   double inner = 0.0;
   for (int iy = 1; iy <= h.yaxis.nbins; ++iy) {
     for (int ix = 1; ix <= h.nbins(); ++ix) {
@@ -235,12 +196,11 @@ void draw_map(const rootio::histogram& h, bool /*utf8*/, std::ostream& out) {
 void print_stats_profile(const std::string& path, const rootio::histogram& h, std::ostream& out) {
   out << shown_name(path) << ": " << shown_name(h.class_name) << " \"" << shown_name(h.title)
       << "\", " << range_text(h.xaxis) << "\n";
-  const double s[6] = {h.tsumw, h.tsumw2, h.tsumwx, h.tsumwx2, h.tsumwy, h.tsumwy2};
   row(out, "entries", number(h.entries));
-  row(out, "mean x", short_number(mean_of(s, 1)));
-  row(out, "std dev x", short_number(std_dev_of(s, 1)));
-  row(out, "mean y", short_number(mean_of(s, 2)));
-  row(out, "std dev y", short_number(std_dev_of(s, 2)));
+  row(out, "mean x", short_number(rootio::mean(h, 1)));
+  row(out, "std dev x", short_number(rootio::std_dev(h, 1)));
+  row(out, "mean y", short_number(rootio::mean(h, 2)));
+  row(out, "std dev y", short_number(rootio::std_dev(h, 2)));
   static const char* const modes[] = {"error of the mean", "spread (s)", "for integer values (i)",
                                       "from the weights (g)"};
   row(out, "errors", h.error_mode >= 0 && h.error_mode < 4 ? modes[h.error_mode] : "?");

@@ -1,8 +1,9 @@
 // What print and draw show for each shape of histogram: the 1-D classes (TH1C/S/I/F/D), the 2-D
-// ones (TH2F, TH2D) and profiles (TProfile). The commands look the shape up here by the
+// ones (TH2C/S/I/F/D) and profiles (TProfile). The commands look the shape up here by the
 // histogram read, not by its class name.
 #pragma once
 
+#include "hist_ops.h" // the statistics of what was read
 #include "reader.h"
 #include "th1.h"
 
@@ -33,13 +34,6 @@ void print_stats_profile(const std::string& path, const rootio::histogram& h, st
 void print_table_profile(const rootio::histogram& h, std::ostream& out);
 void print_csv_profile(const std::string& path, const rootio::histogram& h, std::ostream& out);
 void draw_profile(const rootio::histogram& h, bool utf8, std::ostream& out);
-
-/// The seven sums of TH2::GetStats: w, w*w, w*x, w*x*x, w*y, w*y*y, w*x*y; from the fill-time
-/// sums, or from the inner cells (their centres) when fTsumw is 0 with entries.
-void stats_2d(const rootio::histogram& h, double s[7]);
-/// GetMean(axis) and GetStdDev(axis) from such sums: axis 1 x, 2 y.
-double mean_of(const double* s, int axis);
-double std_dev_of(const double* s, int axis);
 
 /// Shared with print.cpp: an edge as print shows it (10 significant digits), a content as
 /// stored (a float cell as short as the float allows), a CSV field quoted when it must be.

@@ -170,6 +170,13 @@ void json_cell(std::string& s, const tree_column& c, const tree_cell& cell) {
   case column_shape::text:
     s += json_string(cell.text);
     return;
+  case column_shape::texts:
+    s += '[';
+    for (std::size_t i = 0; i < cell.texts.size(); ++i) {
+      s += (i > 0 ? "," : "") + json_string(cell.texts[i]);
+    }
+    s += ']';
+    return;
   case column_shape::scalar: {
     const std::string t = number_text(cell.numbers[0], true);
     s += t[0] == 'n' || t[0] == 'i' || (t[0] == '-' && t[1] == 'i') ? '"' + t + '"' : t;
@@ -291,7 +298,7 @@ int print_table(rootio::tree_entries& tree, const std::vector<std::size_t>& chos
       }
       const tree_column& c = columns[chosen[k]];
       if (c.shape != column_shape::scalar && c.shape != column_shape::text) {
-        instances = std::max(instances, cells[k].numbers.size());
+        instances = std::max(instances, std::max(cells[k].numbers.size(), cells[k].texts.size()));
       }
     }
     if (arrays && instances == 0) {
@@ -311,6 +318,10 @@ int print_table(rootio::tree_entries& tree, const std::vector<std::size_t>& chos
         std::string v;
         if (c.shape == column_shape::text) {
           v = csv ? csv_field(cell.text) : shown_name(cell.text);
+        } else if (c.shape == column_shape::texts) {
+          v = n >= cell.texts.size() ? ""
+              : csv                  ? csv_field(cell.texts[n])
+                                     : shown_name(cell.texts[n]);
         } else if (c.shape == column_shape::scalar) {
           v = csv ? number_text(cell.numbers[0], false) : fitted(cell.numbers[0], widths[k]);
         } else if (n < cell.numbers.size()) {
@@ -454,14 +465,20 @@ int print_tree_command(const std::string& path, const std::string& name, table_f
     return print_json(tree, path, tree_path, chosen, first, last, out, err);
   }
   std::vector<std::size_t> shown;
+  std::vector<std::size_t> unread;
   for (const std::size_t i : chosen) {
-    const tree_column& c = tree.columns()[i];
-    if (c.unread.empty()) {
-      shown.push_back(i);
-    } else {
-      err << "q7root: " << label << ", branch " << shown_name(c.name)
-          << " is not shown: " << shown_name(c.unread) << "\n";
-    }
+    (tree.columns()[i].unread.empty() ? shown : unread).push_back(i);
+  }
+  // the branches not read: one line, however many (ls lists each with why)
+  if (unread.size() == 1) {
+    const tree_column& c = tree.columns()[unread[0]];
+    err << "q7root: " << label << ", branch " << shown_name(c.name)
+        << " is not shown: " << shown_name(c.unread) << "\n";
+  } else if (unread.size() > 1) {
+    const tree_column& c = tree.columns()[unread[0]];
+    err << "q7root: " << label << ": " << unread.size() << " branches are not shown, "
+        << shown_name(c.name) << " the first: " << shown_name(c.unread)
+        << " (q7root ls lists them with why)\n";
   }
   return print_table(tree, shown, first, last, form == table_form::csv, out, err);
 }

@@ -43,6 +43,9 @@ constexpr root_class tlist_class{"TList", 5, 0x69C5C3BB};
 constexpr root_class thashlist_class{"THashList", 0, 0xCC7E49C1};
 constexpr root_class tstring_class{"TString", 2, 0x00017419};
 constexpr root_class th2_class{"TH2", 5, 0x0182347F};
+constexpr root_class th2c_class{"TH2C", 4, 0xBD0010FE};
+constexpr root_class th2s_class{"TH2S", 4, 0x1256CA1C};
+constexpr root_class th2i_class{"TH2I", 4, 0xE87E9147};
 constexpr root_class th2f_class{"TH2F", 4, 0x689CC295};
 constexpr root_class th2d_class{"TH2D", 4, 0x7FBA82F0};
 constexpr root_class tprofile_class{"TProfile", 7, 0x4BEDEE54};
@@ -98,7 +101,7 @@ constexpr root_class root_classes[] = {
     tseqcollection_class, tlist_class, thashlist_class, tstring_class, th2_class, th2f_class,
     th2d_class, tprofile_class, tobjarray_class, ttree_class, tntuple_class, tbranch_class,
     tleaf_class, tleafi_class, tleafl_class, tleaff_class, tleafd_class, tleafo_class,
-    tiofeatures_class, tbasket_class,
+    tiofeatures_class, tbasket_class, th2c_class, th2s_class, th2i_class,
     // the tree classes beyond one plain value per branch
     tleafb_class, tleafs_class, tleafc_class, tbranchelement_class, tleafelement_class,
     tntupled_class, vector_char_class, vector_uchar_class, vector_short_class, vector_ushort_class,

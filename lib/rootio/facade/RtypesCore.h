@@ -14,7 +14,6 @@ using Char_t = char;
 constexpr Bool_t kTRUE = true;
 constexpr Bool_t kFALSE = false;
 // the other basic types a tree's leaves hold
-using Char_t = char;
 using UChar_t = unsigned char;
 using UShort_t = unsigned short;
 using Long_t = long;

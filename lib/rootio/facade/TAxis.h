@@ -1,12 +1,12 @@
-// TAxis: an axis of a histogram, with ROOT's calls; it reads and sets the histogram's own axis.
+// TAxis: an axis of a histogram, with ROOT's calls; it reads and sets the histogram's own axis
+// (the model's).
 #pragma once
 
 #include "RtypesCore.h"
 #include "TAttAxis.h"
 
 namespace rootio {
-class hist_core;
-struct bin_axis;
+struct axis_model;
 } // namespace rootio
 
 class TAxis : public TAttAxis {
@@ -33,9 +33,7 @@ public:
 
 private:
   friend class TH1;
-  TAxis(rootio::hist_core* hist, int axis) : _hist(hist), _axis(axis) {}
-  const rootio::bin_axis& axis() const;
+  explicit TAxis(rootio::axis_model* axis) : _axis(axis) {}
 
-  rootio::hist_core* _hist;
-  int _axis; ///< 1 x, 2 y, 3 z
+  rootio::axis_model* _axis; ///< the histogram's own
 };

@@ -3,6 +3,8 @@
 
 #include "TTree.h"
 
+#include <iostream>
+
 const char* TBranch::GetName() const {
   if (const rootio::tree_reading* r = _tree->Reading()) {
     return r->entries().layout().branches[_index].name.c_str();
@@ -30,3 +32,11 @@ Int_t TBranch::GetWriteBasket() const {
   }
   return _tree->writer().branch(_index).write_basket;
 }
+
+Int_t TBranch::Write(const char*, Int_t, Int_t) const {
+  std::cerr << "Error in <TBranch::Write>: branch " << GetName()
+            << " is written with its tree (TTree::Write), not alone" << std::endl;
+  return 0;
+}
+
+rootio::keyed_object TBranch::keyed() const { return {"TBranch", GetName(), GetTitle(), {}, {}}; }

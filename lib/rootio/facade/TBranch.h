@@ -2,15 +2,20 @@
 #pragma once
 
 #include "RtypesCore.h"
+#include "TObject.h"
 
 #include <cstddef>
 
 class TTree;
 
-class TBranch {
+class TBranch : public TObject {
 public:
-  const char* GetName() const;
-  const char* GetTitle() const;
+  const char* GetName() const override;
+  const char* GetTitle() const override;
+  const char* ClassName() const override { return "TBranch"; }
+  /// A branch is stored with its tree: written alone it is refused on standard error, with 0.
+  Int_t Write(const char* name = nullptr, Int_t option = 0, Int_t bufsize = 0) const override;
+  rootio::keyed_object keyed() const override;
   Long64_t GetEntries() const;
   /// Baskets written to the file so far.
   Int_t GetWriteBasket() const;

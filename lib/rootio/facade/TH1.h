@@ -1,6 +1,8 @@
 // TH1: the base of the histograms, with ROOT's calls: filling with weights, errors (Sumw2),
-// the statistics, integrals, Scale and Add. The cells are the derived class's (TH1F floats,
-// TH1D doubles, TH1I ints, TH2F/TH2D, TProfile); the arithmetic is ROOT's, to the last bit.
+// the statistics, integrals, Scale and Add. It holds the histogram's model (rootio::histogram,
+// one for every class); the derived classes book it (TH1C/S/I/F/D, TH2, TProfile) and fill it in
+// their own cell type. The arithmetic is the operations layer's (hist_ops.h), ROOT's to the last
+// bit.
 #pragma once
 
 #include "RtypesCore.h"
@@ -16,7 +18,7 @@
 #include <vector>
 
 namespace rootio {
-class hist_core;
+struct histogram;
 struct tf1_model;
 } // namespace rootio
 class TDirectory;
@@ -140,9 +142,6 @@ public:
   /// The directory (the file) the histogram belongs to, or nullptr.
   TDirectory* GetDirectory() const { return directory(); }
 
-  /// The model being filled. Not in ROOT.
-  const rootio::hist_core& model() const { return *_core; }
-
   // Fits (TH1Fit.cpp). Options as ROOT's: Q quiet, S the result behind the pointer, R the
   // function's range, L Poisson likelihood, WL weighted likelihood, I the function's mean over
   // each bin, E asymmetric errors, 0 / N not drawn / not stored, + added to the stored ones,
@@ -161,12 +160,34 @@ public:
   std::vector<rootio::tf1_model> StoredFunctions() const;
   void SetStoredFunctions(const std::vector<rootio::tf1_model>& functions);
 
+  ~TH1() override;
+  /// The model. Not in ROOT.
+  const rootio::histogram& model() const { return *_h; }
+  /// What a key stores for the histogram: its model, as its class writes it.
+  rootio::keyed_object keyed() const override;
+  const char* ClassName() const override;
+
 protected:
-  /// core is the derived class's model, not yet made: it is only remembered here.
-  explicit TH1(rootio::hist_core* core);
+  /// The model booked (or read) by the derived class, taken over whole.
+  explicit TH1(rootio::histogram model);
+  rootio::histogram& own_model() { return *_h; }
 
 private:
-  rootio::hist_core* _core;
+  std::unique_ptr<rootio::histogram> _h;
   TAxis _xaxis, _yaxis, _zaxis;
   std::vector<std::shared_ptr<TF1>> _functions; ///< ROOT's fFunctions: the fitted functions
 };
+
+/// The facade class of a histogram class's cells and dimension (TH1F for float cells, 1-D),
+/// which each class's header names. Not in ROOT: Get makes the class a key holds from it.
+template <typename Cell, int Dimension> struct hist_facade;
+
+// TH1T, the template of TH1C/S/I/F/D, and those classes: ROOT declares them in TH1.h, so that
+// either way of including gives them.
+#include "TH1T.h"
+
+#include "TH1C.h"
+#include "TH1D.h"
+#include "TH1F.h"
+#include "TH1I.h"
+#include "TH1S.h"

@@ -1,10 +1,11 @@
-// TH1F: a one-dimensional histogram of float bins, with ROOT's calls.
+// TH1F: a one-dimensional histogram of float cells, with ROOT's calls. ROOT declares it in TH1.h:
+// including either header gives them all.
 #pragma once
 
-#include "TH1T.h"
+#include "TH1.h"
 
-class TH1F : public TH1T<rootio::th1f> {
+class TH1F : public TH1T<float> {
 public:
-  using TH1T<rootio::th1f>::TH1T;
-  const char* ClassName() const override { return "TH1F"; }
+  using TH1T<float>::TH1T;
 };
+template <> struct hist_facade<float, 1> { using type = TH1F; };

@@ -1,11 +1,11 @@
-// TH1I: a one-dimensional histogram of 32-bit integer bins (a weight adds its integer part), with
+// TH1I: a one-dimensional histogram of 32-bit integer cells (a weight adds its integer part), with
 // ROOT's calls.
 #pragma once
 
-#include "TH1T.h"
+#include "TH1.h"
 
-class TH1I : public TH1T<rootio::th1i> {
+class TH1I : public TH1T<std::int32_t> {
 public:
-  using TH1T<rootio::th1i>::TH1T;
-  const char* ClassName() const override { return "TH1I"; }
+  using TH1T<std::int32_t>::TH1T;
 };
+template <> struct hist_facade<std::int32_t, 1> { using type = TH1I; };

@@ -1,46 +1,44 @@
-// TH1T<Model>: the facade's 1-D histograms of float, double and 32-bit integer bins, over their
-// model.
-#include "TH1T.h"
+// TH1T<Cell>: the facade's 1-D histograms of every cell type, over the model.
+#include "TH1.h"
 
 #include <string>
+#include <utility>
 
 namespace {
 
 std::string text(const char* s) { return s == nullptr ? "" : s; }
 
+template <typename Cell> const rootio::hist_class& row() {
+  return *rootio::hist_class_of(1, rootio::cell_of<Cell>());
+}
+
 } // namespace
 
-template <class Model>
-TH1T<Model>::TH1T(const char* name, const char* title, Int_t nbinsx, Double_t xlow, Double_t xup)
-    : TH1(&_hist), _hist(text(name), text(title), nbinsx, xlow, xup) {
+template <typename Cell>
+TH1T<Cell>::TH1T(const char* name, const char* title, Int_t nbinsx, Double_t xlow, Double_t xup)
+    : TH1(rootio::book(row<Cell>(), text(name), text(title),
+                       rootio::axis_model::equal("xaxis", nbinsx, xlow, xup))) {
   AppendToCurrentFile();
 }
 
-template <class Model>
-TH1T<Model>::TH1T(const char* name, const char* title, Int_t nbinsx, const Float_t* xbins)
-    : TH1(&_hist), _hist(text(name), text(title), nbinsx, xbins) {
+template <typename Cell>
+TH1T<Cell>::TH1T(const char* name, const char* title, Int_t nbinsx, const Float_t* xbins)
+    : TH1(rootio::book(row<Cell>(), text(name), text(title),
+                       rootio::axis_model::variable_bins("xaxis", nbinsx, xbins))) {
   AppendToCurrentFile();
 }
 
-template <class Model>
-TH1T<Model>::TH1T(const char* name, const char* title, Int_t nbinsx, const Double_t* xbins)
-    : TH1(&_hist), _hist(text(name), text(title), nbinsx, xbins) {
+template <typename Cell>
+TH1T<Cell>::TH1T(const char* name, const char* title, Int_t nbinsx, const Double_t* xbins)
+    : TH1(rootio::book(row<Cell>(), text(name), text(title),
+                       rootio::axis_model::variable_bins("xaxis", nbinsx, xbins))) {
   AppendToCurrentFile();
 }
 
-template <class Model>
-TH1T<Model>::TH1T(const rootio::histogram& read)
-    : TH1(&_hist), _hist(read.name, "", read.xaxis.nbins, read.xaxis.xmin, read.xaxis.xmax) {
-  _hist.load(read);
-  SetStoredFunctions(read.functions); // the fitted functions
-}
+template <typename Cell> TH1T<Cell>::TH1T(rootio::histogram model) : TH1(std::move(model)) {}
 
-template <class Model> rootio::keyed_object TH1T<Model>::keyed() const {
-  auto layout = _hist.layout();
-  layout.functions = StoredFunctions(); // the fitted functions, in fFunctions
-  return rootio::th1x_object(std::move(layout));
-}
-
-template class TH1T<rootio::th1f>;
-template class TH1T<rootio::th1d>;
-template class TH1T<rootio::th1i>;
+template class TH1T<std::int8_t>;
+template class TH1T<std::int16_t>;
+template class TH1T<std::int32_t>;
+template class TH1T<float>;
+template class TH1T<double>;

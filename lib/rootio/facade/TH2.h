@@ -23,12 +23,15 @@ public:
                             Option_t* option = "") const;
 
 protected:
-  explicit TH2(rootio::hist_core* core) : TH1(core) {}
+  explicit TH2(rootio::histogram model);
 };
 
-// TH2T, the template of TH2F and TH2D, first: they derive from it.
+// TH2T, the template of TH2C/S/I/F/D, first: they derive from it.
 #include "TH2T.h"
 
-// ROOT declares TH2F and TH2D here: either way of including gives them.
+// ROOT declares TH2C, TH2S, TH2I, TH2F and TH2D here: either way of including gives them.
+#include "TH2C.h"
 #include "TH2D.h"
 #include "TH2F.h"
+#include "TH2I.h"
+#include "TH2S.h"

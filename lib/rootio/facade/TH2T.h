@@ -1,14 +1,18 @@
-// TH2T<Model>: what TH2F and TH2D share, one class over their model (rootio::th2f, th2d): the
-// booking, the fill and the model. Not in ROOT: ROOT writes each class out; here each is a few
+// TH2T<Cell>: what TH2C, TH2S, TH2I, TH2F and TH2D share, one class over the cell type: the
+// booking and the fill in that type. Not in ROOT: ROOT writes each class out; here each is a few
 // lines in its own header deriving from this template. TH2.h includes it between TH2 and those
-// two, so include TH2.h (TH2F.h, TH2D.h) rather than this header.
+// classes, so include TH2.h (TH2F.h, ...) rather than this header.
 #pragma once
 
 #include "RtypesCore.h"
 #include "TH2.h"
-#include "th2.h"
+#include "hist_ops.h"
+#include "th1.h"
 
-template <class Model> class TH2T : public TH2 {
+#include <variant>
+#include <vector>
+
+template <typename Cell> class TH2T : public TH2 {
 public:
   /// Books nbinsx x nbinsy equal bins. Made while a file is open, the histogram belongs to that
   /// file and is written by its Write.
@@ -23,21 +27,24 @@ public:
        const Double_t* ybins);
   TH2T(const char* name, const char* title, Int_t nbinsx, const Float_t* xbins, Int_t nbinsy,
        const Float_t* ybins);
-  /// The histogram read from a file, in no directory yet (TDirectory::Get puts it in the one it
-  /// was read from). Not in ROOT.
-  explicit TH2T(const rootio::histogram& read);
+  /// A histogram of this class's cells as a model holds it (read from a file, in no directory
+  /// yet: TDirectory::Get puts it in the one it was read from). Not in ROOT.
+  explicit TH2T(rootio::histogram model);
 
   using TH2::Fill;
-  Int_t Fill(Double_t x, Double_t y) final { return _hist.fill(x, y); }
-  Int_t Fill(Double_t x, Double_t y, Double_t w) final { return _hist.fill(x, y, w); }
-
-  /// The model. Not in ROOT.
-  const Model& histogram() const { return _hist; }
-  rootio::keyed_object keyed() const override;
+  Int_t Fill(Double_t x, Double_t y) final {
+    return rootio::fill_2d(own_model(), cells(), x, y, 1.0);
+  }
+  Int_t Fill(Double_t x, Double_t y, Double_t w) final {
+    return rootio::fill_2d(own_model(), cells(), x, y, w);
+  }
 
 private:
-  Model _hist;
+  std::vector<Cell>& cells() { return std::get<std::vector<Cell>>(own_model().contents.cells()); }
 };
 
-extern template class TH2T<rootio::th2f>;
-extern template class TH2T<rootio::th2d>;
+extern template class TH2T<std::int8_t>;
+extern template class TH2T<std::int16_t>;
+extern template class TH2T<std::int32_t>;
+extern template class TH2T<float>;
+extern template class TH2T<double>;

@@ -1,14 +1,15 @@
-// TKey: the table of the classes a key can be read into, and the reading.
+// TKey: the reading of a key into the facade class of what it holds, made from the registry's
+// model: a histogram by its row of the class table (dimension, cell type, profile). Trees are
+// read by the tree reader, until the registry's reader returns them too.
 #include "TKey.h"
 
-#include "TH1D.h"
-#include "TH1F.h"
-#include "TH1I.h"
-#include "TH2D.h"
-#include "TH2F.h"
+#include "TH1.h" // and TH1C/S/I/F/D, which ROOT declares there
+#include "TH2.h" // and TH2C/S/I/F/D
 #include "TObject.h"
+#include "TProfile.h"
 #include "TTree.h"
 #include "reader.h"
+#include "registry.h"
 // the functions and graphs
 #include "TF1.h"
 #include "TGraphAsymmErrors.h"
@@ -16,29 +17,53 @@
 #include "tf1.h"
 #include "tgraph.h"
 
-#include <cstring>
+#include <cstdint>
 #include <iostream>
 #include <string>
 #include <type_traits>
+#include <utility>
+#include <variant>
 
 namespace {
+
+template <int Dimension> TObject* make_histogram(rootio::histogram h) {
+  switch (h.kind->cells) {
+  case rootio::cell::c8:
+    return new typename hist_facade<std::int8_t, Dimension>::type(std::move(h));
+  case rootio::cell::s16:
+    return new typename hist_facade<std::int16_t, Dimension>::type(std::move(h));
+  case rootio::cell::i32:
+    return new typename hist_facade<std::int32_t, Dimension>::type(std::move(h));
+  case rootio::cell::f32:
+    return new typename hist_facade<float, Dimension>::type(std::move(h));
+  default:
+    return new typename hist_facade<double, Dimension>::type(std::move(h));
+  }
+}
+
+// The facade object of each kind of model, one alternative of the registry's object_model each;
+// nullptr for a model the facade has no class for yet.
+struct facade_of {
+  TObject* operator()(std::monostate) const { return nullptr; }
+  TObject* operator()(rootio::histogram& h) const {
+    if (h.kind->profile) {
+      return new TProfile(std::move(h));
+    }
+    return h.kind->dimension == 2 ? make_histogram<2>(std::move(h))
+                                  : make_histogram<1>(std::move(h));
+  }
+};
 
 using make_fn = TObject* (*)(const rootio::reader& file, const rootio::key_info& key,
                              std::string& error);
 
-/// A class the reader decodes into its histogram model (through the registry), made into the
-/// facade class T.
-template <class T>
-TObject* read_as(const rootio::reader& file, const rootio::key_info& key, std::string& error) {
-  rootio::histogram h;
-  if (!file.read_histogram(key, h, error)) {
-    return nullptr;
-  }
-  return new T(h);
-}
+struct facade_class {
+  const char* name;
+  make_fn make;
+};
 
-/// A function or a graph, decoded from the key's payload (their models are not yet the
-/// registry's).
+/// A function or a graph, decoded from the key's payload (their models are not yet
+/// alternatives of the registry's object_model).
 template <class T>
 TObject* read_model(const rootio::reader& file, const rootio::key_info& key, std::string& error) {
   rootio::object_data data;
@@ -65,19 +90,8 @@ TObject* read_model(const rootio::reader& file, const rootio::key_info& key, std
   return made;
 }
 
-struct facade_class {
-  const char* name;
-  make_fn make;
-};
-
-// One line a class.
+// The classes read beside the registry, one line a class.
 const facade_class facade_classes[] = {
-    {"TH1F", read_as<TH1F>},
-    {"TH1D", read_as<TH1D>},
-    {"TH1I", read_as<TH1I>},
-    {"TH2F", read_as<TH2F>},
-    {"TH2D", read_as<TH2D>},
-    // trees: read by the tree reader until the registry's reader returns them too
     {"TTree", TTree::Read},
     {"TNtuple", TTree::Read},
     {"TNtupleD", TTree::Read},
@@ -103,6 +117,18 @@ TObject* TKey::ReadObj() const {
       if (obj == nullptr) {
         std::cerr << "Error in <TKey::ReadObj>: " << error << std::endl;
       }
+      return obj;
+    }
+  }
+  const rootio::class_model* model = rootio::find_model(_key.class_name);
+  if (model != nullptr && model->read != nullptr) {
+    rootio::object_model m;
+    std::string error;
+    if (!_file.read_model(_key, m, error)) {
+      std::cerr << "Error in <TKey::ReadObj>: " << error << std::endl;
+      return nullptr;
+    }
+    if (TObject* obj = std::visit(facade_of{}, m.model)) {
       return obj;
     }
   }

@@ -1,9 +1,10 @@
 // TKey: a key of a file being read, with ROOT's calls: its class, name, title and cycle, and the
 // object it holds made into a facade object.
 //
-// A class becomes readable by Get with one line in the table of TKey.cpp: its name and the
-// function that makes the facade object from the key (read_as<T> for a class read into the
-// reader's histogram model and constructible from it).
+// What a key holds is read into its model through the registry (rootio::object_model); TKey.cpp
+// makes the facade object from the model: a histogram by its row of the class table (the class
+// of its cells and dimension, hist_facade, or TProfile), a new family of models by one more
+// alternative of facade_of there.
 #pragma once
 
 #include "RtypesCore.h"

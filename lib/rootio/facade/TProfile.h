@@ -1,14 +1,14 @@
-// TProfile: the mean of y per bin of x and its error, with ROOT's calls. Derived from TH1 here
-// (ROOT derives it from TH1D); its cells are sums of w*y, its squared weights sums of w*y*y.
+// TProfile: the mean of y per bin of x and its error, with ROOT's calls. Derived from TH1D as in
+// ROOT; its cells are sums of w*y, its squared weights sums of w*y*y.
 #pragma once
 
 #include "RtypesCore.h"
-#include "TH1.h"
-#include "tprofile.h"
+#include "TH1D.h"
 
 #include <string>
+#include <utility>
 
-class TProfile : public TH1 {
+class TProfile : public TH1D {
 public:
   /// Books nbinsx equal bins on [xlow, xup). option sets the error of a bin: "" the error of the
   /// mean, "s" the spread, "i", "g" as in ROOT. Made while a file is open, the profile belongs
@@ -25,24 +25,22 @@ public:
   TProfile(const char* name, const char* title, Int_t nbinsx, const Double_t* xbins, Double_t ylow,
            Double_t yup, Option_t* option = "");
 
+  /// A profile read from a file (in no directory yet: TDirectory::Get puts it in the one it was
+  /// read from), with every part of it. Not in ROOT.
+  explicit TProfile(rootio::histogram model) : TH1D(std::move(model)) {}
+
   /// A profile takes (x, y): Fill(x) adds nothing and returns -1.
   Int_t Fill(Double_t) override { return -1; }
-  Int_t Fill(Double_t x, Double_t y) override { return _prof.fill(x, y); }
-  virtual Int_t Fill(Double_t x, Double_t y, Double_t w) { return _prof.fill(x, y, w); }
-  const char* ClassName() const override { return "TProfile"; }
+  Int_t Fill(Double_t x, Double_t y) override { return rootio::fill_profile(own_model(), x, y); }
+  virtual Int_t Fill(Double_t x, Double_t y, Double_t w) {
+    return rootio::fill_profile(own_model(), x, y, w);
+  }
 
   /// The sum of weights in a bin.
-  virtual Double_t GetBinEntries(Int_t bin) const { return _prof.bin_entries(bin); }
+  virtual Double_t GetBinEntries(Int_t bin) const { return rootio::bin_entries(model(), bin); }
   virtual void SetErrorOption(Option_t* option = "");
   /// "", "s", "i" or "g".
   Option_t* GetErrorOption() const;
-  virtual Double_t GetYmin() const { return _prof.ymin(); }
-  virtual Double_t GetYmax() const { return _prof.ymax(); }
-
-  /// The model. Not in ROOT.
-  const rootio::tprofile& histogram() const { return _prof; }
-  rootio::keyed_object keyed() const override;
-
-private:
-  rootio::tprofile _prof;
+  virtual Double_t GetYmin() const { return model().ymin; }
+  virtual Double_t GetYmax() const { return model().ymax; }
 };

@@ -10,6 +10,7 @@
 #include "RtypesCore.h"
 #include "TBranch.h"
 #include "TLeaf.h"
+#include "TObjArray.h"
 #include "TObject.h"
 #include "tree_reading.h"
 #include "ttree_writer.h"
@@ -112,9 +113,15 @@ public:
   /// (Float_t px[NMAX] for "px[n]": more values than the count leaf's maximum are not copied),
   /// a char array for a char* branch (at least the leaf's longest text and its NUL), the
   /// address of a std::string or std::vector<T>, or of a pointer to one (a null pointer gets
-  /// an object the tree owns). A type other than the branch's is refused with ROOT's message
+  /// an object the tree owns), for a leaf list ("x/F:y/F:n/I") the address of a struct of its
+  /// leaves in order (each at the sum of the sizes before it, as in ROOT; "branch.leaf" names
+  /// one leaf alone). A type other than the branch's is refused with ROOT's message
   /// (kMismatch), an unknown branch with kMissingBranch; ptr, when given, gets the branch.
   template <class T> Int_t SetBranchAddress(const char* bname, T* add, TBranch** ptr = nullptr) {
+    if constexpr (std::is_array_v<T>) {
+      // &array (Float_t (*)[3]): the address of its first element
+      return SetBranchAddress(bname, reinterpret_cast<std::remove_all_extents_t<T>*>(add), ptr);
+    }
     T* const at = add;
     return BindAddress(bname, add, rootio::address_kind_of<T>(),
                        rootio::object_fill_of<T>([at] { return at; }), typeid(T).name(), ptr);
@@ -144,6 +151,8 @@ public:
   /// Turns the reading of the branches matching bname ("*" and "?" as wildcards) on or off;
   /// a branch off costs nothing. found, when given, gets how many matched.
   virtual void SetBranchStatus(const char* bname, Bool_t status = 1, UInt_t* found = nullptr);
+  /// The tree's branches, in order (the array and the branches belong to the tree).
+  TObjArray* GetListOfBranches();
   /// The leaf of a name ("px", or "branch.leaf" of a leaf list), nullptr when there is none.
   TLeaf* GetLeaf(const char* name);
   /// The branch names, their types and entries, as a table (TTree::Print's form, shortened).
@@ -175,6 +184,7 @@ protected:
   TBranch* ReadingBranch(const std::string& name);
   std::unique_ptr<rootio::tree_reading> _reading;
   std::vector<std::unique_ptr<TLeaf>> _leaves;
+  TObjArray _list_of_branches;
 
   struct ntuple_tag {};
   TTree(const char* name, const char* title, ntuple_tag);

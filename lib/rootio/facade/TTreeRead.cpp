@@ -83,6 +83,7 @@ TObject* TTree::Read(const rootio::reader& file, const rootio::key_info& key, st
 }
 
 void TTree::DropReading() {
+  _list_of_branches.Clear();
   _leaves.clear();
   _branches.clear();
   _reading.reset();
@@ -143,6 +144,17 @@ void TTree::SetBranchStatus(const char* bname, Bool_t status, UInt_t* found) {
   if (found != nullptr) {
     *found = n;
   }
+}
+
+TObjArray* TTree::GetListOfBranches() {
+  const std::size_t n =
+      _reading ? _reading->entries().layout().branches.size() : _tree.branch_count();
+  GetBranch(""); // makes the branch objects there are
+  _list_of_branches.Clear();
+  for (std::size_t i = 0; i < n && i < _branches.size(); ++i) {
+    _list_of_branches.Add(_branches[i].get());
+  }
+  return &_list_of_branches;
 }
 
 TLeaf* TTree::GetLeaf(const char* name) {
@@ -246,7 +258,7 @@ Long64_t TTree::Scan(const char* varexp, const char* selection, Option_t*, Long6
       }
       if (columns[chosen[k]].shape != column_shape::scalar &&
           columns[chosen[k]].shape != column_shape::text) {
-        instances = std::max(instances, cells[k].numbers.size());
+        instances = std::max({instances, cells[k].numbers.size(), cells[k].texts.size()});
       }
     }
     for (std::size_t n = 0; n < instances; ++n) {
@@ -257,6 +269,8 @@ Long64_t TTree::Scan(const char* varexp, const char* selection, Option_t*, Long6
         std::string v;
         if (c.shape == column_shape::text) {
           v = cells[k].text;
+        } else if (c.shape == column_shape::texts) {
+          v = n < cells[k].texts.size() ? cells[k].texts[n] : "";
         } else if (c.shape == column_shape::scalar) {
           v = scan_text(cells[k].numbers[0], width);
         } else if (n < cells[k].numbers.size()) {

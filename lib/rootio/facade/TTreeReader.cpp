@@ -105,8 +105,8 @@ bool TTreeReaderValueBase::SameNumbers(const rootio::tree_column& c, rootio::add
 }
 
 bool TTreeReaderValueBase::Load(rootio::tree_reading& r, Long64_t entry) {
-  if (_resolved != &r) {
-    _resolved = &r;
+  if (_resolved != r.serial()) {
+    _resolved = r.serial();
     _valid = false;
     _column = r.entries().find(_name);
     if (_column < 0) {

@@ -23,7 +23,8 @@ public:
 
 private:
   bool Fits(const rootio::tree_column& c, std::string& why) const override {
-    if (c.shape != rootio::column_shape::text && SameNumbers(c, rootio::address_kind_of<T>())) {
+    if (c.shape != rootio::column_shape::text && c.shape != rootio::column_shape::texts &&
+        SameNumbers(c, rootio::address_kind_of<T>())) {
       return true;
     }
     why = "contains data of type " + c.type_name;

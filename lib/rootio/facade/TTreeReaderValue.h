@@ -39,8 +39,8 @@ private:
 
   TTreeReader* _reader;
   std::string _name;
-  std::string _what; ///< "TTreeReaderValue" or "TTreeReaderArray", for messages
-  const rootio::tree_reading* _resolved = nullptr;
+  std::string _what;           ///< "TTreeReaderValue" or "TTreeReaderArray", for messages
+  std::uint64_t _resolved = 0; ///< the serial of the reading the column was found in
   int _column = -1;
   bool _valid = false;
   rootio::tree_cell _cell;
@@ -64,8 +64,12 @@ private:
         return true;
       }
     } else if constexpr (rootio::is_std_vector<T>::value) {
-      if (c.shape == column_shape::vector &&
-          SameNumbers(c, rootio::address_kind_of<typename rootio::is_std_vector<T>::element>())) {
+      using E = typename rootio::is_std_vector<T>::element;
+      if constexpr (std::is_same_v<E, std::string>) {
+        if (c.shape == column_shape::texts) {
+          return true;
+        }
+      } else if (c.shape == column_shape::vector && SameNumbers(c, rootio::address_kind_of<E>())) {
         return true;
       }
     } else if constexpr (std::is_arithmetic_v<T>) {
@@ -81,9 +85,13 @@ private:
       _value = cell.text;
     } else if constexpr (rootio::is_std_vector<T>::value) {
       using E = typename rootio::is_std_vector<T>::element;
-      _value.resize(cell.numbers.size());
-      for (std::size_t i = 0; i < cell.numbers.size(); ++i) {
-        _value[i] = rootio::number_as<E>(cell.numbers[i]);
+      if constexpr (std::is_same_v<E, std::string>) {
+        _value = cell.texts;
+      } else {
+        _value.resize(cell.numbers.size());
+        for (std::size_t i = 0; i < cell.numbers.size(); ++i) {
+          _value[i] = rootio::number_as<E>(cell.numbers[i]);
+        }
       }
     } else if constexpr (std::is_arithmetic_v<T>) {
       _value = cell.numbers.empty() ? T{} : rootio::number_as<T>(cell.numbers[0]);

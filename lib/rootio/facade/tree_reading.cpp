@@ -3,6 +3,7 @@
 
 #include <fnmatch.h>
 
+#include <atomic>
 #include <cstring>
 #include <iostream>
 
@@ -88,6 +89,8 @@ void swap_copy(const std::uint8_t* from, std::size_t n, std::size_t size, void* 
 } // namespace
 
 tree_reading::tree_reading(const reader& file, const key_info& k) : _entries(file, k) {
+  static std::atomic<std::uint64_t> readings{0};
+  _serial = ++readings;
   _active.assign(_entries.columns().size(), true);
 }
 
@@ -95,6 +98,31 @@ int tree_reading::bind(const std::string& name, void* address, address_kind kind
                        const std::string& type_name) {
   const int i = _entries.find(name);
   if (i < 0) {
+    // a leaf list's branch ("x/F:y/F:n/I"): its leaves one after the other at the address, as
+    // ROOT lays them out (each at the sum of the sizes before it)
+    const auto& layout = _entries.layout();
+    std::size_t offset = 0;
+    int bound = 0;
+    for (const tree_column& c : _entries.columns()) {
+      if (layout.branches[c.branch].name != name || layout.branches[c.branch].leaves.size() < 2) {
+        continue;
+      }
+      if (!c.unread.empty()) {
+        std::cerr << "Error in <TTree::SetBranchAddress>: branch " << name << ": " << c.unread
+                  << std::endl;
+        return mismatch;
+      }
+      const std::size_t each = c.type == value_type::d32   ? 8
+                               : c.type == value_type::f16 ? 4
+                                                           : _entries.value_size(c);
+      bind(c.name, address == nullptr ? nullptr : static_cast<char*>(address) + offset,
+           address_kind::any, {}, type_name);
+      offset += each * c.per_element();
+      ++bound;
+    }
+    if (bound > 0) {
+      return match;
+    }
     std::cerr << "Error in <TTree::SetBranchAddress>: unknown branch -> " << name << std::endl;
     return missing_branch;
   }
@@ -107,15 +135,15 @@ int tree_reading::bind(const std::string& name, void* address, address_kind kind
   if (!c.unread.empty()) {
     return refuse(c.unread);
   }
-  const bool object_column =
-      c.shape == column_shape::vector || (c.shape == column_shape::text && c.type_name != "char*");
+  const bool object_column = c.shape == column_shape::vector || c.shape == column_shape::texts ||
+                             (c.shape == column_shape::text && c.type_name != "char*");
   if (kind == address_kind::object) {
     if (!fill) {
       return refuse("the pointer type given (" + type_name + ") is not one this reader fills");
     }
   } else if (object_column) {
     return refuse("the address of a " +
-                  std::string(c.shape == column_shape::vector ? "std::vector" : "std::string") +
+                  std::string(c.shape == column_shape::text ? "std::string" : "std::vector") +
                   " is needed, not of a " + kind_name(kind));
   } else if (c.shape == column_shape::text) {
     if (kind != address_kind::any && kind != address_kind::i8 && kind != address_kind::u8) {
@@ -160,6 +188,9 @@ void tree_reading::report() {
 }
 
 bool tree_reading::copy(const binding& b, std::int64_t entry) {
+  if (b.address == nullptr) {
+    return true; // no address: the branch is read (for its bytes) into nothing
+  }
   const tree_column& c = _entries.columns()[b.column];
   if (b.kind == address_kind::object) {
     if (!_entries.read(b.column, entry, _cell)) {

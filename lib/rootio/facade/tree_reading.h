@@ -36,7 +36,9 @@ enum class address_kind : std::uint8_t {
 using object_fill = std::function<bool(const tree_column&, const tree_cell&, std::string& why)>;
 
 template <class T> constexpr address_kind address_kind_of() {
-  if constexpr (std::is_same_v<T, bool>) {
+  if constexpr (std::is_same_v<T, char>) {
+    return address_kind::i8; // ROOT's Char_t, signed whatever the platform's char is
+  } else if constexpr (std::is_same_v<T, bool>) {
     return address_kind::boolean;
   } else if constexpr (std::is_same_v<T, float>) {
     return address_kind::f32;
@@ -89,10 +91,19 @@ template <class T> object_fill object_fill_of(std::function<T*()> where) {
     };
   } else if constexpr (is_std_vector<T>::value) {
     using E = typename is_std_vector<T>::element;
-    if constexpr (std::is_arithmetic_v<E>) {
+    if constexpr (std::is_same_v<E, std::string>) {
       return [where](const tree_column& c, const tree_cell& cell, std::string& why) {
-        if (c.shape == column_shape::text) {
-          why = "the branch holds a text (" + c.type_name + ")";
+        if (c.shape != column_shape::texts) {
+          why = "the branch holds " + c.type_name + ", not texts";
+          return false;
+        }
+        *where() = cell.texts;
+        return true;
+      };
+    } else if constexpr (std::is_arithmetic_v<E>) {
+      return [where](const tree_column& c, const tree_cell& cell, std::string& why) {
+        if (c.shape == column_shape::text || c.shape == column_shape::texts) {
+          why = "the branch holds texts (" + c.type_name + ")";
           return false;
         }
         T& v = *where();
@@ -138,6 +149,9 @@ public:
   int read_branch(std::size_t branch, std::int64_t entry);
   /// The entry read last, -1 before the first.
   std::int64_t current() const { return _current; }
+  /// A number no other reading of this process has had, for those who keep what they found in
+  /// one (a TChain's next file is another reading, possibly at the same address).
+  std::uint64_t serial() const { return _serial; }
 
 private:
   struct binding {
@@ -154,6 +168,7 @@ private:
   std::vector<bool> _active;
   std::vector<std::shared_ptr<void>> _kept;
   std::int64_t _current = -1;
+  std::uint64_t _serial;
   bool _reported = false;
   tree_cell _cell;
 };

@@ -20,16 +20,13 @@ bool is_directory_class(const std::string& class_name) {
 }
 
 bool is_histogram_class(const std::string& class_name) {
-  const class_model* m = find_model(class_name);
-  return (m != nullptr && m->read != nullptr) || is_profile_nd_class(class_name);
+  return find_hist_class(class_name) != nullptr || is_profile_nd_class(class_name);
 }
 
 std::string histogram_class_list() {
   std::string list;
-  for (const class_model& m : class_models()) {
-    if (m.read != nullptr) {
-      list += (list.empty() ? "" : ", ") + std::string(m.cls.name);
-    }
+  for (const hist_class& row : hist_classes()) {
+    list += (list.empty() ? "" : ", ") + std::string(row.cls.name);
   }
   return list + ", TProfile2D, TProfile3D";
 }

@@ -17,13 +17,15 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace rootio {
 
-struct histogram; // th1.h
+struct histogram;    // th1.h
+struct object_model; // registry.h
 
 /// Bounds for what a file may make the reader do.
 struct read_limits {
@@ -161,8 +163,12 @@ public:
                    bool framed = false) const;
   /// The record's bytes as stored (header and payload, compressed or not).
   bool read_record(const key_info& k, std::vector<std::uint8_t>& out, std::string& error) const;
-  /// A histogram key decoded into the histogram model. A taker, when given, is offered the
-  /// arrays as they are read (array_taker).
+  /// A key decoded into the model of its class, as the registry reads it. A taker, when given,
+  /// is offered the arrays as they are read (array_taker).
+  bool read_model(const key_info& k, object_model& out, std::string& error,
+                  array_taker* taker = nullptr) const;
+  /// A histogram key decoded into the histogram model: a class of the histogram class table
+  /// (through read_model), or TProfile2D and TProfile3D (read only).
   bool read_histogram(const key_info& k, histogram& out, std::string& error,
                       array_taker* taker = nullptr) const;
   /// The StreamerInfo record (read once, then kept). A file without one gives an empty list and
@@ -181,6 +187,10 @@ private:
   void list_directories(const std::string& cut);
   void fail(const std::string& what);
   std::string where(const key_info& k) const;
+  /// The payload of k decoded by read at its start, the file's descriptions given when it has
+  /// them; the bytes must end with the object.
+  bool decode(const key_info& k, std::string& error, array_taker* taker,
+              const std::function<void(rbuffer&, const streamer_list*)>& read) const;
 
   std::string _path;
   read_limits _limits;

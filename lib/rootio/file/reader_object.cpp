@@ -247,18 +247,8 @@ bool reader::read_streamers(streamer_list& out, std::string& error) const {
   return _streamers_error.empty();
 }
 
-bool reader::read_histogram(const key_info& k, histogram& out, std::string& error,
-                            array_taker* taker) const {
-  out = {};
-  const class_model* model = find_model(k.class_name);
-  read_object_fn read = model != nullptr ? model->read : nullptr;
-  if (read == nullptr && is_profile_nd_class(k.class_name)) {
-    read = read_tprofile_nd_object;
-  }
-  if (read == nullptr) {
-    error = where(k) + ": not a histogram this reader knows";
-    return false;
-  }
+bool reader::decode(const key_info& k, std::string& error, array_taker* taker,
+                    const std::function<void(rbuffer&, const streamer_list*)>& read) const {
   object_data data;
   if (!read_object(k, data, error, true)) {
     return false;
@@ -272,15 +262,47 @@ bool reader::read_histogram(const key_info& k, histogram& out, std::string& erro
   in.set_unit(data.blocks.empty() ? " of the record" : " of the record once decompressed");
   in.seek(data.payload_begin);
   in.set_array_taker(taker);
-  read(in, k.class_name, have_infos ? &infos : nullptr, out);
+  read(in, have_infos ? &infos : nullptr);
   if (in.ok() && in.pos() != in.end()) {
-    in.fail(std::to_string(in.end() - in.pos()) + " bytes follow the histogram");
+    in.fail(std::to_string(in.end() - in.pos()) + " bytes follow the object");
   }
   if (!in.ok()) {
     error = where(k) + ": " + in.error();
     return false;
   }
   return true;
+}
+
+bool reader::read_model(const key_info& k, object_model& out, std::string& error,
+                        array_taker* taker) const {
+  out = {};
+  const class_model* model = find_model(k.class_name);
+  if (model == nullptr || model->read == nullptr) {
+    error = where(k) + ": not a class this reader decodes";
+    return false;
+  }
+  return decode(k, error, taker, [&](rbuffer& in, const streamer_list* infos) {
+    model->read(in, k.class_name, infos, out);
+  });
+}
+
+bool reader::read_histogram(const key_info& k, histogram& out, std::string& error,
+                            array_taker* taker) const {
+  out = {};
+  if (is_profile_nd_class(k.class_name)) {
+    return decode(k, error, taker, [&](rbuffer& in, const streamer_list* infos) {
+      read_tprofile_nd_object(in, k.class_name, infos, out);
+    });
+  }
+  if (find_hist_class(k.class_name) == nullptr) {
+    error = where(k) + ": not a histogram this reader knows";
+    return false;
+  }
+  // into out itself, as read_model would into its histogram: a taker may look at what is read
+  // before the arrays (diff compares the second histogram's axes with the first's)
+  return decode(k, error, taker, [&](rbuffer& in, const streamer_list* infos) {
+    read_histogram_object(in, k.class_name, infos, out);
+  });
 }
 
 } // namespace rootio

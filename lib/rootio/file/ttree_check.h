@@ -25,13 +25,14 @@ struct tree_findings {
   std::vector<std::string> problems;
   std::vector<std::string> warnings;
   std::set<std::int64_t> baskets; ///< records its branches name
-  bool followed = true;           ///< false for a tree that is not flat
+  bool followed = true;           ///< false for a tree whose record cannot be read
 };
 
 /// Follows the branches of the tree of key k to their baskets: each must be a TBasket record of
 /// the walk (records, by position) whose header agrees with the branch's tables and holds the
-/// entries the branch assigns it; the branches' and the tree's byte counts must add up. A tree
-/// that is not flat is a warning: its baskets are not followed.
+/// entries the branch assigns it; the branches' and the tree's byte counts must add up. The
+/// baskets of a tree that is not flat (arrays, texts, objects, split classes) are followed
+/// through every branch and sub-branch to records whose headers agree with the tables.
 tree_findings check_tree(const reader& file, const key_info& k,
                          const std::map<std::int64_t, key_info>& records);
 

@@ -488,6 +488,10 @@ void tree_entries::make_columns() {
       } else if (vector_element(b.element_class, element) && basic_type(element, c.type)) {
         c.shape = column_shape::vector;
         c.type_name = b.element_class;
+      } else if (vector_element(b.element_class, element) &&
+                 (element == "string" || element == "std::string" || element == "TString")) {
+        c.shape = column_shape::texts;
+        c.type_name = b.element_class;
       } else if (b.element_class == "string" || b.element_class == "std::string" ||
                  b.element_class == "TString") {
         c.shape = column_shape::text;
@@ -530,7 +534,7 @@ void tree_entries::make_columns() {
       if (l.class_name == "TLeafC") {
         c.shape = column_shape::text;
         c.type_name = "char*";
-        c.most = std::max<std::int64_t>({l.len, l.maximum + 1, 1});
+        c.most = std::max<std::int32_t>(l.len, 1); // ROOT keeps at most fLen - 1 characters
       } else if (row == nullptr) {
         why = "a leaf of class " + shown(l.class_name.empty() ? "?" : l.class_name) +
               ", which is not read";
@@ -552,6 +556,19 @@ void tree_entries::make_columns() {
             break;
           }
           c.dims.push_back(std::stoi(groups[g]));
+          // the values of an element, multiplied as they come: never past 2^20, never 0
+          std::int64_t product = 1;
+          for (const std::int32_t d : c.dims) {
+            product = d < 1 ? 0 : product * d;
+            if (product < 1 || product > (1 << 20)) {
+              why = "leaf " + shown(l.name) + " has the dimensions " + shown(l.title) +
+                    ", more values than are read";
+              break;
+            }
+          }
+          if (!why.empty()) {
+            break;
+          }
         }
         if (!why.empty()) {
           break;
@@ -893,6 +910,20 @@ bool tree_entries::count(std::size_t column, std::int64_t entry, std::size_t& n)
     }
     return true;
   }
+  case column_shape::texts: {
+    const std::size_t head = object_head(data, size);
+    if (size < head + 4) {
+      fail(where + ": a vector of " + std::to_string(size) + " bytes");
+      return false;
+    }
+    n = be32(data + head);
+    if (n > size - head - 4) { // each text takes one byte at least
+      fail(where + ": a vector of " + std::to_string(n) + " texts in " + std::to_string(size) +
+           " bytes");
+      return false;
+    }
+    return true;
+  }
   case column_shape::text: {
     const std::size_t head = c.type_name == "char*" ? 0 : object_head(data, size);
     std::size_t lead = 0;
@@ -920,6 +951,7 @@ bool tree_entries::read(std::size_t column, std::int64_t entry, tree_cell& out) 
   }
   out.numbers.clear();
   out.text.clear();
+  out.texts.clear();
   std::size_t n = 0;
   if (!count(column, entry, n)) {
     return false;
@@ -928,6 +960,21 @@ bool tree_entries::read(std::size_t column, std::int64_t entry, tree_cell& out) 
   std::size_t size = 0;
   entry_bytes(column, entry, data, size);
   const tree_column& c = _columns[column];
+  if (c.shape == column_shape::texts) {
+    std::size_t at = object_head(data, size) + 4;
+    for (std::size_t i = 0; i < n; ++i) {
+      std::size_t lead = 0;
+      std::size_t len = 0;
+      if (!text_length(data + at, size - at, lead, len)) {
+        fail(_label + ", branch '" + shown(c.name) + "', entry " + std::to_string(entry) +
+             ": text " + std::to_string(i) + " of " + std::to_string(n) + " runs past the entry");
+        return false;
+      }
+      out.texts.emplace_back(reinterpret_cast<const char*>(data + at + lead), len);
+      at += lead + len;
+    }
+    return true;
+  }
   if (c.shape == column_shape::text) {
     const std::size_t head = c.type_name == "char*" ? 0 : object_head(data, size);
     std::size_t lead = 0;

@@ -41,7 +41,8 @@ enum class column_shape : std::uint8_t {
   fixed,   ///< a fixed array: dims
   counted, ///< a counted array: as many as the count leaf says, each of the fixed dims
   vector,  ///< std::vector<T>: its byte count, version, size, then the values
-  text     ///< char*, std::string, TString: a length (1 byte, or 255 and 4), the characters
+  text,    ///< char*, std::string, TString: a length (1 byte, or 255 and 4), the characters
+  texts    ///< std::vector<std::string> or <TString>: a vector's head, then its texts
 };
 
 /// One column: a branch with one leaf, or one leaf of a leaf list ("branch.leaf").
@@ -58,7 +59,8 @@ struct tree_column {
   std::size_t branch = 0;         ///< into tree_entries::branches()
   std::size_t offset = 0;         ///< bytes before its values within the branch's entry
   /// The most elements an entry holds as its leaves say (a counted array: its count leaf's
-  /// fMaximum; char*: the leaf's fLen, the longest text and its NUL), 0 when not said.
+  /// fMaximum, as ROOT caps it; char*: the leaf's fLen, its longest text and the NUL), 0 when
+  /// not said.
   std::int64_t most = 0;
   double range_min = 0.0; ///< f16, d32 stored scaled: the range and its bits
   double range_max = 0.0;
@@ -80,6 +82,7 @@ struct tree_number {
 struct tree_cell {
   std::vector<tree_number> numbers; ///< a scalar's one value, or an array's or vector's values
   std::string text;                 ///< a text column's
+  std::vector<std::string> texts;   ///< a vector of texts' texts
 };
 
 /// The entry reader's bounds.

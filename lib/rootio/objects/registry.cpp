@@ -13,25 +13,31 @@
 #include "tobjarray.h"
 #include "tobject.h"
 #include "tobjstring.h"
-#include "tprofile.h"
 #include "ttree.h"
 
 #include <cassert>
+#include <iterator>
 
 namespace rootio {
 
-const std::vector<class_model>& class_models() {
-  static const std::vector<class_model> models = {
-      {th1c_class, [] { return describe_th1x(th1c_class); }, read_th1_object, true},
-      {th1s_class, [] { return describe_th1x(th1s_class); }, read_th1_object, true},
-      {th1i_class, [] { return describe_th1x(th1i_class); }, read_th1_object, true},
-      {th1f_class, [] { return describe_th1x(th1f_class); }, read_th1_object, true},
-      {th1d_class, [] { return describe_th1x(th1d_class); }, read_th1_object, true},
+namespace {
+
+void read_histogram_model(rbuffer& in, const std::string& class_name, const streamer_list* infos,
+                          object_model& out) {
+  read_histogram_object(in, class_name, infos, out.model.emplace<histogram>());
+}
+
+std::vector<class_model> make_models() {
+  std::vector<class_model> models;
+  // the histogram classes, one line each in their class table
+  for (const hist_class& row : hist_classes()) {
+    models.push_back(
+        {row.cls, [&row] { return describe_histogram(row); }, read_histogram_model, true});
+  }
+  // the classes of other models, one line each (a key of them read: its read function)
+  const class_model others[] = {
       {th1_class, describe_th1, nullptr, true},
-      {th2f_class, [] { return describe_th2x(th2f_class); }, read_th2_object, true},
-      {th2d_class, [] { return describe_th2x(th2d_class); }, read_th2_object, true},
       {th2_class, describe_th2, nullptr, true},
-      {tprofile_class, describe_tprofile, read_tprofile_object, true},
       {tnamed_class, describe_tnamed, nullptr, false},
       {tobject_class, describe_tobject, nullptr, false},
       {tattline_class, describe_tattline, nullptr, true},
@@ -82,6 +88,16 @@ const std::vector<class_model>& class_models() {
       {tgrapherrors_class, describe_tgrapherrors, nullptr, true},
       {tgraphasymmerrors_class, describe_tgraphasymmerrors, nullptr, true},
   };
+  for (const class_model& m : others) {
+    models.push_back(m);
+  }
+  return models;
+}
+
+} // namespace
+
+const std::vector<class_model>& class_models() {
+  static const std::vector<class_model> models = make_models();
   return models;
 }
 

@@ -1,4 +1,4 @@
-// TAxis written and read, and the edges and centres of its bins as ROOT computes them.
+// TAxis: made, written and read, and the edges and centres of its bins as ROOT computes them.
 #include "taxis.h"
 
 #include "classes.h"
@@ -6,7 +6,7 @@
 
 namespace rootio {
 
-void write_taxis(wbuffer& out, const axis_layout& a) {
+void write_taxis(wbuffer& out, const axis_model& a) {
   const auto frame = out.begin_object(taxis_class.version);
   write_tnamed(out, a.name, a.title, a.bits);
   write_att_axis(out, a.att);
@@ -14,29 +14,78 @@ void write_taxis(wbuffer& out, const axis_layout& a) {
   out.f64(a.xmin);
   out.f64(a.xmax);
   write_array(out, a.edges); // fXbins: empty for equal-width bins
-  out.i32(0);                // fFirst
-  out.i32(0);                // fLast
-  out.u16(0);                // fBits2
-  out.boolean(false);        // fTimeDisplay
-  out.string("");            // fTimeFormat
-  out.u32(0);                // fLabels: null pointer
-  out.u32(0);                // fModLabs: null pointer
+  out.i32(a.first);
+  out.i32(a.last);
+  out.u16(a.bits2);
+  out.boolean(false); // fTimeDisplay
+  out.string("");     // fTimeFormat
+  out.u32(0);         // fLabels: null pointer
+  out.u32(0);         // fModLabs: null pointer
   out.end_object(frame);
 }
 
+axis_model axis_model::equal(const char* name, std::int32_t nbins, double low, double up) {
+  axis_model a;
+  a.name = name;
+  a.nbins = nbins < 1 ? 1 : nbins;
+  a.xmin = low;
+  a.xmax = up;
+  return a;
+}
+
+axis_model axis_model::variable_bins(const char* name, std::int32_t nbins, const double* edges) {
+  axis_model a = equal(name, nbins, 0.0, 1.0);
+  if (edges != nullptr) {
+    a.edges.assign(edges, edges + a.nbins + 1);
+    a.xmin = a.edges.front();
+    a.xmax = a.edges.back();
+  }
+  return a;
+}
+
+axis_model axis_model::variable_bins(const char* name, std::int32_t nbins, const float* edges) {
+  if (edges == nullptr) {
+    return variable_bins(name, nbins, static_cast<const double*>(nullptr));
+  }
+  const std::vector<double> wide(edges, edges + (nbins < 1 ? 1 : nbins) + 1);
+  return variable_bins(name, nbins, wide.data());
+}
+
 double axis_model::low_edge(std::int32_t bin) const {
-  if (variable() && bin >= 1 && bin <= nbins + 1) {
+  if (variable() && bin > 0 && bin <= nbins) {
     return edges[static_cast<std::size_t>(bin - 1)];
   }
-  return xmin + (xmax - xmin) * static_cast<double>(bin - 1) / static_cast<double>(nbins);
+  const double w = (xmax - xmin) / static_cast<double>(nbins);
+  return xmin + static_cast<double>(bin - 1) * w;
+}
+
+double axis_model::up_edge(std::int32_t bin) const {
+  if (!variable() || bin < 1 || bin > nbins) {
+    const double w = (xmax - xmin) / static_cast<double>(nbins);
+    return xmin + static_cast<double>(bin) * w;
+  }
+  return edges[static_cast<std::size_t>(bin)];
 }
 
 double axis_model::center(std::int32_t bin) const {
-  if (variable() && bin >= 1 && bin <= nbins) {
-    return 0.5 * (edges[static_cast<std::size_t>(bin - 1)] + edges[static_cast<std::size_t>(bin)]);
+  if (!variable() || bin < 1 || bin > nbins) {
+    const double w = (xmax - xmin) / static_cast<double>(nbins);
+    return xmin + static_cast<double>(bin - 1) * w + 0.5 * w;
   }
-  const double width = (xmax - xmin) / static_cast<double>(nbins);
-  return xmin + (static_cast<double>(bin) - 0.5) * width;
+  const auto i = static_cast<std::size_t>(bin);
+  const double w = edges[i] - edges[i - 1];
+  return edges[i - 1] + 0.5 * w;
+}
+
+double axis_model::width(std::int32_t bin) const {
+  if (nbins <= 0) {
+    return 0.0;
+  }
+  if (!variable()) {
+    return (xmax - xmin) / static_cast<double>(nbins);
+  }
+  const std::int32_t b = bin > nbins ? nbins : (bin < 1 ? 1 : bin);
+  return edges[static_cast<std::size_t>(b)] - edges[static_cast<std::size_t>(b - 1)];
 }
 
 void axis_from(const values& v, axis_model& a) {

@@ -1,11 +1,11 @@
-// TH1 and TH1C/S/I/F/D: booking and filling, written, and read back with their statistics.
+// The histogram classes: the class table, the model's cells and views, and TH1C/S/I/F/D
+// written, read back and described; the TH2 and TProfile parts are th2.cpp's and tprofile.cpp's.
 #include "th1.h"
 
 #include "streamed.h"
 #include "tarray.h"
 #include "tgraph.h"
 #include "tlist.h"
-#include "tprofile.h"
 
 #include <algorithm>
 #include <cassert>
@@ -16,633 +16,135 @@
 
 namespace rootio {
 
-namespace {
+// -- the class table ------------------------------------------------------------------------
 
-// Splits "t;x;y;z" at the semicolons that are not written "#;", and turns "#;" into ';'.
-std::vector<std::string> split_title(const std::string& title) {
-  std::vector<std::string> parts(1);
-  for (std::size_t i = 0; i < title.size(); ++i) {
-    if (title[i] == '#' && i + 1 < title.size() && title[i + 1] == ';') {
-      parts.back() += ';';
-      ++i;
-    } else if (title[i] == ';' && parts.size() < 4) {
-      parts.emplace_back();
-    } else {
-      parts.back() += title[i];
-    }
-  }
-  return parts;
-}
-
-} // namespace
-
-// -- axes -----------------------------------------------------------------------------------
-
-double bin_axis::low_edge(int bin) const {
-  if (!edges.empty() && bin > 0 && bin <= nbins) {
-    return edges[static_cast<std::size_t>(bin - 1)];
-  }
-  const double w = (xmax - xmin) / static_cast<double>(nbins);
-  return xmin + static_cast<double>(bin - 1) * w;
-}
-
-double bin_axis::up_edge(int bin) const {
-  if (edges.empty() || bin < 1 || bin > nbins) {
-    const double w = (xmax - xmin) / static_cast<double>(nbins);
-    return xmin + static_cast<double>(bin) * w;
-  }
-  return edges[static_cast<std::size_t>(bin)];
-}
-
-double bin_axis::center(int bin) const {
-  if (edges.empty() || bin < 1 || bin > nbins) {
-    const double w = (xmax - xmin) / static_cast<double>(nbins);
-    return xmin + static_cast<double>(bin - 1) * w + 0.5 * w;
-  }
-  const auto i = static_cast<std::size_t>(bin);
-  const double w = edges[i] - edges[i - 1];
-  return edges[i - 1] + 0.5 * w;
-}
-
-double bin_axis::width(int bin) const {
-  if (edges.empty()) {
-    return (xmax - xmin) / static_cast<double>(nbins);
-  }
-  const int b = bin > nbins ? nbins : (bin < 1 ? 1 : bin);
-  return edges[static_cast<std::size_t>(b)] - edges[static_cast<std::size_t>(b - 1)];
-}
-
-bool bin_axis::same_bins(const bin_axis& o) const {
-  return nbins == o.nbins && xmin == o.xmin && xmax == o.xmax && edges == o.edges;
-}
-
-axis_layout bin_axis::layout(const char* axis_name) const {
-  axis_layout a;
-  a.name = axis_name;
-  a.title = title;
-  a.nbins = nbins;
-  a.xmin = xmin;
-  a.xmax = xmax;
-  a.edges = edges;
-  return a;
-}
-
-// -- what every histogram being filled shares ------------------------------------------------
-
-hist_core::hist_core(const std::string& name, const std::string& title, int dimension)
-    : _name(name), _dimension(dimension) {
-  set_title(title);
-}
-
-void hist_core::set_title(const std::string& title) {
-  const auto parts = split_title(title);
-  _title = parts[0];
-  bin_axis* axes[] = {&_x, &_y, &_z};
-  for (std::size_t i = 1; i < parts.size(); ++i) {
-    axes[i - 1]->title = parts[i];
-  }
-}
-
-void hist_core::set_axis(int a, bin_axis made) {
-  made.title = axis(a).title;
-  axis(a) = std::move(made);
-}
-
-bin_axis hist_core::make_axis(int nbins, double low, double up) {
-  bin_axis a;
-  a.nbins = nbins < 1 ? 1 : nbins;
-  a.xmin = low;
-  a.xmax = up;
-  return a;
-}
-
-bin_axis hist_core::make_axis(int nbins, const double* edges) {
-  bin_axis a;
-  a.nbins = nbins < 1 ? 1 : nbins;
-  if (edges == nullptr) {
-    return a;
-  }
-  a.edges.assign(edges, edges + a.nbins + 1);
-  a.xmin = a.edges.front();
-  a.xmax = a.edges.back();
-  return a;
-}
-
-bin_axis hist_core::make_axis(int nbins, const float* edges) {
-  std::vector<double> wide;
-  if (edges != nullptr) {
-    for (int i = 0; i <= (nbins < 1 ? 1 : nbins); ++i) {
-      wide.push_back(static_cast<double>(edges[i]));
-    }
-  }
-  return make_axis(nbins, edges == nullptr ? nullptr : wide.data());
-}
-
-std::size_t hist_core::ncells() const {
-  const auto nx = static_cast<std::size_t>(_x.nbins) + 2;
-  return _dimension == 2 ? nx * (static_cast<std::size_t>(_y.nbins) + 2) : nx;
-}
-
-int hist_core::bin(int ix, int iy) const {
-  const int ofx = _x.nbins + 1;
-  ix = ix < 0 ? 0 : (ix > ofx ? ofx : ix);
-  if (_dimension < 2) {
-    return ix;
-  }
-  const int ofy = _y.nbins + 1;
-  iy = iy < 0 ? 0 : (iy > ofy ? ofy : iy);
-  return ix + (_x.nbins + 2) * iy;
-}
-
-int hist_core::find_bin(double x, double y) const {
-  return _dimension == 2 ? bin(_x.find_bin(x), _y.find_bin(y)) : _x.find_bin(x);
-}
-
-void hist_core::set_sumw2(bool on) {
-  if (!on) {
-    _sumw2.clear();
-    return;
-  }
-  if (_sumw2.size() == ncells()) {
-    return;
-  }
-  _sumw2.assign(ncells(), 0.0);
-  if (_entries > 0.0) {
-    for (std::size_t g = 0; g < _sumw2.size(); ++g) {
-      _sumw2[g] = std::fabs(cell(g));
-    }
-  }
-}
-
-namespace {
-
-// ROOT's GetBinContent and GetBinError take a bin outside as the nearest end.
-std::size_t clamped(int g, std::size_t ncells) {
-  if (g < 0) {
-    return 0;
-  }
-  return static_cast<std::size_t>(g) >= ncells ? ncells - 1 : static_cast<std::size_t>(g);
-}
-
-} // namespace
-
-double hist_core::bin_content(int g) const { return cell(clamped(g, ncells())); }
-
-void hist_core::set_bin_content(int g, double v) {
-  _entries += 1.0;
-  _tsumw = 0.0; // the sums come from the bins from now on
-  if (!is_cell(g)) {
-    return;
-  }
-  store_cell(static_cast<std::size_t>(g), v);
-}
-
-double hist_core::bin_error(int g) const {
-  const std::size_t c = clamped(g, ncells());
-  if (!_sumw2.empty()) {
-    return std::sqrt(_sumw2[c]);
-  }
-  return std::sqrt(std::fabs(cell(c)));
-}
-
-void hist_core::set_bin_error(int g, double e) {
-  if (!is_cell(g)) {
-    return;
-  }
-  if (_sumw2.empty()) {
-    set_sumw2();
-  }
-  _sumw2[static_cast<std::size_t>(g)] = e * e;
-}
-
-void hist_core::stats(double s[13]) const {
-  for (int i = 0; i < 13; ++i) {
-    s[i] = 0.0;
-  }
-  if (!(_tsumw == 0.0 && _entries > 0.0)) {
-    s[0] = _tsumw;
-    s[1] = _tsumw2;
-    s[2] = _tsumwx;
-    s[3] = _tsumwx2;
-    return;
-  }
-  for (int ix = 1; ix <= _x.nbins; ++ix) {
-    const double x = _x.center(ix);
-    const double w = cell(static_cast<std::size_t>(ix));
-    const double err = std::fabs(bin_error(ix));
-    s[0] += w;
-    s[1] += err * err;
-    s[2] += w * x;
-    s[3] += w * x * x;
-  }
-}
-
-void hist_core::put_stats(const double s[13]) {
-  _tsumw = s[0];
-  _tsumw2 = s[1];
-  _tsumwx = s[2];
-  _tsumwx2 = s[3];
-}
-
-namespace {
-
-// The index of an axis's sum of w*x in the statistics: x 2, y 4, z 7.
-int stat_index(int axis) {
-  const int a = axis % 10;
-  return a == 2 ? 4 : (a == 3 ? 7 : 2);
-}
-
-} // namespace
-
-double hist_core::mean(int axis) const {
-  if (axis < 1 || (axis > 3 && axis < 11) || axis > 13) {
-    return 0.0;
-  }
-  if (axis > 10) {
-    return mean_error(axis - 10);
-  }
-  double s[13];
-  stats(s);
-  return s[0] == 0.0 ? 0.0 : s[stat_index(axis)] / s[0];
-}
-
-double hist_core::std_dev(int axis) const {
-  if (axis < 1 || (axis > 3 && axis < 11) || axis > 13) {
-    return 0.0;
-  }
-  double s[13];
-  stats(s);
-  if (s[0] == 0.0) {
-    return 0.0;
-  }
-  const int k = stat_index(axis);
-  const double m = s[k] / s[0];
-  const double v = std::max(s[k + 1] / s[0] - m * m, 0.0);
-  if (axis > 10) {
-    const double neff = effective_entries();
-    return neff > 0.0 ? std::sqrt(v / (2.0 * neff)) : 0.0;
-  }
-  return std::sqrt(v);
-}
-
-double hist_core::mean_error(int axis) const {
-  const double neff = effective_entries();
-  return neff > 0.0 ? std_dev(axis) / std::sqrt(neff) : 0.0;
-}
-
-double hist_core::std_dev_error(int axis) const { return std_dev(axis + 10); }
-
-double hist_core::effective_entries() const {
-  double s[13];
-  stats(s);
-  return s[1] != 0.0 ? s[0] * s[0] / s[1] : std::fabs(s[0]);
-}
-
-double hist_core::sum_of_weights() const {
-  const int ny = _dimension == 2 ? _y.nbins : 0;
-  double sum = 0.0;
-  for (int iy = (ny > 0 ? 1 : 0); iy <= ny; ++iy) {
-    for (int ix = 1; ix <= _x.nbins; ++ix) {
-      sum += bin_content(bin(ix, iy));
-    }
-  }
-  return sum;
-}
-
-namespace {
-
-void clamp_range(int& first, int& last, int n) {
-  if (first < 0) {
-    first = 0;
-  }
-  if (last >= n + 2 || last < first) {
-    last = n + 1;
-  }
-}
-
-} // namespace
-
-double hist_core::integral(int first, int last, bool width) const {
-  if (_dimension == 2) {
-    return integral(first, last, 1, _y.nbins, width);
-  }
-  clamp_range(first, last, _x.nbins);
-  double sum = 0.0;
-  for (int ix = first; ix <= last; ++ix) {
-    sum += width ? bin_content(ix) * _x.width(ix) : bin_content(ix);
-  }
-  return sum;
-}
-
-double hist_core::integral(int x1, int x2, int y1, int y2, bool width) const {
-  if (_dimension < 2) {
-    return integral(x1, x2, width);
-  }
-  clamp_range(x1, x2, _x.nbins);
-  clamp_range(y1, y2, _y.nbins);
-  double sum = 0.0;
-  for (int iy = y1; iy <= y2; ++iy) {
-    for (int ix = x1; ix <= x2; ++ix) {
-      const double v = bin_content(bin(ix, iy));
-      sum += width ? v * _x.width(ix) * _y.width(iy) : v;
-    }
-  }
-  return sum;
-}
-
-double hist_core::maximum(double maxval) const {
-  if (_maximum != -1111.0) {
-    return _maximum;
-  }
-  const int ny = _dimension == 2 ? _y.nbins : 0;
-  double best = -static_cast<double>(std::numeric_limits<float>::max());
-  for (int iy = (ny > 0 ? 1 : 0); iy <= ny; ++iy) {
-    for (int ix = 1; ix <= _x.nbins; ++ix) {
-      const double v = bin_content(bin(ix, iy));
-      if (v > best && v < maxval) {
-        best = v;
-      }
-    }
-  }
-  return best;
-}
-
-double hist_core::minimum(double minval) const {
-  if (_minimum != -1111.0) {
-    return _minimum;
-  }
-  const int ny = _dimension == 2 ? _y.nbins : 0;
-  double best = static_cast<double>(std::numeric_limits<float>::max());
-  for (int iy = (ny > 0 ? 1 : 0); iy <= ny; ++iy) {
-    for (int ix = 1; ix <= _x.nbins; ++ix) {
-      const double v = bin_content(bin(ix, iy));
-      if (v < best && v > minval) {
-        best = v;
-      }
-    }
-  }
-  return best;
-}
-
-int hist_core::maximum_bin() const {
-  const int ny = _dimension == 2 ? _y.nbins : 0;
-  double best = -static_cast<double>(std::numeric_limits<float>::max());
-  int where = bin(1, ny > 0 ? 1 : 0);
-  for (int iy = (ny > 0 ? 1 : 0); iy <= ny; ++iy) {
-    for (int ix = 1; ix <= _x.nbins; ++ix) {
-      const double v = bin_content(bin(ix, iy));
-      if (v > best) {
-        best = v;
-        where = bin(ix, iy);
-      }
-    }
-  }
-  return where;
-}
-
-int hist_core::minimum_bin() const {
-  const int ny = _dimension == 2 ? _y.nbins : 0;
-  double best = static_cast<double>(std::numeric_limits<float>::max());
-  int where = bin(1, ny > 0 ? 1 : 0);
-  for (int iy = (ny > 0 ? 1 : 0); iy <= ny; ++iy) {
-    for (int ix = 1; ix <= _x.nbins; ++ix) {
-      const double v = bin_content(bin(ix, iy));
-      if (v < best) {
-        best = v;
-        where = bin(ix, iy);
-      }
-    }
-  }
-  return where;
-}
-
-void hist_core::scale(double c, bool nosw2) {
-  if (_sumw2.empty() && !nosw2) {
-    set_sumw2(); // scaling always keeps errors, as in ROOT
-  }
-  double s[13];
-  stats(s);
-  for (std::size_t g = 0; g < ncells(); ++g) {
-    store_cell(g, c * cell(g));
-  }
-  for (double& e : _sumw2) {
-    e *= c * c;
-  }
-  for (int i = 0; i < 13; ++i) {
-    s[i] *= i == 1 ? c * c : c;
-  }
-  const double entries = _entries;
-  put_stats(s);
-  _entries = entries;
-  _maximum = _minimum = -1111.0;
-}
-
-bool hist_core::add(const hist_core& h, double c) {
-  if (h._dimension != _dimension || !_x.same_bins(h._x) ||
-      (_dimension == 2 && !_y.same_bins(h._y))) {
-    return false;
-  }
-  if (!h._sumw2.empty() && _sumw2.empty()) {
-    set_sumw2();
-  }
-  const double entries = std::fabs(_entries + c * h._entries);
-  const bool reset = c < 0.0; // a subtraction could make the variances negative
-  double s1[13] = {0};
-  double s2[13] = {0};
-  if (!reset) {
-    stats(s1);
-    h.stats(s2);
-  }
-  for (std::size_t g = 0; g < ncells(); ++g) {
-    const double y = h.cell(g);
-    add_to_cell(g, c * y);
-    if (!_sumw2.empty()) {
-      const double e2 = h._sumw2.empty() ? std::fabs(y) : h._sumw2[g];
-      _sumw2[g] += c * c * e2;
-    }
-  }
-  if (reset) {
-    reset_stats();
-  } else {
-    for (int i = 0; i < 13; ++i) {
-      s1[i] += i == 1 ? c * c * s2[i] : c * s2[i];
-    }
-    put_stats(s1);
-    _entries = entries;
-  }
-  _maximum = _minimum = -1111.0;
-  return true;
-}
-
-void hist_core::reset() {
-  clear_cells();
-  std::fill(_sumw2.begin(), _sumw2.end(), 0.0);
-  _entries = _tsumw = _tsumw2 = _tsumwx = _tsumwx2 = 0.0;
-  _tsumwy = _tsumwy2 = _tsumwxy = 0.0;
-}
-
-void hist_core::load(const histogram& h) {
-  const auto axis_of = [](const axis_model& a) {
-    bin_axis b;
-    b.nbins = a.nbins;
-    b.xmin = a.xmin;
-    b.xmax = a.xmax;
-    b.edges = a.edges;
-    b.title = a.title;
-    return b;
+const std::vector<hist_class>& hist_classes() {
+  // name, dimension, cell type, TArray base, profile, base class
+  static const std::vector<hist_class> rows = {
+      {th1c_class, 1, cell::c8, tarrayc_class, false, th1_class},
+      {th1s_class, 1, cell::s16, tarrays_class, false, th1_class},
+      {th1i_class, 1, cell::i32, tarrayi_class, false, th1_class},
+      {th1f_class, 1, cell::f32, tarrayf_class, false, th1_class},
+      {th1d_class, 1, cell::f64, tarrayd_class, false, th1_class},
+      {th2c_class, 2, cell::c8, tarrayc_class, false, th2_class},
+      {th2s_class, 2, cell::s16, tarrays_class, false, th2_class},
+      {th2i_class, 2, cell::i32, tarrayi_class, false, th2_class},
+      {th2f_class, 2, cell::f32, tarrayf_class, false, th2_class},
+      {th2d_class, 2, cell::f64, tarrayd_class, false, th2_class},
+      {tprofile_class, 1, cell::f64, tarrayd_class, true, th1d_class},
   };
-  _name = h.name;
-  _title = h.title;
-  _x = axis_of(h.xaxis);
-  if (_dimension == 2) {
-    _y = axis_of(h.yaxis);
-  } else {
-    _y.title = h.yaxis.title;
-  }
-  _z.title = h.zaxis.title;
-  const std::size_t n = std::min(ncells(), h.contents.size());
-  for (std::size_t g = 0; g < n; ++g) {
-    store_cell(g, h.contents[g]);
-  }
-  _sumw2.clear();
-  if (h.sumw2.size() == ncells()) {
-    _sumw2 = h.sumw2;
-  }
-  _entries = h.entries;
-  _tsumw = h.tsumw;
-  _tsumw2 = h.tsumw2;
-  _tsumwx = h.tsumwx;
-  _tsumwx2 = h.tsumwx2;
-  _tsumwy = h.tsumwy;
-  _tsumwy2 = h.tsumwy2;
-  _tsumwxy = h.tsumwxy;
-  _maximum = h.maximum;
-  _minimum = h.minimum;
-  // how it is drawn
-  _drawing.line = {h.line_color, h.line_style, h.line_width};
-  _drawing.fill = {h.fill_color, h.fill_style};
-  _drawing.marker = {h.marker_color, h.marker_style, h.marker_size};
-  _drawing.no_stats = (h.bits & bit_no_stats) != 0;
-  _drawing.option = h.option;
+  return rows;
 }
 
-void hist_core::reset_stats() {
-  _tsumw = 0.0;
-  _entries = 1.0; // so that stats() recomputes the sums from the bins
-  double s[13];
-  stats(s);
-  put_stats(s);
-  _entries = std::fabs(_tsumw);
-  if (!_sumw2.empty() && _tsumw > 0.0 && s[1] > 0.0) {
-    _entries = s[0] * s[0] / s[1];
+const hist_class* find_hist_class(const std::string& name) {
+  for (const hist_class& row : hist_classes()) {
+    if (name == row.cls.name) {
+      return &row;
+    }
+  }
+  return nullptr;
+}
+
+const hist_class* hist_class_of(int dimension, cell c) {
+  for (const hist_class& row : hist_classes()) {
+    if (row.dimension == dimension && row.cells == c && !row.profile) {
+      return &row;
+    }
+  }
+  return nullptr;
+}
+
+std::size_t cells_index(cell c) {
+  switch (c) {
+  case cell::c8:
+    return 0;
+  case cell::s16:
+    return 1;
+  case cell::i32:
+    return 2;
+  case cell::f32:
+    return 3;
+  default:
+    return 4;
   }
 }
 
-th1_layout hist_core::base_layout() const {
-  th1_layout h;
-  h.name = _name;
-  h.title = _title;
-  h.xaxis = _x.layout("xaxis");
-  if (_dimension == 2) {
-    h.yaxis = _y.layout("yaxis");
-  } else {
-    h.yaxis.title = _y.title;
-  }
-  h.zaxis.title = _z.title;
-  h.entries = _entries;
-  h.tsumw = _tsumw;
-  h.tsumw2 = _tsumw2;
-  h.tsumwx = _tsumwx;
-  h.tsumwx2 = _tsumwx2;
-  h.maximum = _maximum;
-  h.minimum = _minimum;
-  h.sumw2 = _sumw2;
-  // how it is drawn
-  h.line = _drawing.line;
-  h.fill = _drawing.fill;
-  h.marker = _drawing.marker;
-  if (_drawing.no_stats) {
-    h.bits |= bit_no_stats;
-  }
-  h.option = _drawing.option;
-  return h;
-}
+namespace {
 
-// -- cells --------------------------------------------------------------------------------
-
-template <typename Cell> void hist_cells<Cell>::store_cell(std::size_t g, double v) {
-  _contents[g] = static_cast<Cell>(v); // truncated toward zero for integer cells, as in ROOT
-}
-
-template <typename Cell> void hist_cells<Cell>::add_to_cell(std::size_t g, double w) {
-  Cell& c = _contents[g];
-  if constexpr (std::is_integral_v<Cell>) {
-    // the weight truncated toward zero, the sum held within +-largest
-    constexpr long long top = std::numeric_limits<Cell>::max();
-    const long long v = static_cast<long long>(c) + static_cast<long long>(w);
-    c = static_cast<Cell>(v > top ? top : (v < -top ? -top : v));
-  } else {
-    c += static_cast<Cell>(w); // in the cell's own precision
+th1_cells empty_cells(cell c) {
+  switch (cells_index(c)) {
+  case 0:
+    return std::vector<std::int8_t>{};
+  case 1:
+    return std::vector<std::int16_t>{};
+  case 2:
+    return std::vector<std::int32_t>{};
+  case 3:
+    return std::vector<float>{};
+  default:
+    return std::vector<double>{};
   }
 }
 
-template <typename Cell> void hist_cells<Cell>::clear_cells() {
-  std::fill(_contents.begin(), _contents.end(), Cell{0});
+template <typename T> std::vector<T> narrowed(const std::vector<double>& v) {
+  std::vector<T> out;
+  out.reserve(v.size());
+  for (const double x : v) {
+    out.push_back(to_cell<T>(x));
+  }
+  return out;
 }
 
-template class hist_cells<std::int8_t>;
-template class hist_cells<std::int16_t>;
-template class hist_cells<std::int32_t>;
-template class hist_cells<float>;
-template class hist_cells<double>;
-
-// -- 1-D ----------------------------------------------------------------------------------
-
-template <typename Cell>
-th1<Cell>::th1(const std::string& name, const std::string& title, bin_axis x)
-    : hist_cells<Cell>(name, title, 1) {
-  this->set_axis(1, std::move(x));
-  this->_contents.assign(this->ncells(), Cell{0});
+th1_cells cells_of(cell c, const std::vector<double>& v) {
+  switch (cells_index(c)) {
+  case 0:
+    return narrowed<std::int8_t>(v);
+  case 1:
+    return narrowed<std::int16_t>(v);
+  case 2:
+    return narrowed<std::int32_t>(v);
+  case 3:
+    return narrowed<float>(v);
+  default:
+    return v;
+  }
 }
 
-template <typename Cell>
-th1<Cell>::th1(const std::string& name, const std::string& title, int nbins, double xlow,
-               double xup)
-    : th1(name, title, hist_core::make_axis(nbins, xlow, xup)) {}
+} // namespace
 
-template <typename Cell>
-th1<Cell>::th1(const std::string& name, const std::string& title, int nbins, const double* edges)
-    : th1(name, title, hist_core::make_axis(nbins, edges)) {}
-
-template <typename Cell>
-th1<Cell>::th1(const std::string& name, const std::string& title, int nbins, const float* edges)
-    : th1(name, title, hist_core::make_axis(nbins, edges)) {}
-
-template <typename Cell> th1_layout th1<Cell>::layout() const {
-  th1_layout h = this->base_layout();
-  h.contents = this->_contents;
-  return h;
+void histogram::set_class(const hist_class& row) {
+  kind = &row;
+  class_name = row.cls.name;
+  contents = empty_cells(row.cells);
 }
 
-template <typename Cell> const root_class& th1<Cell>::cls() const {
-  th1_layout probe;
-  probe.contents = std::vector<Cell>{};
-  return th1_class_of(probe);
+// -- the cells and what they show -------------------------------------------------------------
+
+double profile_bin_error(double h, double e, double w, double w2, std::int32_t mode) {
+  if (w == 0.0) {
+    return 0.0;
+  }
+  const double mean = h / w;
+  const double spread = std::sqrt(std::fabs(e / w - mean * mean));
+  // the effective entries: the weights, or (sum w)^2 / sum w^2 when those are kept
+  const double neff = w2 < 0.0 ? w : (w2 > 0.0 ? w * w / w2 : 0.0);
+  switch (mode) {
+  case 1:
+    return spread;
+  case 2:
+    return spread != 0.0 ? spread / std::sqrt(neff) : 1.0 / std::sqrt(12.0 * neff);
+  case 3:
+    return 1.0 / std::sqrt(w);
+  default:
+    return spread / std::sqrt(neff);
+  }
 }
-
-template class th1<std::int8_t>;
-template class th1<std::int16_t>;
-template class th1<std::int32_t>;
-template class th1<float>;
-template class th1<double>;
-
-// -- as read ------------------------------------------------------------------------------
 
 cell_array::reference& cell_array::reference::operator=(double v) {
   std::visit(
       [this, v](auto& c) {
         using T = typename std::decay_t<decltype(c)>::value_type;
-        c[_i] = static_cast<T>(v);
+        c[_i] = to_cell<T>(v);
       },
       _a._cells);
   return *this;
@@ -670,10 +172,13 @@ bool operator==(const cell_array& a, const std::vector<double>& b) {
 }
 
 double histogram::content(std::int32_t bin) const {
-  if (bin < 0 || static_cast<std::size_t>(bin) >= contents.size()) {
+  const std::size_t n = contents.size();
+  if (n == 0 || (is_profile() && (bin < 0 || static_cast<std::size_t>(bin) >= n))) {
     return 0.0;
   }
-  const auto b = static_cast<std::size_t>(bin);
+  // ROOT's GetBinContent takes a bin outside as the nearest end
+  const std::size_t b =
+      bin < 0 ? 0 : (static_cast<std::size_t>(bin) >= n ? n - 1 : static_cast<std::size_t>(bin));
   if (is_profile()) {
     const double w = b < bin_entries.size() ? bin_entries[b] : 0.0;
     return w == 0.0 ? 0.0 : contents[b] / w;
@@ -682,20 +187,22 @@ double histogram::content(std::int32_t bin) const {
 }
 
 double histogram::error(std::int32_t bin) const {
-  if (bin < 0 || static_cast<std::size_t>(bin) >= contents.size()) {
+  const std::size_t n = contents.size();
+  if (n == 0 || (is_profile() && (bin < 0 || static_cast<std::size_t>(bin) >= n))) {
     return 0.0;
   }
-  const auto b = static_cast<std::size_t>(bin);
+  const std::size_t b =
+      bin < 0 ? 0 : (static_cast<std::size_t>(bin) >= n ? n - 1 : static_cast<std::size_t>(bin));
   if (is_profile()) {
     const double w = b < bin_entries.size() ? bin_entries[b] : 0.0;
     const double e = b < sumw2.size() ? sumw2[b] : 0.0;
-    const double w2 = bin_sumw2.size() == contents.size() ? bin_sumw2[b] : -1.0;
+    const double w2 = bin_sumw2.size() == n ? bin_sumw2[b] : -1.0;
     return profile_bin_error(contents[b], e, w, w2, error_mode);
   }
-  if (!sumw2.empty()) {
-    return std::sqrt(sumw2[static_cast<std::size_t>(bin)]);
+  if (sumw2.size() == n) {
+    return std::sqrt(sumw2[b]);
   }
-  return std::sqrt(std::fabs(contents[static_cast<std::size_t>(bin)]));
+  return std::sqrt(std::fabs(contents[b]));
 }
 
 std::int32_t histogram::buffered_entries() const {
@@ -705,80 +212,14 @@ std::int32_t histogram::buffered_entries() const {
   return buffer[0] < 2147483647.0 ? static_cast<std::int32_t>(buffer[0]) : 2147483647;
 }
 
-void histogram::stats(double s[4]) const {
-  const bool range = xaxis.range_set();
-  if (!range && !(tsumw == 0.0 && entries > 0.0)) {
-    s[0] = tsumw;
-    s[1] = tsumw2;
-    s[2] = tsumwx;
-    s[3] = tsumwx2;
-    return;
-  }
-  s[0] = s[1] = s[2] = s[3] = 0.0;
-  std::int32_t first = 1;
-  std::int32_t last = nbins();
-  if (range) {
-    first = xaxis.first < 1 ? 1 : xaxis.first;
-    last = xaxis.last > nbins() ? nbins() : xaxis.last;
-  } else if (stat_overflows == 1) {
-    // kConsider: the under- and overflow cells count too
-    first = 0;
-    last = nbins() + 1;
-  }
-  // an alphanumeric axis that can extend has no meaningful x
-  const bool labels = xaxis.nlabels > 0 && (xaxis.bits2 & 0x2) != 0;
-  for (std::int32_t bin = first; bin <= last; ++bin) {
-    const double w = content(bin);
-    const double e = error(bin);
-    const double x = xaxis.center(bin);
-    s[0] += w;
-    s[1] += e * e;
-    if (!labels) {
-      s[2] += w * x;
-      s[3] += w * x * x;
-    }
-  }
-}
-
-double histogram::mean() const {
-  double s[4];
-  stats(s);
-  return s[0] == 0.0 ? 0.0 : s[2] / s[0];
-}
-
-double histogram::std_dev() const {
-  double s[4];
-  stats(s);
-  if (s[0] == 0.0) {
-    return 0.0;
-  }
-  const double m = s[2] / s[0];
-  const double v = s[3] / s[0] - m * m;
-  return v > 0.0 ? std::sqrt(v) : 0.0;
-}
-
-double histogram::integral() const {
-  std::int32_t first = 1;
-  std::int32_t last = nbins();
-  if (xaxis.range_set()) {
-    first = xaxis.first < 1 ? 1 : xaxis.first;
-    last = xaxis.last > nbins() ? nbins() : xaxis.last;
-  }
-  double sum = 0.0;
-  for (std::int32_t bin = first; bin <= last; ++bin) {
-    sum += content(bin);
-  }
-  return sum;
-}
-
-void write_th1_block(wbuffer& out, const th1_layout& h) {
+void write_th1_block(wbuffer& out, const histogram& h) {
   const auto frame = out.begin_object(th1_class.version);
-  write_tnamed(out, h.name, h.title, h.bits);
-  write_att_line(out, h.line);
-  write_att_fill(out, h.fill);
-  write_att_marker(out, h.marker);
-  const auto ncells = std::visit([](const auto& c) { return c.size(); }, h.contents);
-  out.i32(static_cast<std::int32_t>(ncells)); // fNcells
+  constexpr std::uint32_t referenced = 1U << 4; // kIsReferenced: its process id is not written
+  write_tnamed(out, h.name, h.title, h.bits & ~referenced);
+  write_att_line(out, {h.line_color, h.line_style, h.line_width});
+  write_att_fill(out, {h.fill_color, h.fill_style});
+  write_att_marker(out, {h.marker_color, h.marker_style, h.marker_size});
+  out.i32(static_cast<std::int32_t>(h.contents.size())); // fNcells
   write_taxis(out, h.xaxis);
   write_taxis(out, h.yaxis);
   write_taxis(out, h.zaxis);
@@ -792,14 +233,14 @@ void write_th1_block(wbuffer& out, const th1_layout& h) {
   out.f64(h.maximum);
   out.f64(h.minimum);
   out.f64(h.norm_factor);
-  write_array(out, std::vector<double>{}); // fContour
-  write_array(out, h.sumw2);               // fSumw2
-  out.string(h.option);                    // fOption
+  write_array(out, h.contour);
+  write_array(out, h.sumw2);
+  out.string(h.option);
   // fFunctions is a never-null pointer member: the list is written in place, without a tag
   if (h.functions.empty()) {
     write_empty_tlist(out, h.functions_bits);
   } else {
-    write_function_list(out, h.functions_bits, h.functions);
+    write_function_list(out, h.functions_bits, h.functions); // the fitted functions
   }
   out.i32(0); // fBufferSize
   out.u8(0);  // fBuffer: no entry buffer
@@ -808,40 +249,30 @@ void write_th1_block(wbuffer& out, const th1_layout& h) {
   out.end_object(frame);
 }
 
-// The histogram classes, in the order of the th1_cells alternatives.
-constexpr root_class th1x_classes_by_cells[] = {th1c_class, th1s_class, th1i_class, th1f_class,
-                                                th1d_class};
-static_assert(std::variant_size_v<th1_cells> == std::size(th1x_classes_by_cells));
-
-const root_class& th1_class_of(const th1_layout& h) {
-  return th1x_classes_by_cells[h.contents.index()];
-}
-
-void write_th1x(wbuffer& out, const th1_layout& h) {
-  const auto frame = out.begin_object(th1_class_of(h).version);
+// TH1C/S/I/F/D: the TH1 block, then the cells as the TArray base, inside the class's count.
+void write_th1x(wbuffer& out, const histogram& h) {
+  const auto frame = out.begin_object(h.kind->cls.version);
   write_th1_block(out, h);
-  // the TArray base, inside the histogram's count
-  std::visit([&out](const auto& cells) { write_array(out, cells); }, h.contents);
+  std::visit([&out](const auto& cells) { write_array(out, cells); }, h.contents.cells());
   out.end_object(frame);
 }
 
-std::vector<std::string> th1x_classes(const root_class& histogram) {
-  return {histogram.name,         th1_class.name,      tnamed_class.name,
-          tobject_class.name,     tattline_class.name, tattfill_class.name,
-          tattmarker_class.name,  taxis_class.name,    tattaxis_class.name,
-          thashlist_class.name,   tlist_class.name,    tseqcollection_class.name,
-          tcollection_class.name, tstring_class.name};
-}
-
-keyed_object th1x_object(th1_layout h) {
-  const root_class& cls = th1_class_of(h);
-  keyed_object o{cls.name, h.name, h.title, nullptr, th1x_classes(cls)};
-  if (!h.functions.empty()) {
-    o.classes.push_back(tf1_class.name);
-    o.classes.push_back(tf1parameters_class.name);
+std::vector<std::string> histogram_classes(const hist_class& row) {
+  if (row.profile) {
+    std::vector<std::string> c = histogram_classes(*find_hist_class(row.base.name));
+    c.insert(c.begin(), row.cls.name);
+    return c;
   }
-  o.write = [layout = std::move(h)](wbuffer& out) { write_th1x(out, layout); };
-  return o;
+  std::vector<std::string> c = {
+      row.cls.name,           th1_class.name,      tnamed_class.name,
+      tobject_class.name,     tattline_class.name, tattfill_class.name,
+      tattmarker_class.name,  taxis_class.name,    tattaxis_class.name,
+      thashlist_class.name,   tlist_class.name,    tseqcollection_class.name,
+      tcollection_class.name, tstring_class.name};
+  if (row.dimension == 2) {
+    c.insert(c.begin() + 1, th2_class.name);
+  }
+  return c;
 }
 
 th1_cells read_cells(rbuffer& in, cell c, const char* what) {
@@ -902,7 +333,8 @@ void histogram_from(const values& v, histogram& h) {
        {"TArrayC", "TArrayS", "TArrayI", "TArrayL64", "TArrayL", "TArrayF", "TArrayD"}) {
     const auto it = v.find(a);
     if (it != v.end()) {
-      h.contents = it->second.array;
+      // in the type of the class's cells, whatever array the description named
+      h.contents = h.kind == nullptr ? it->second.array : cells_of(h.kind->cells, it->second.array);
     }
   }
 }
@@ -1054,10 +486,6 @@ void check_histogram(rbuffer& in, histogram& h) {
   check_axis(in, h, x);
 }
 
-bool is_th1_class(const std::string& c) {
-  return c == "TH1C" || c == "TH1S" || c == "TH1I" || c == "TH1F" || c == "TH1D";
-}
-
 void read_histogram_by_info(rbuffer& in, const std::string& class_name, const rframe& f,
                             const streamer_list* infos, values& v, histogram& out) {
   read_by_info(in, class_name, f, infos, v);
@@ -1065,35 +493,19 @@ void read_histogram_by_info(rbuffer& in, const std::string& class_name, const rf
   out.class_version = f.version;
 }
 
-bool start_histogram_object(rbuffer& in, const std::string& class_name,
-                            bool (*is_class)(const std::string&), const char* kind, histogram& out,
-                            cell& c) {
-  out = {};
-  out.class_name = class_name;
-  c = {};
-  if (!is_class(class_name) || !array_class("TArray" + class_name.substr(3), c)) {
-    in.fail(shown(class_name) + " is not a " + kind + " histogram class");
-    return false;
-  }
-  return true;
-}
-
-void read_th1_object(rbuffer& in, const std::string& class_name, const streamer_list* infos,
+void read_th1_object(rbuffer& in, const hist_class& row, const streamer_list* infos,
                      histogram& out) {
-  cell c{};
-  if (!start_histogram_object(in, class_name, is_th1_class, "1-D", out, c)) {
-    return;
-  }
+  const char* name = row.cls.name;
   // TH1x v1..v3: the TH1 base, then the TArray base with the cells
-  const rframe f = read_frame(in, class_name.c_str());
+  const rframe f = read_frame(in, name);
   out.class_version = f.version;
   if (in.ok() && (f.version < 1 || f.version > 3)) {
     values v;
-    read_histogram_by_info(in, class_name, f, infos, v, out);
+    read_histogram_by_info(in, name, f, infos, v, out);
   } else {
     read_th1(in, infos, out);
-    out.contents = read_cells(in, c, "the bin contents");
-    check_frame_end(in, f, class_name.c_str());
+    out.contents = read_cells(in, row.cells, "the bin contents");
+    check_frame_end(in, f, name);
   }
   check_histogram(in, out);
 }
@@ -1134,27 +546,13 @@ class_desc describe_th1() {
              "TH1::EStatOverflows")});
 }
 
-// TH1C/S/I/F/D: TH1 and the TArray of their cells.
-class_desc describe_th1x(const root_class& histogram) {
+class_desc describe_th1x(const hist_class& row) {
   using namespace desc;
-  struct cells {
-    const root_class& histogram;
-    const root_class& array;
-    const char* title;
-  };
-  const cells arrays[] = {{th1c_class, tarrayc_class, "Array of chars"},
-                          {th1s_class, tarrays_class, "Array of shorts"},
-                          {th1i_class, tarrayi_class, "Array of ints"},
-                          {th1f_class, tarrayf_class, "Array of floats"},
-                          {th1d_class, tarrayd_class, "Array of doubles"}};
-  for (const cells& c : arrays) {
-    if (std::strcmp(c.histogram.name, histogram.name) == 0) {
-      return describe(histogram,
-                      {base(th1_class, "1-Dim histogram base class"), base(c.array, c.title)});
-    }
-  }
-  assert(false && "not a 1-D histogram class");
-  return {};
+  const char* arrays[] = {"Array of chars", "Array of shorts", "Array of ints", "Array of floats",
+                          "Array of doubles"};
+  return describe(row.cls, {base(row.base, row.dimension == 2 ? "2-Dim histogram base class"
+                                                              : "1-Dim histogram base class"),
+                            base(row.array, arrays[cells_index(row.cells)])});
 }
 
 } // namespace rootio

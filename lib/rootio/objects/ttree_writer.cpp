@@ -330,20 +330,24 @@ bool ttree_writer::fill_string(std::size_t i, const char* text, std::size_t n) {
 
 void ttree_writer::append(std::size_t i, const std::vector<std::uint8_t>& entry) {
   std::vector<std::uint8_t>& buf = _buffers[i];
-  if (_variable[i]) {
-    // the record: key, values, the offset table (its length, a start per entry and one more)
-    const std::size_t record = static_cast<std::size_t>(_keylens[i]) + buf.size() + entry.size() +
-                               4 * (static_cast<std::size_t>(_counts[i]) + 3);
-    if (_counts[i] > 0 && record > static_cast<std::size_t>(_model.branches[i].basket_size)) {
-      send(i);
-    }
-    _offsets[i].push_back(static_cast<std::int32_t>(buf.size()));
-  } else if (_counts[i] > 0 && buf.size() + entry.size() > _room[i]) {
+  if (!_variable[i] && _counts[i] > 0 && buf.size() + entry.size() > _room[i]) {
     send(i);
+  }
+  if (_variable[i]) {
+    _offsets[i].push_back(static_cast<std::int32_t>(buf.size()));
   }
   buf.insert(buf.end(), entry.begin(), entry.end());
   ++_counts[i];
   _filled += static_cast<std::int64_t>(entry.size());
+  // ROOT's rule for entries that vary in size: the basket goes once the record (key and values)
+  // with twice its offset table and one more entry like this one reaches the basket size
+  if (_variable[i]) {
+    const std::size_t record = static_cast<std::size_t>(_keylens[i]) + buf.size() +
+                               8 * static_cast<std::size_t>(_counts[i]) + entry.size();
+    if (record >= static_cast<std::size_t>(std::max(_model.branches[i].basket_size, 0))) {
+      send(i);
+    }
+  }
 }
 
 void ttree_writer::end_entry() {

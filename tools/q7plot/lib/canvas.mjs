@@ -67,7 +67,7 @@ function pad_svg(pad, mother, by_path, layout, out, depth) {
     const scale = Math.sqrt((800 * 600) / (rect.w * rect.h));
     const size = { w: Math.max(1, Math.round(rect.w * scale)), h: Math.max(1, Math.round(rect.h * scale)) };
     const p = paint_pad(drawn, size, {
-      logy: pad.logy > 0, logx: pad.logx > 0, gridx: pad.gridx > 0, gridy: pad.gridy > 0, opt_stat: Number.isInteger(layout.opt_stat) ? layout.opt_stat : 1111,
+      logy: pad.logy > 0, logx: pad.logx > 0, gridx: pad.gridx > 0, gridy: pad.gridy > 0, margins: pad.margins, opt_stat: Number.isInteger(layout.opt_stat) ? layout.opt_stat : 1111,
       opt_title: layout.opt_title, text_format: layout.text_format, legends,
       opt_fit: Number.isInteger(layout.opt_fit) ? layout.opt_fit : 0, // gStyle->SetOptFit's (fits.mjs)
     });

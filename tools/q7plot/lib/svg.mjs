@@ -127,6 +127,17 @@ export class picture {
     this.x1 = right ?? this.w - 80;
     this.y0 = 60;
     this.y1 = this.h - 72;
+    // a pad's margins (left, right, bottom, top) larger than the room the texts take shrink the
+    // frame, as SetLeftMargin does in ROOT; smaller ones leave the texts their room
+    const m = Array.isArray(opts.margins) && opts.margins.length === 4 && opts.margins.every(finite) ? opts.margins : null;
+    if (m) {
+      this.x0 = Math.max(this.x0, Math.round(m[0] * this.w));
+      this.x1 = Math.min(this.x1, Math.round((1 - m[1]) * this.w));
+      this.y0 = Math.max(this.y0, Math.round(m[3] * this.h));
+      this.y1 = Math.min(this.y1, Math.round((1 - m[2]) * this.h));
+      if (!(this.x1 - this.x0 >= 20 && this.y1 - this.y0 >= 20))
+        [this.x0, this.x1, this.y0, this.y1] = [this.x0, right ?? this.w - 80, 60, this.h - 72];
+    }
     this.titles = opts.titles ?? axis_titles(h);
     if (opts.title !== false)
       this.add_title(h.title);
@@ -724,7 +735,8 @@ export function paint_pad(items, size_px, opts) {
   const h = first.h;
   const f = parse_option(first.option);
   const logy = Boolean(opts.logy) && kind(h) !== 'th2';
-  const popts = { logy, logx: Boolean(opts.logx), gridx: opts.gridx, gridy: opts.gridy, title: opts.opt_title !== 0 };
+  const popts = { logy, logx: Boolean(opts.logx), gridx: opts.gridx, gridy: opts.gridy, margins: opts.margins,
+    title: opts.opt_title !== 0 };
   let p;
   if (kind(h) === null) {
     const [xr, yr] = other_painters.get(h.class).range(h, f, logy);
