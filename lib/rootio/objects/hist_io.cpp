@@ -22,6 +22,10 @@ void write_histogram(wbuffer& out, const histogram& h) {
 
 keyed_object histogram_object(histogram h) {
   keyed_object o{h.class_name, h.name, h.title, nullptr, histogram_classes(*h.kind)};
+  if (!h.functions.empty()) { // the fitted functions in fFunctions
+    o.classes.push_back(tf1_class.name);
+    o.classes.push_back(tf1parameters_class.name);
+  }
   o.write = [model = std::move(h)](wbuffer& out) { write_histogram(out, model); };
   return o;
 }
