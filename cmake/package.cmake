@@ -70,10 +70,11 @@ find_program(Q7_DPKG_SHLIBDEPS dpkg-shlibdeps)
 if(Q7_DPKG_SHLIBDEPS AND NOT CMAKE_CROSSCOMPILING)
   set(CPACK_Q7_DPKG_SHLIBDEPS ${Q7_DPKG_SHLIBDEPS})
   set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/shlibdeps.cmake)
-  set(CPACK_DEBIAN_TOOLS_PACKAGE_DEPENDS "nodejs")
+  # libgomp1: muparser's OpenMP runtime, which the programs load through it
+  set(CPACK_DEBIAN_TOOLS_PACKAGE_DEPENDS "nodejs, libgomp1")
 else()
   set(CPACK_DEBIAN_TOOLS_PACKAGE_DEPENDS
-      "libc6, libgcc-s1, libstdc++6, zlib1g, liblzma5, liblz4-1, libzstd1, libxxhash0, nodejs")
+      "libc6, libgcc-s1, libstdc++6, zlib1g, liblzma5, liblz4-1, libzstd1, libxxhash0, libnlopt0, libmuparser2v5, libgomp1, nodejs")
 endif()
 set(CPACK_DEBIAN_TOOLS_PACKAGE_RECOMMENDS
     "libq7rootio-dev (= ${PROJECT_VERSION}), librsvg2-bin, fonts-liberation2")

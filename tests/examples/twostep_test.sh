@@ -25,7 +25,9 @@ for e in 88 91.2 94; do
     fail "write_events said: $said"
   events[$e]=$n
   total=$((total + n))
-  "$q7root" check "scan/run-$e.root" >check.out || fail "q7root check: $(cat check.out)"
+  "$q7root" check "scan/run-$e.root" >check.out 2>&1 || fail "q7root check: $(cat check.out)"
+  [[ $(cat check.out) == "scan/run-$e.root: consistent, 0 warnings" ]] ||
+    fail "q7root check: $(cat check.out)"
 done
 # the runs of one luminosity measure the line shape: the most events at the peak
 ((events[91.2] > events[88] && events[91.2] > events[94])) ||

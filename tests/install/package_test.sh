@@ -236,6 +236,29 @@ grep -qE '^  entries +55$' ana.print && grep -qE '^  mean +6.5$' ana.print ||
   fail "the program's histogram: $(cat ana.print)"
 rm ana.root
 
+# A fit built with q7-config's flags: NLopt and muparser come with --libs.
+cat >fit.cpp <<'CPP'
+// A student's fit: "gaus" fitted to a peak of mean 0 and sigma 1, with ROOT's calls.
+#include "TF1.h"
+#include "TH1D.h"
+
+#include <cmath>
+
+int main() {
+  TH1D h("h", "peak", 40, -4, 4);
+  for (int i = 1; i <= 40; ++i) {
+    const double x = h.GetBinCenter(i);
+    h.SetBinContent(i, 1000 * std::exp(-0.5 * x * x));
+  }
+  TFitResultPtr r = h.Fit("gaus", "QS");
+  const bool ok = static_cast<int>(r) == 0 && std::fabs(r->Parameter(1)) < 1e-6 &&
+                  std::fabs(r->Parameter(2) - 1) < 1e-3;
+  return ok ? 0 : 1;
+}
+CPP
+g++ fit.cpp $(q7-config --cflags --libs) -o fit || fail "g++ of a fit with q7-config's flags"
+./fit || fail "the fit built with q7-config: status $?"
+
 # find_package(Q7 CONFIG) and Q7::rootio in a CMake project of one's own.
 mkdir -p project && cp ana.cpp project/
 cat >project/CMakeLists.txt <<'CMAKE'
@@ -268,6 +291,12 @@ q7root check z.root >/dev/null || fail "q7root check of zmumu's file: $(q7root c
 [[ $(q7root print z.root events --csv | wc -l) == 1201 ]] ||
   fail "zmumu's tuple: $(q7root print z.root events --csv 2>&1 | head -3)"
 q7root print z.root m_mumu | grep -qE '^m_mumu: TH1D ' || fail "zmumu's m_mumu: $(q7root print z.root m_mumu 2>&1)"
+
+# The fitting guide's example, built through the package.
+"$cmake" -S "$prefix/share/doc/q7ana/examples/lineshape" -B lineshape -DCMAKE_PREFIX_PATH="$prefix" \
+  >lineshape.log 2>&1 && "$cmake" --build lineshape >>lineshape.log 2>&1 ||
+  fail "building examples/lineshape: $(cat lineshape.log)"
+[[ -x lineshape/lineshape ]] || fail "examples/lineshape built no program: $(cat lineshape.log)"
 
 # q7plot's wrapper: node on the installed q7plot, with Q7ROOT the q7root beside it.
 mkdir -p fake && cat >fake/node <<'NODE'

@@ -163,6 +163,7 @@ try {
 // the file is sound by the structural check as well
 const checked = spawnSync(q7root, ['check', path]);
 check('q7root check status', checked.status, 0);
+check('q7root check says', checked.stdout.toString().trim(), `${path}: consistent, 0 warnings`);
 
 // and q7root print --json reads every value as JSROOT does: a leaf list as one column per leaf
 // ("ev.e"), a fixed array of two dimensions as a list of lists, a bool as 0 or 1

@@ -2,6 +2,7 @@
 // (ROOT's GetEntries, GetMean, GetStdDev, Integral), and on request the bin table, as text or
 // CSV, or everything a script needs to redraw them as JSON (json.h).
 #include "commands.h"
+#include "fit_print.h"
 #include "format.h"
 #include "json.h"
 #include "reading.h"
@@ -228,15 +229,18 @@ int print_command(const std::string& path, const std::vector<std::string>& names
   // a histogram of the file's listing that cannot be read is a part skipped; one asked for by
   // name is trouble
   const int unreadable = names.empty() ? status_skipped : status_trouble;
-  if (wanted.empty()) {
+  // the graphs and functions (fit_print.h): those named, or all of them
+  fit_objects fits;
+  fits.take(*file, wanted, names.empty());
+  int status = fits.read(*file, unreadable, err);
+  if (wanted.empty() && names.empty()) {
     for (const histogram_key& k : histogram_keys(*file)) {
       wanted.push_back(k.path);
     }
-    if (wanted.empty() && form != table_form::csv && form != table_form::json) {
+    if (wanted.empty() && fits.empty() && form != table_form::csv && form != table_form::json) {
       out << path << ": no histograms\n";
     }
   }
-  int status = status_ok;
   bool first = true;
   const char* csv_head = nullptr; // the CSV header written last: one before each change of shape
 
@@ -255,6 +259,7 @@ int print_command(const std::string& path, const std::vector<std::string>& names
       status = std::max(status, unreadable);
       continue;
     }
+    fits.add_histogram_functions(without_cycle(name), h.functions);
     if (form == table_form::json) {
       write_histogram(json, histogram_view(without_cycle(name), h));
       continue;
@@ -275,13 +280,19 @@ int print_command(const std::string& path, const std::vector<std::string>& names
       shape.table(h, out);
     }
   }
-  if (form == table_form::csv && csv_head == nullptr && status != status_trouble) {
+  if (form == table_form::csv && csv_head == nullptr && fits.empty() && status != status_trouble) {
     // a table of no rows: its header; none where a histogram asked for could not be read, so
     // that a failure leaves nothing a script could take for a table
     out << shape_of(rootio::histogram{}).csv_head << "\n";
   }
+  if (form == table_form::csv) {
+    fits.write_csv(out);
+  } else if (form != table_form::json) {
+    fits.write_text(out, first);
+  }
   if (form == table_form::json) {
     json.end_array();
+    fits.write_json(json);
     if (names.empty()) {
       write_canvases(json, *file); // the layouts of the canvases saved into the file
     }

@@ -85,6 +85,13 @@ constexpr root_class vector_double_class{"vector<double>", 6, 0x100E4364};
 constexpr root_class vector_bool_class{"vector<bool>", 6, 0x01C8B117};
 /// std::string as a branch names it (no StreamerInfo of its own is written for it).
 constexpr root_class string_class{"string", 2, 0xCE81D3E7};
+// Functions and graphs: TF1 in the version ROOT 6 first wrote (which every ROOT 6 reads), its
+// parameters, and the graphs as ROOT 6 writes them.
+constexpr root_class tf1_class{"TF1", 9, 0x69241A7C};
+constexpr root_class tf1parameters_class{"TF1Parameters", 1, 0xD703028E};
+constexpr root_class tgraph_class{"TGraph", 4, 0x05F7F465};
+constexpr root_class tgrapherrors_class{"TGraphErrors", 3, 0x2A7CE30F};
+constexpr root_class tgraphasymmerrors_class{"TGraphAsymmErrors", 3, 0xCC46AF3B};
 
 /// Every class above, for look-ups by name.
 constexpr root_class root_classes[] = {
@@ -99,7 +106,9 @@ constexpr root_class root_classes[] = {
     tleafb_class, tleafs_class, tleafc_class, tbranchelement_class, tleafelement_class,
     tntupled_class, vector_char_class, vector_uchar_class, vector_short_class, vector_ushort_class,
     vector_int_class, vector_uint_class, vector_long64_class, vector_ulong64_class,
-    vector_float_class, vector_double_class, vector_bool_class};
+    vector_float_class, vector_double_class, vector_bool_class,
+    // functions and graphs
+    tf1_class, tf1parameters_class, tgraph_class, tgrapherrors_class, tgraphasymmerrors_class};
 
 /// The class of a name, or nullptr when the library does not write it.
 inline const root_class* find_root_class(const char* name) {

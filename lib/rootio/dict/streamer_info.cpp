@@ -16,8 +16,9 @@ constexpr std::int16_t streamer_info_version = 9;
 constexpr std::int16_t streamer_element_version = 4;
 constexpr std::int16_t streamer_base_version = 3;
 constexpr std::int16_t streamer_leaf_version = 2; // every other element class
-constexpr std::int16_t tobjarray_version = 3;
 constexpr std::int16_t streamer_stl_version = 3;
+constexpr std::int16_t streamer_any_pointer_version = 1;
+constexpr std::int16_t tobjarray_version = 3;
 
 const char* element_class(element_kind kind) {
   switch (kind) {
@@ -37,6 +38,8 @@ const char* element_class(element_kind kind) {
     return "TStreamerBasicPointer";
   case element_kind::stl:
     return "TStreamerSTL";
+  case element_kind::object_any_ptr:
+    return "TStreamerObjectAnyPointer";
   }
   return "TStreamerElement";
 }
@@ -62,9 +65,11 @@ void write_element_common(wbuffer& out, const element_desc& e) {
 void write_element(wbuffer& out, const element_desc& e) {
   const auto pointer = out.begin_count();
   out.class_tag(element_class(e.kind));
-  const auto frame = out.begin_object(e.kind == element_kind::base  ? streamer_base_version
-                                      : e.kind == element_kind::stl ? streamer_stl_version
-                                                                    : streamer_leaf_version);
+  const auto frame =
+      out.begin_object(e.kind == element_kind::base             ? streamer_base_version
+                       : e.kind == element_kind::stl            ? streamer_stl_version
+                       : e.kind == element_kind::object_any_ptr ? streamer_any_pointer_version
+                                                                : streamer_leaf_version);
   write_element_common(out, e);
   if (e.kind == element_kind::base) {
     out.i32(e.version); // fBaseVersion

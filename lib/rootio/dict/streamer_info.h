@@ -21,7 +21,9 @@ enum class element_kind {
   object_any,    ///< TStreamerObjectAny: other class held by value
   object_ptr,    ///< TStreamerObjectPointer
   basic_pointer, ///< TStreamerBasicPointer: counted array of a basic type
-  stl,           ///< TStreamerSTL: a std::vector (or other STL collection)
+  stl,           ///< TStreamerSTL: an STL container; version holds fSTLtype, base_checksum fCtype
+  // the members of the function classes
+  object_any_ptr, ///< TStreamerObjectAnyPointer: pointer to a class not derived from TObject
 };
 
 /// One element of a class description.
@@ -100,6 +102,22 @@ inline element_desc stl_this(const char* title, const char* type_name, std::int3
           0,
           type_name,
           1,
+          static_cast<std::uint32_t>(ctype),
+          "",
+          ""};
+}
+
+/// An STL container member (TStreamerSTL, written with fType 500): stl_type 1 for a vector,
+/// ctype the element's fType code (8 double, 61 an object such as std::string).
+inline element_desc stl(const char* name, const char* title, const char* type_name,
+                        std::int32_t stl_type, std::int32_t ctype) {
+  return {element_kind::stl,
+          name,
+          title,
+          500,
+          24,
+          type_name,
+          stl_type,
           static_cast<std::uint32_t>(ctype),
           "",
           ""};

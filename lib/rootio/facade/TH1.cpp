@@ -28,24 +28,38 @@ bool has_width(Option_t* option) { return has(option, "width"); }
 
 TH1::TH1(rootio::histogram model)
     : _h(std::make_unique<rootio::histogram>(std::move(model))), _xaxis(&_h->xaxis, _h.get(), 1),
-      _yaxis(&_h->yaxis, _h.get(), 2), _zaxis(&_h->zaxis, _h.get(), 3) {}
+      _yaxis(&_h->yaxis, _h.get(), 2), _zaxis(&_h->zaxis, _h.get(), 3) {
+  // a histogram read back: its fitted functions become TF1s (TH1Fit.cpp)
+  SetStoredFunctions(_h->functions);
+  _h->functions.clear();
+}
 
 TH1::TH1(const TH1& other)
     : TObject(), TAttLine(), TAttFill(), TAttMarker(),
       _h(std::make_unique<rootio::histogram>(*other._h)), _xaxis(&_h->xaxis, _h.get(), 1),
-      _yaxis(&_h->yaxis, _h.get(), 2), _zaxis(&_h->zaxis, _h.get(), 3) {}
+      _yaxis(&_h->yaxis, _h.get(), 2), _zaxis(&_h->zaxis, _h.get(), 3) {
+  SetStoredFunctions(other.StoredFunctions()); // copies of the fitted functions
+}
 
 TH1& TH1::operator=(const TH1& other) {
   if (this != &other) {
     *_h = *other._h;
     _integral.clear();
+    SetStoredFunctions(other.StoredFunctions());
   }
   return *this;
 }
 
 TH1::~TH1() = default;
 
-rootio::keyed_object TH1::keyed() const { return rootio::histogram_object(*_h); }
+rootio::keyed_object TH1::keyed() const {
+  if (_functions.empty()) {
+    return rootio::histogram_object(*_h);
+  }
+  rootio::histogram h = *_h;
+  h.functions = StoredFunctions(); // the fitted functions, in fFunctions
+  return rootio::histogram_object(std::move(h));
+}
 const char* TH1::ClassName() const { return _h->class_name.c_str(); }
 
 void TH1::Sumw2(Bool_t flag) { rootio::set_sumw2(*_h, flag); }

@@ -10,6 +10,7 @@
 #include "TAttLine.h"
 #include "TAttMarker.h"
 #include "TAxis.h"
+#include "TFitResultPtr.h"
 #include "TObject.h"
 
 #include <cfloat>
@@ -18,13 +19,15 @@
 
 namespace rootio {
 struct histogram;
-}
+struct tf1_model;
+} // namespace rootio
 class TDirectory;
 class TCollection;
 class TRandom;
 namespace rootio {
 struct model_ref;
 }
+class TF1;
 
 class TH1 : public TObject, public TAttLine, public TAttFill, public TAttMarker {
 public:
@@ -252,6 +255,23 @@ public:
 
   /// The model, to change. Not in ROOT.
   rootio::histogram& model_to_change() { return *_h; }
+  // Fits (TH1Fit.cpp). Options as ROOT's: Q quiet, S the result behind the pointer, R the
+  // function's range, L Poisson likelihood, WL weighted likelihood, I the function's mean over
+  // each bin, E asymmetric errors, 0 / N not drawn / not stored, + added to the stored ones,
+  // W weights 1, M accepted, B the predefined function's parameters as set. A fit over
+  // [xmin, xmax] when xmin < xmax. The fitted function (a copy) goes into the histogram's list of
+  // functions and is written with it.
+  TFitResultPtr Fit(TF1* f1, Option_t* option = "", Option_t* goption = "", Double_t xmin = 0,
+                    Double_t xmax = 0);
+  /// A predefined function ("gaus", "expo", "pol1", "gaus(0)+pol1(3)"), a formula, or the name
+  /// of a TF1 the program made.
+  TFitResultPtr Fit(const char* formula, Option_t* option = "", Option_t* goption = "",
+                    Double_t xmin = 0, Double_t xmax = 0);
+  /// The stored function of that name, or nullptr.
+  TF1* GetFunction(const char* name) const;
+  /// The stored functions as a file stores them, and set from what a file stored. Not in ROOT.
+  std::vector<rootio::tf1_model> StoredFunctions() const;
+  void SetStoredFunctions(const std::vector<rootio::tf1_model>& functions);
 
   ~TH1() override;
   /// The model. Not in ROOT.
@@ -285,6 +305,7 @@ private:
   std::unique_ptr<rootio::histogram> _h;
   TAxis _xaxis, _yaxis, _zaxis;
   std::vector<double> _integral; ///< fIntegral: ComputeIntegral's cumulative sums, or empty
+  std::vector<std::shared_ptr<TF1>> _functions; ///< ROOT's fFunctions: the fitted functions
 };
 
 /// The facade class of a histogram class's cells and dimension (TH1F for float cells, 1-D),

@@ -10,10 +10,17 @@
 #include "TTree.h"
 #include "reader.h"
 #include "registry.h"
+// the functions and graphs
+#include "TF1.h"
+#include "TGraphAsymmErrors.h"
+#include "TGraphErrors.h"
+#include "tf1.h"
+#include "tgraph.h"
 
 #include <cstdint>
 #include <iostream>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <variant>
 
@@ -55,11 +62,44 @@ struct facade_class {
   make_fn make;
 };
 
+/// A function or a graph, decoded from the key's payload (their models are not yet
+/// alternatives of the registry's object_model).
+template <class T>
+TObject* read_model(const rootio::reader& file, const rootio::key_info& key, std::string& error) {
+  rootio::object_data data;
+  if (!file.read_object(key, data, error, true)) {
+    return nullptr;
+  }
+  rootio::rbuffer in(data.buffer);
+  in.seek(data.payload_begin);
+  T* made = nullptr;
+  if constexpr (std::is_same_v<T, TF1>) {
+    const rootio::tf1_model f = rootio::read_tf1(in);
+    if (in.ok()) {
+      made = new T(f);
+    }
+  } else {
+    const rootio::tgraph_model g = rootio::read_tgraph(in, key.class_name);
+    if (in.ok()) {
+      made = new T(g);
+    }
+  }
+  if (!in.ok()) {
+    error = file.path() + ": key " + key.name + ";" + std::to_string(key.cycle) + ": " + in.error();
+  }
+  return made;
+}
+
 // The classes read beside the registry, one line a class.
 const facade_class facade_classes[] = {
     {"TTree", TTree::Read},
     {"TNtuple", TTree::Read},
     {"TNtupleD", TTree::Read},
+    // functions and graphs
+    {"TF1", read_model<TF1>},
+    {"TGraph", read_model<TGraph>},
+    {"TGraphErrors", read_model<TGraphErrors>},
+    {"TGraphAsymmErrors", read_model<TGraphAsymmErrors>},
 };
 
 } // namespace

@@ -1,8 +1,9 @@
-// TMath: ROOT's constants and the elementary functions with its guards (ATan2 on the axes,
-// ASin/ACos clamped outside [-1, 1]), header-only.
+// TMath: ROOT's constants, the elementary functions with its guards (ATan2 on the axes,
+// ASin/ACos clamped outside [-1, 1]) and the statistical functions of the fits, header-only.
 #pragma once
 
 #include "RtypesCore.h"
+#include "stat_math.h"
 
 #include <algorithm>
 #include <cmath>
@@ -142,5 +143,26 @@ inline Double_t Infinity() { return std::numeric_limits<Double_t>::infinity(); }
 inline Bool_t IsInf(Double_t x) { return std::isinf(x); }
 inline Bool_t Even(Long_t a) { return !(a & 1); }
 inline Bool_t Odd(Long_t a) { return (a & 1) != 0; }
+// The statistical functions, with ROOT's definitions (fit/stat_math.h).
+/// exp(-0.5 ((x - mean) / sigma)^2), divided by sqrt(2 pi) sigma when norm.
+inline Double_t Gaus(Double_t x, Double_t mean = 0, Double_t sigma = 1, Bool_t norm = kFALSE) {
+  return rootio::gaus(x, mean, sigma, norm);
+}
+/// The Breit-Wigner density of full width gamma (normalized to 1).
+inline Double_t BreitWigner(Double_t x, Double_t mean = 0, Double_t gamma = 1) {
+  return rootio::breit_wigner(x, mean, gamma);
+}
+/// The Landau density (CERNLIB's DENLAN) at (x - mpv) / sigma, over sigma when norm.
+inline Double_t Landau(Double_t x, Double_t mpv = 0, Double_t sigma = 1, Bool_t norm = kFALSE) {
+  return rootio::landau(x, mpv, sigma, norm);
+}
+/// par^x e^-par / Gamma(x + 1), for real x.
+inline Double_t Poisson(Double_t x, Double_t par) { return rootio::poisson(x, par); }
+/// The probability that a chi2 of ndf degrees of freedom is at least chi2.
+inline Double_t Prob(Double_t chi2, Int_t ndf) { return rootio::chi2_prob(chi2, ndf); }
+inline Double_t Erf(Double_t x) { return std::erf(x); }
+inline Double_t Erfc(Double_t x) { return std::erfc(x); }
+/// The standard normal distribution function.
+inline Double_t Freq(Double_t x) { return rootio::freq(x); }
 
 } // namespace TMath

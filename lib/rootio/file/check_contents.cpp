@@ -55,7 +55,9 @@ void checker::check_streamers() {
           }
           // long is 4 bytes where a 32-bit machine wrote the file
           const bool platform = b->type == 4 || b->type == 14;
-          const std::int32_t size = b->size * (e.array_length > 0 ? e.array_length : 1);
+          // in 64 bits: a file's array length can be anything
+          const std::int64_t size =
+              std::int64_t{b->size} * (e.array_length > 0 ? e.array_length : 1);
           if (e.size != size && !platform) {
             problem(where + ": " + e.name + " has fSize " + std::to_string(e.size) + ", " +
                     e.type_name + " takes " + std::to_string(size));
@@ -143,8 +145,9 @@ void checker::check_objects() {
     if (h.bits & is_referenced) {
       problem(where + ": kIsReferenced (0x10) is set in fBits; uproot cannot read it");
     }
-    if (h.nfunctions > 0) {
-      warn(where + ": fFunctions is not empty");
+    // fitted functions (TF1 entries this library decodes) are what the list is for
+    if (h.nfunctions > static_cast<std::int32_t>(h.functions.size())) {
+      warn(where + ": fFunctions holds entries other than fitted TF1s");
     }
     if (h.name != k->name) {
       warn(where + ": object name " + quoted(h.name) + " differs from the key name");

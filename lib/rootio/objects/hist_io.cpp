@@ -25,6 +25,10 @@ keyed_object histogram_object(histogram h) {
   if (!h.xaxis.labels.empty() || !h.yaxis.labels.empty() || !h.zaxis.labels.empty()) {
     o.classes.emplace_back(tobjstring_class.name); // the labels' class
   }
+  if (!h.functions.empty()) { // the fitted functions in fFunctions
+    o.classes.push_back(tf1_class.name);
+    o.classes.push_back(tf1parameters_class.name);
+  }
   o.write = [model = std::move(h)](wbuffer& out) { write_histogram(out, model); };
   return o;
 }

@@ -1,6 +1,9 @@
 // The registry: one line a class.
 #include "registry.h"
 
+#include "tf1.h"
+#include "tgraph.h"
+
 #include "tatt.h"
 #include "taxis.h"
 #include "tbranch_element.h"
@@ -77,6 +80,13 @@ std::vector<class_model> make_models() {
       {vector_double_class, [] { return describe_vector_of(*leaf_kind_of('D')); }, nullptr, true},
       {vector_bool_class, [] { return describe_vector_of(*leaf_kind_of('O')); }, nullptr, true},
       {tobjstring_class, describe_tobjstring, nullptr, false},
+      // Functions and graphs. Their readers (read_tf1, read_tgraph) go here once a row's reader
+      // may return any model; until then TKey.cpp reads them.
+      {tf1_class, describe_tf1, nullptr, true},
+      {tf1parameters_class, describe_tf1parameters, nullptr, true},
+      {tgraph_class, describe_tgraph, nullptr, true},
+      {tgrapherrors_class, describe_tgrapherrors, nullptr, true},
+      {tgraphasymmerrors_class, describe_tgraphasymmerrors, nullptr, true},
   };
   for (const class_model& m : others) {
     models.push_back(m);

@@ -4,6 +4,7 @@
 
 #include "streamed.h"
 #include "tarray.h"
+#include "tgraph.h"
 #include "tlist.h"
 
 #include <algorithm>
@@ -236,7 +237,11 @@ void write_th1_block(wbuffer& out, const histogram& h) {
   write_array(out, h.sumw2);
   out.string(h.option);
   // fFunctions is a never-null pointer member: the list is written in place, without a tag
-  write_empty_tlist(out, h.functions_bits);
+  if (h.functions.empty()) {
+    write_empty_tlist(out, h.functions_bits);
+  } else {
+    write_function_list(out, h.functions_bits, h.functions); // the fitted functions
+  }
   out.i32(0); // fBufferSize
   out.u8(0);  // fBuffer: no entry buffer
   out.i32(h.bin_stat_err_opt);
@@ -388,7 +393,16 @@ void read_th1(rbuffer& in, const streamer_list* infos, histogram& h) {
   h.contour = read_tarray(in, cell::f64, "fContour");
   h.sumw2 = read_tarray(in, cell::f64, "fSumw2");
   h.option = in.string();
+  // the fitted functions: the list read once more for its TF1 entries, apart, so that a list
+  // whose entries this reader cannot decode costs only the functions
+  rbuffer functions_at = in;
   h.nfunctions = read_tlist(in);
+  if (h.nfunctions > 0) {
+    h.functions = read_function_list(functions_at);
+    if (!functions_at.ok()) {
+      h.functions.clear();
+    }
+  }
   const std::int32_t buffer_size = in.i32();
   if (in.u8() != 0 && buffer_size > 0) {
     h.buffer = read_values(in, static_cast<std::size_t>(buffer_size), cell::f64, "fBuffer");

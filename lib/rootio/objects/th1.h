@@ -15,6 +15,7 @@
 #include "tarray.h"
 #include "tatt.h"
 #include "taxis.h"
+#include "tf1.h"
 #include "tobject.h"
 
 #include <cstddef>
@@ -183,6 +184,7 @@ struct histogram {
   std::string option;
   std::int32_t nfunctions = 0; ///< entries of fFunctions (fits, statistics boxes)
   std::uint32_t functions_bits = on_heap | bit_use_rwlock; ///< of the fFunctions list written
+  std::vector<tf1_model> functions;  ///< fFunctions' TF1 entries: the fitted functions, TF1 v9
   std::vector<double> buffer;        ///< fBuffer: [0] = entries still buffered, then (w, x) pairs
   std::int32_t bin_stat_err_opt = 0; ///< 0 kNormal, 1 kPoisson, 2 kPoisson2
   std::int32_t stat_overflows = 2;   ///< 0 kIgnore, 1 kConsider, 2 kNeutral (v7 and older)

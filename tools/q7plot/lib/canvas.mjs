@@ -69,6 +69,7 @@ function pad_svg(pad, mother, by_path, layout, out, depth) {
     const p = paint_pad(drawn, size, {
       logy: pad.logy > 0, logx: pad.logx > 0, gridx: pad.gridx > 0, gridy: pad.gridy > 0, margins: pad.margins, opt_stat: Number.isInteger(layout.opt_stat) ? layout.opt_stat : 1111,
       opt_title: layout.opt_title, text_format: layout.text_format, legends,
+      opt_fit: Number.isInteger(layout.opt_fit) ? layout.opt_fit : 0, // gStyle->SetOptFit's (fits.mjs)
     });
     out.push(`<svg class="pad" x="${round(rect.x)}" y="${round(rect.y)}" width="${round(rect.w)}" height="${round(rect.h)}" ` +
              `viewBox="0 0 ${size.w} ${size.h}" preserveAspectRatio="none">`, ...p.body(), '</svg>');

@@ -1,6 +1,7 @@
 // The interactive page: one self-contained HTML file that carries JSROOT's browser bundle and
 // the histograms as JSROOT's JSON, and draws each with JSROOT's interactive painter (zoom,
 // log scale, statistics, a context menu). It needs no network and no server.
+import { is_graph, jsroot_functions, jsroot_graph } from './fits.mjs';
 import { readFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 
@@ -55,6 +56,8 @@ function set_axis(axis, a, title) {
 /// The JSROOT object of a histogram of q7root print --json, with the axis titles the pictures
 /// show.
 export function jsroot_object(jsroot, h) {
+  if (is_graph(h))
+    return jsroot_graph(jsroot, h); // a graph (fits.mjs)
   const cells = v => v.map(x => (typeof x === 'number' && Number.isFinite(x) ? x : 0));
   const [xa, ya] = h.axes;
   const titles = axis_titles(h);
@@ -100,6 +103,8 @@ export function jsroot_object(jsroot, h) {
       o[field === 'minimum' ? 'fMinimum' : 'fMaximum'] = h[field];
   if (h.stats_box === false)
     o.fBits |= 0x200; // kNoStats
+  if (h.functions?.length)
+    o.fFunctions = jsroot_functions(jsroot, h.functions); // the fits (fits.mjs)
   return o;
 }
 
@@ -109,6 +114,7 @@ export function jsroot_object(jsroot, h) {
 const draw_script = `
 JSROOT.settings.Tooltip = true;
 JSROOT.gStyle.fOptStat = 111111; // name, entries, mean, std dev, underflow, overflow
+JSROOT.gStyle.fOptFit = 111; // a fit's chi2 / ndf and parameters, gStyle->SetOptFit(1)
 const places = Array.from(document.querySelectorAll('div.plot'));
 Promise.all(places.map(async place => {
   const data = document.getElementById('data-' + place.id.slice('plot-'.length));
@@ -131,7 +137,7 @@ export function make_page(jsroot, title, entries) {
   const parts = entries.map((entry, i) => {
     const hs = entry.histograms;
     const objects = hs.map(h => jsroot_object(jsroot, h));
-    const options = hs.map((h, k) => (h.option || (kind(h) === 'th1' && h.sumw2 ? 'e' : draw_option[kind(h)])) + (k ? ' same' : ''));
+    const options = hs.map((h, k) => (is_graph(h) ? 'ap' : h.option || (kind(h) === 'th1' && h.sumw2 ? 'e' : draw_option[kind(h)])) + (k ? ' same' : ''));
     if (hs.length > 1) {
       objects.forEach((o, k) => (o.fLineColor = line_colours[k % line_colours.length]));
       objects[0].fMaximum = 1.05 * Math.max(...hs.flatMap(h => h.contents.slice(1, -1).map(v => v ?? 0)));

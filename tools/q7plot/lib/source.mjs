@@ -1,6 +1,7 @@
 // Where q7plot's histograms come from: q7root print --json, the project's one reader of ROOT
 // files, run on the file through an open descriptor (so that a name in any bytes reaches it and
 // a FIFO or device is refused before anything waits on it); or a JSON document of that form.
+import { attach_fits } from './fits.mjs';
 import { constants as buffer_constants } from 'node:buffer';
 import { spawnSync } from 'node:child_process';
 import { accessSync, closeSync, constants, fstatSync, openSync, readFileSync, statSync } from 'node:fs';
@@ -137,7 +138,7 @@ function parse_document(text, where) {
   if (doc.canvases !== undefined && !Array.isArray(doc.canvases))
     throw new failure(`'${where}' is not a JSON document of q7root print --json: its "canvases" is no list`);
   doc.histograms.canvases = doc.canvases ?? [];
-  return doc.histograms;
+  return attach_fits(doc); // the histograms, with their functions and the file's graphs (fits.mjs)
 }
 
 /// What the drawing relies on: as many cells as the axes make, edges that rise.

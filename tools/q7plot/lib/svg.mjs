@@ -8,6 +8,7 @@
 // letters) is laid out the same way, each piece a tspan at its own place. Each text carries its
 // width as data-width, for checking.
 import { root_colour } from './colours.mjs';
+import { curve, fit_rows } from './fits.mjs';
 import { axis_titles, kind, name_of, statistics } from './histogram.mjs';
 import { layout } from './markup.mjs';
 import { format_g } from './histogram.mjs';
@@ -763,12 +764,15 @@ export function paint_pad(items, size_px, opts) {
     else if (k === 'profile')
       paint_profile(p, item.h);
     else if (other_painters.has(item.h.class))
-      other_painters.get(item.h.class).paint(p, item.h, flags);
+      other_painters.get(item.h.class).paint(p, item.h, flags, opts);
+    if (k !== null) // a histogram's fitted functions (fits.mjs)
+      p.shapes.push(...(item.h.functions ?? []).map(fn => curve(p, fn)));
   }
   // the statistics box of the first histogram, unless switched off
   let stats_bottom = p.y0 - 2 * gap;
   if (kind(h) !== null && h.stats_box !== false && opts.opt_stat !== 0) {
     const { name, rows } = stat_rows(h, opts.opt_stat ?? null);
+    rows.push(...fit_rows(h.functions?.[h.functions.length - 1], opts.opt_fit)); // the last fit's rows
     if (rows.length || name)
       stats_bottom = p.add_stats(name, rows);
   }
