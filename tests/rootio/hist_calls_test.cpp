@@ -4,6 +4,7 @@
 // sampling (GetRandom, FillRandom), Chi2Test, the free TAxis and TMath's rounding, and the
 // directory calls that list a file.
 #include "TAxis.h"
+#include "TF1.h"
 #include "TFile.h"
 #include "TH1D.h"
 #include "TH1F.h"
@@ -792,4 +793,21 @@ TEST(TListAndTIter, OrderLookupsAndWalks) {
   TIter over(&array);
   EXPECT_EQ(over(), &c);
   EXPECT_EQ(over(), nullptr);
+}
+
+// With a function, at the bins' centres within its range: added, multiplied, divided.
+TEST(HistArithmetic, WithAFunction) {
+  TF1 line("line", "2*x", 0, 2); // x in [0, 2]: the centres 0.5, 1.5 and the underflow's -0.5 out
+  TH1D h = filled("h", {1, 2, 3, 4});
+  h.Add(&line, 0.5);
+  EXPECT_DOUBLE_EQ(h.GetBinContent(1), 1 + 0.5);
+  EXPECT_DOUBLE_EQ(h.GetBinContent(2), 2 + 1.5);
+  EXPECT_DOUBLE_EQ(h.GetBinContent(3), 3); // centre 2.5: outside the function's range
+  TH1D m = filled("m", {1, 2, 3, 4});
+  m.Multiply(&line);
+  EXPECT_DOUBLE_EQ(m.GetBinContent(2), 2 * 3.0);
+  EXPECT_DOUBLE_EQ(m.GetBinError(2), 2 * 3.0); // the error times the factor too
+  m.Divide(&line);
+  EXPECT_DOUBLE_EQ(m.GetBinContent(2), 2);
+  EXPECT_DOUBLE_EQ(m.GetBinError(2), 2);
 }

@@ -210,7 +210,7 @@ TEST(HistStats, ScaleAddAndReset) {
   EXPECT_EQ(s.GetBinContent(1), 1);
   TH2D two("two", "", 2, 0, 2, 2, 0, 2);
   EXPECT_FALSE(s.Add(&two));
-  EXPECT_FALSE(s.Add(nullptr));
+  EXPECT_FALSE(s.Add(static_cast<const TH1*>(nullptr)));
 
   s.Reset();
   expect_shows(s, {0, {0, 0, 0, 0}, {{1, 0, 0}, {2, 0, 0}}});

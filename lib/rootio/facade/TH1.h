@@ -181,6 +181,12 @@ public:
   virtual Bool_t Divide(const TH1* h1);
   virtual Bool_t Divide(const TH1* h1, const TH1* h2, Double_t c1 = 1, Double_t c2 = 1,
                         Option_t* option = "");
+  /// With a function, at each bin's centre (flow bins too) within its range: c1 f added
+  /// (option "I": c1 times its mean over the bin, 1-D), the statistics then from the bins; the
+  /// contents and errors times c1 f, or over it (0 where it is 0), as ROOT's (TH1_fn.cpp).
+  virtual Bool_t Add(TF1* f1, Double_t c1 = 1, Option_t* option = "");
+  virtual Bool_t Multiply(TF1* f1, Double_t c1 = 1);
+  virtual Bool_t Divide(TF1* f1, Double_t c1 = 1);
   /// "width" (the default): a density of integral 1, each bin divided by its width; "": the
   /// contents summing to 1; "max": the largest content 1.
   virtual void Normalize(Option_t* option = "width");
