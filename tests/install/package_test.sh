@@ -117,9 +117,10 @@ both=$(sort "$scratch/tools.list" "$scratch/dev.list" | uniq -d | while read -r 
 [[ -z $both ]] || fail "both packages hold $both"
 [[ -z $(find "$scratch/root" -name '*.root') ]] || fail "the packages hold ROOT files: $(find "$scratch/root" -name '*.root')"
 # nor a font that is Microsoft's to give (JSROOT carries its Wingdings)
-if fonts=$(find "$scratch/root" \( -name '*.ttf' -o -name '*.otf' \) -exec grep -l 'Microsoft Corp. All Rights Reserved' {} +); then
-  fail "the packages hold Microsoft's fonts: $fonts"
-fi
+# (find's status says only whether grep found nothing somewhere; the list itself is the answer)
+fonts=$(find "$scratch/root" \( -name '*.ttf' -o -name '*.otf' \) \
+  -exec grep -l 'Microsoft Corp. All Rights Reserved' {} + || true)
+[[ -z $fonts ]] || fail "the packages hold Microsoft's fonts: $fonts"
 # every public header of the library's folders, and a static library for each of its layers
 for h in "$src"/lib/rootio/facade/*.h; do
   [[ -f $prefix/include/q7/$(basename "$h") ]] || fail "libq7rootio-dev lacks the header $(basename "$h")"
