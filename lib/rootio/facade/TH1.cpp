@@ -102,15 +102,6 @@ Double_t TH1::GetBinContent(Int_t bin) const { return _h->content(bin); }
 Double_t TH1::GetBinContent(Int_t binx, Int_t biny) const {
   return _h->content(rootio::global_bin(*_h, binx, biny));
 }
-void TH1::SetBinContent(Int_t bin, Double_t content) {
-  // a time axis grows (twice the bins at a time) until a bin past its end is inside it
-  const int limit = 1 << 24; // bins: a slip of a bin number does not take the memory
-  while (_h->dimension() == 1 && _h->xaxis.time_display && bin >= _h->xaxis.nbins + 1 &&
-         2 * _h->xaxis.nbins <= limit) {
-    LabelsInflate("X");
-  }
-  rootio::set_bin_content(*_h, bin, content);
-}
 void TH1::SetBinContent(Int_t binx, Int_t biny, Double_t content) {
   rootio::set_bin_content(*_h, rootio::global_bin(*_h, binx, biny), content);
 }
