@@ -77,26 +77,28 @@ Int_t TGraph::GetPoint(Int_t i, Double_t& x, Double_t& y) const {
 }
 
 namespace {
-double at(const std::vector<double>& v, Int_t i) {
+double point_value(const std::vector<double>& v, Int_t i) {
   return i >= 0 && static_cast<std::size_t>(i) < v.size() ? v[static_cast<std::size_t>(i)] : 0.0;
 }
 } // namespace
 
-Double_t TGraph::GetPointX(Int_t i) const { return at(_g.x, i); }
-Double_t TGraph::GetPointY(Int_t i) const { return at(_g.y, i); }
-Double_t TGraph::GetErrorXlow(Int_t i) const { return at(_g.exl, i); }
-Double_t TGraph::GetErrorXhigh(Int_t i) const { return at(_g.exh, i); }
-Double_t TGraph::GetErrorYlow(Int_t i) const { return at(_g.eyl, i); }
-Double_t TGraph::GetErrorYhigh(Int_t i) const { return at(_g.eyh, i); }
+Double_t TGraph::GetPointX(Int_t i) const { return point_value(_g.x, i); }
+Double_t TGraph::GetPointY(Int_t i) const { return point_value(_g.y, i); }
+Double_t TGraph::GetErrorXlow(Int_t i) const { return point_value(_g.exl, i); }
+Double_t TGraph::GetErrorXhigh(Int_t i) const { return point_value(_g.exh, i); }
+Double_t TGraph::GetErrorYlow(Int_t i) const { return point_value(_g.eyl, i); }
+Double_t TGraph::GetErrorYhigh(Int_t i) const { return point_value(_g.eyh, i); }
 Double_t TGraph::GetErrorX(Int_t i) const {
   return _g.kind == rootio::graph_kind::asymm_errors
-             ? std::sqrt(0.5 * (at(_g.exl, i) * at(_g.exl, i) + at(_g.exh, i) * at(_g.exh, i)))
-             : at(_g.exl, i);
+             ? std::sqrt(0.5 * (point_value(_g.exl, i) * point_value(_g.exl, i) +
+                                point_value(_g.exh, i) * point_value(_g.exh, i)))
+             : point_value(_g.exl, i);
 }
 Double_t TGraph::GetErrorY(Int_t i) const {
   return _g.kind == rootio::graph_kind::asymm_errors
-             ? std::sqrt(0.5 * (at(_g.eyl, i) * at(_g.eyl, i) + at(_g.eyh, i) * at(_g.eyh, i)))
-             : at(_g.eyl, i);
+             ? std::sqrt(0.5 * (point_value(_g.eyl, i) * point_value(_g.eyl, i) +
+                                point_value(_g.eyh, i) * point_value(_g.eyh, i)))
+             : point_value(_g.eyl, i);
 }
 
 Double_t TGraph::GetMean(Int_t axis) const {

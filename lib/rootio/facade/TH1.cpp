@@ -1,6 +1,7 @@
 // TH1: the facade's calls, over the model and its operations.
 #include "TH1.h"
 
+#include "TF1.h"
 #include "TVirtualPad.h"
 #include "hist_ops.h"
 #include "th1.h"
@@ -29,7 +30,7 @@ bool has_width(Option_t* option) { return has(option, "width"); }
 TH1::TH1(rootio::histogram model)
     : _h(std::make_unique<rootio::histogram>(std::move(model))), _xaxis(&_h->xaxis, _h.get(), 1),
       _yaxis(&_h->yaxis, _h.get(), 2), _zaxis(&_h->zaxis, _h.get(), 3) {
-  // a histogram read back: its fitted functions become TF1s (TH1Fit.cpp)
+  // a histogram read back: its fitted functions become TF1s
   SetStoredFunctions(_h->functions);
   _h->functions.clear();
 }
@@ -51,6 +52,22 @@ TH1& TH1::operator=(const TH1& other) {
 }
 
 TH1::~TH1() = default;
+
+// The fitted functions as stored with the histogram, and back.
+std::vector<rootio::tf1_model> TH1::StoredFunctions() const {
+  std::vector<rootio::tf1_model> out;
+  for (const auto& f : _functions) {
+    out.push_back(f->stored());
+  }
+  return out;
+}
+
+void TH1::SetStoredFunctions(const std::vector<rootio::tf1_model>& functions) {
+  _functions.clear();
+  for (const rootio::tf1_model& f : functions) {
+    _functions.push_back(std::make_shared<TF1>(f));
+  }
+}
 
 rootio::keyed_object TH1::keyed() const {
   if (_functions.empty()) {
@@ -84,15 +101,6 @@ Double_t TH1::GetBinWidth(Int_t bin) const { return _h->xaxis.width(bin); }
 Double_t TH1::GetBinContent(Int_t bin) const { return _h->content(bin); }
 Double_t TH1::GetBinContent(Int_t binx, Int_t biny) const {
   return _h->content(rootio::global_bin(*_h, binx, biny));
-}
-void TH1::SetBinContent(Int_t bin, Double_t content) {
-  // a time axis grows (twice the bins at a time) until a bin past its end is inside it
-  const int limit = 1 << 24; // bins: a slip of a bin number does not take the memory
-  while (_h->dimension() == 1 && _h->xaxis.time_display && bin >= _h->xaxis.nbins + 1 &&
-         2 * _h->xaxis.nbins <= limit) {
-    LabelsInflate("X");
-  }
-  rootio::set_bin_content(*_h, bin, content);
 }
 void TH1::SetBinContent(Int_t binx, Int_t biny, Double_t content) {
   rootio::set_bin_content(*_h, rootio::global_bin(*_h, binx, biny), content);

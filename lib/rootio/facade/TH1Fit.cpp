@@ -77,18 +77,3 @@ TF1* TH1::GetFunction(const char* name) const {
   }
   return nullptr;
 }
-
-std::vector<rootio::tf1_model> TH1::StoredFunctions() const {
-  std::vector<rootio::tf1_model> out;
-  for (const auto& f : _functions) {
-    out.push_back(f->stored());
-  }
-  return out;
-}
-
-void TH1::SetStoredFunctions(const std::vector<rootio::tf1_model>& functions) {
-  _functions.clear();
-  for (const rootio::tf1_model& f : functions) {
-    _functions.push_back(std::make_shared<TF1>(f));
-  }
-}

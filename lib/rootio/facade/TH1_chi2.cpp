@@ -1,10 +1,11 @@
 // TH1::Chi2Test and TH1::KolmogorovTest: the compatibility of two histograms over the same bins,
-// with the regularised upper incomplete gamma function and Kolmogorov's distribution for their
-// probabilities.
+// with the regularised upper incomplete gamma function (fit/stat_math.h) and Kolmogorov's
+// distribution for their probabilities.
 #include "TH1.h"
 #include "TMath.h"
 #include "TProfile.h"
 #include "hist_kinds.h"
+#include "stat_math.h"
 #include "th1.h"
 
 #include <algorithm>
@@ -12,40 +13,6 @@
 #include <string>
 
 namespace {
-
-// Q(a, x) = Gamma(a, x) / Gamma(a): the series below a + 1, Lentz's continued fraction above.
-double gamma_q(double a, double x) {
-  if (x <= 0) {
-    return 1;
-  }
-  const double lg = std::lgamma(a);
-  const double eps = 1e-15;
-  if (x < a + 1) {
-    double term = 1 / a, sum = term;
-    for (int n = 1; n < 1000 && std::fabs(term) > std::fabs(sum) * eps; ++n) {
-      term *= x / (a + n);
-      sum += term;
-    }
-    return 1 - sum * std::exp(-x + a * std::log(x) - lg);
-  }
-  const double tiny = 1e-300;
-  double b = x + 1 - a, c = 1 / tiny, d = 1 / b, h = d;
-  for (int i = 1; i < 1000; ++i) {
-    const double an = -i * (i - a);
-    b += 2;
-    d = an * d + b;
-    d = std::fabs(d) < tiny ? tiny : d;
-    c = b + an / c;
-    c = std::fabs(c) < tiny ? tiny : c;
-    d = 1 / d;
-    const double delta = d * c;
-    h *= delta;
-    if (std::fabs(delta - 1) < eps) {
-      break;
-    }
-  }
-  return std::exp(-x + a * std::log(x) - lg) * h;
-}
 
 // Kolmogorov's distribution, Q(z) = 2 sum (-1)^(j-1) exp(-2 j^2 z^2), by ROOT's series and its
 // bounds (TMath::KolmogorovProb).
@@ -143,7 +110,7 @@ Double_t TH1::Chi2Test(const TH1* h2, Option_t* option, Double_t* res) const {
     if (o.find("CHI2") != std::string::npos) {
       return chi2;
     }
-    return ndf > 0 ? gamma_q(0.5 * ndf, 0.5 * chi2) : 0;
+    return ndf > 0 ? rootio::gamma_q(0.5 * ndf, 0.5 * chi2) : 0;
   }
   if (sum1 == 0 || sum2 == 0) {
     rootio::say_error(*this, "Chi2Test", "one of the histograms is empty");
@@ -205,7 +172,7 @@ Double_t TH1::Chi2Test(const TH1* h2, Option_t* option, Double_t* res) const {
   if (ndf <= 0) {
     return 0;
   }
-  return gamma_q(0.5 * ndf, 0.5 * chi2);
+  return rootio::gamma_q(0.5 * ndf, 0.5 * chi2);
 }
 
 Double_t TH1::KolmogorovTest(const TH1* h2, Option_t* option) const {
@@ -263,7 +230,7 @@ Double_t TH1::KolmogorovTest(const TH1* h2, Option_t* option) const {
   if (o.find('N') != std::string::npos && !func1 && !func2) {
     // the normalisation's chi-square combined with the shape's probability (Eadie et al.)
     const double d12 = esum1 - esum2;
-    const double prb2 = gamma_q(0.5, 0.5 * d12 * d12 / (esum1 + esum2));
+    const double prb2 = rootio::gamma_q(0.5, 0.5 * d12 * d12 / (esum1 + esum2));
     prob = prob > 0 && prb2 > 0 ? prob * prb2 * (1 - std::log(prob * prb2)) : 0;
   }
   return prob;

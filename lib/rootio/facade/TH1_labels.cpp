@@ -379,6 +379,17 @@ void TH1::LabelsInflate(Option_t* axis) {
   rebuild_axis(*this, a, 2 * ax.nbins, ax.xmin, ax.xmin + 2 * (ax.xmax - ax.xmin), false);
 }
 
+// SetBinContent beside the axis growth it may need.
+void TH1::SetBinContent(Int_t bin, Double_t content) {
+  // a time axis grows (twice the bins at a time) until a bin past its end is inside it
+  const int limit = 1 << 24; // bins: a slip of a bin number does not take the memory
+  while (_h->dimension() == 1 && _h->xaxis.time_display && bin >= _h->xaxis.nbins + 1 &&
+         2 * _h->xaxis.nbins <= limit) {
+    LabelsInflate("X");
+  }
+  rootio::set_bin_content(*_h, bin, content);
+}
+
 void TH1::LabelsOption(Option_t* option, Option_t* axis) {
   const int a = axis_number(axis);
   if (a > GetDimension() || core().axis(a).labels.empty()) {

@@ -8,9 +8,7 @@ TNtuple::TNtuple(const char* name, const char* title, const char* varlist, Int_t
 }
 
 Int_t TNtuple::Fill(const Float_t* x) {
-  for (std::size_t i = 0; i < _args.size(); ++i) {
-    _args[i] = x[i];
-  }
+  TakeRow(_args, x, _args.size());
   return Fill();
 }
 
@@ -18,21 +16,8 @@ Int_t TNtuple::Fill(Float_t x0, Float_t x1, Float_t x2, Float_t x3, Float_t x4, 
                     Float_t x6, Float_t x7, Float_t x8, Float_t x9, Float_t x10, Float_t x11,
                     Float_t x12, Float_t x13, Float_t x14) {
   const Float_t x[] = {x0, x1, x2, x3, x4, x5, x6, x7, x8, x9, x10, x11, x12, x13, x14};
-  constexpr std::size_t given = sizeof x / sizeof x[0];
-  for (std::size_t i = 0; i < _args.size(); ++i) {
-    _args[i] = i < given ? x[i] : 0.0F;
-  }
+  TakeRow(_args, x, sizeof x / sizeof x[0]);
   return Fill();
 }
 
-Int_t TNtuple::Fill() {
-  if (ReadOnly()) {
-    return -1;
-  }
-  Attach();
-  for (std::size_t i = 0; i < _args.size(); ++i) {
-    _tree.set(i, &_args[i]);
-  }
-  _tree.end_entry();
-  return static_cast<Int_t>(_args.size() * sizeof(Float_t));
-}
+Int_t TNtuple::Fill() { return FillRow(_args); }

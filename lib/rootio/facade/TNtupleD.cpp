@@ -9,9 +9,7 @@ TNtupleD::TNtupleD(const char* name, const char* title, const char* varlist, Int
 }
 
 Int_t TNtupleD::Fill(const Double_t* x) {
-  for (std::size_t i = 0; i < _args.size(); ++i) {
-    _args[i] = x[i];
-  }
+  TakeRow(_args, x, _args.size());
   return Fill();
 }
 
@@ -19,21 +17,8 @@ Int_t TNtupleD::Fill(Double_t x0, Double_t x1, Double_t x2, Double_t x3, Double_
                      Double_t x6, Double_t x7, Double_t x8, Double_t x9, Double_t x10, Double_t x11,
                      Double_t x12, Double_t x13, Double_t x14) {
   const Double_t x[] = {x0, x1, x2, x3, x4, x5, x6, x7, x8, x9, x10, x11, x12, x13, x14};
-  constexpr std::size_t given = sizeof x / sizeof x[0];
-  for (std::size_t i = 0; i < _args.size(); ++i) {
-    _args[i] = i < given ? x[i] : 0.0;
-  }
+  TakeRow(_args, x, sizeof x / sizeof x[0]);
   return Fill();
 }
 
-Int_t TNtupleD::Fill() {
-  if (ReadOnly()) {
-    return -1;
-  }
-  Attach();
-  for (std::size_t i = 0; i < _args.size(); ++i) {
-    _tree.set(i, &_args[i]);
-  }
-  _tree.end_entry();
-  return static_cast<Int_t>(_args.size() * sizeof(Double_t));
-}
+Int_t TNtupleD::Fill() { return FillRow(_args); }

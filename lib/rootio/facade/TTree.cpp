@@ -358,3 +358,16 @@ rootio::keyed_object TTree::keyed() const {
   _tree.flush();
   return rootio::ttree_object(_tree.model());
 }
+
+Int_t TTree::FillColumns(const void* values, std::size_t count, std::size_t width) {
+  if (ReadOnly()) {
+    return -1;
+  }
+  Attach();
+  const char* bytes = static_cast<const char*>(values);
+  for (std::size_t i = 0; i < count; ++i) {
+    _tree.set(i, bytes + i * width);
+  }
+  _tree.end_entry();
+  return static_cast<Int_t>(count * width);
+}

@@ -200,6 +200,18 @@ protected:
   /// A tree read from a file (or a TChain) takes no entries: true, said on standard error, for
   /// one. Not in ROOT.
   bool ReadOnly() const;
+  /// An ntuple's row: `given` values of x into its columns (the rest 0). Not in ROOT.
+  template <class T> static void TakeRow(std::vector<T>& columns, const T* x, std::size_t given) {
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+      columns[i] = i < given ? x[i] : T{};
+    }
+  }
+  /// An ntuple's entry from its columns' values; the bytes filled, or -1 for a tree read
+  /// back. Not in ROOT.
+  template <class T> Int_t FillRow(const std::vector<T>& columns) {
+    return FillColumns(columns.data(), columns.size(), sizeof(T));
+  }
+  Int_t FillColumns(const void* values, std::size_t count, std::size_t width);
 
   mutable rootio::ttree_writer _tree;
 

@@ -19,20 +19,29 @@ std::int64_t basket_end(const tbranch_model& b, std::size_t i) {
 
 } // namespace
 
-ttree_reader::ttree_reader(const reader& file, const key_info& k) : _file(file) {
-  _label = shown(file.path()) + ": tree '" + shown(k.name) + "'";
+bool read_tree_record(const reader& file, const key_info& k, const std::string& label,
+                      const std::function<void(rbuffer&)>& read, std::string& error) {
   object_data obj;
-  std::string error;
   if (!file.read_object(k, obj, error)) {
-    fail(error);
-    return;
+    return false;
   }
   rbuffer in(obj.buffer);
   in.set_unit(" of the record");
   in.seek(obj.payload_begin);
-  read_ttree(in, k.class_name, _tree);
+  read(in);
   if (!in.ok()) {
-    fail(_label + ": " + in.error());
+    error = label + ": " + in.error();
+    return false;
+  }
+  return true;
+}
+
+ttree_reader::ttree_reader(const reader& file, const key_info& k) : _file(file) {
+  _label = shown(file.path()) + ": tree '" + shown(k.name) + "'";
+  std::string error;
+  if (!read_tree_record(
+          file, k, _label, [&](rbuffer& in) { read_ttree(in, k.class_name, _tree); }, error)) {
+    fail(error);
     return;
   }
   const auto not_flat = [this](const std::string& why) {

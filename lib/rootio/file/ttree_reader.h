@@ -7,6 +7,7 @@
 #include "ttree.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,12 @@ namespace rootio {
 
 class reader;
 struct key_info;
+
+/// A tree's record read from its key and handed to `read` (the buffer at the tree's streamer);
+/// false with `error` when the record cannot be read or the buffer fails (then said after
+/// `label`).
+bool read_tree_record(const reader& file, const key_info& k, const std::string& label,
+                      const std::function<void(rbuffer&)>& read, std::string& error);
 
 /// One value of an entry: integers (I, L, O) in i, floating point (F, D) in d.
 struct tree_value {

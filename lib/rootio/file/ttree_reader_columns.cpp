@@ -3,6 +3,7 @@
 
 #include "reader.h"
 #include "tbasket.h"
+#include "ttree_reader.h"
 
 #include <algorithm>
 #include <cmath>
@@ -400,18 +401,11 @@ tree_entries::tree_entries(const reader& file, const key_info& k)
 tree_entries::tree_entries(const reader& file, const key_info& k, entry_limits limits)
     : _file(file), _limits(std::move(limits)) {
   _label = shown(file.path()) + ": tree '" + shown(k.name) + "'";
-  object_data obj;
   std::string error;
-  if (!file.read_object(k, obj, error)) {
+  if (!read_tree_record(
+          file, k, _label, [&](rbuffer& in) { read_tree_layout(in, k.class_name, _layout); },
+          error)) {
     fail(error);
-    return;
-  }
-  rbuffer in(obj.buffer);
-  in.set_unit(" of the record");
-  in.seek(obj.payload_begin);
-  read_tree_layout(in, k.class_name, _layout);
-  if (!in.ok()) {
-    fail(_label + ": " + in.error());
     return;
   }
   if (_layout.entries < 0) {

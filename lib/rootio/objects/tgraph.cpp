@@ -79,30 +79,11 @@ void write_function_list(wbuffer& out, std::uint32_t bits, const std::vector<tf1
 
 std::vector<tf1_model> read_function_list(rbuffer& in) {
   std::vector<tf1_model> fs;
-  const rframe f = read_frame(in, "TList");
-  if (f.version > 3) {
-    read_tobject(in);
-  }
-  if (f.version > 1) {
-    in.string();
-  }
-  const std::int32_t n = in.i32();
-  if (in.ok() && (n < 0 || static_cast<std::size_t>(n) > in.remaining() / 4)) {
-    in.fail("a list of " + std::to_string(n) + " entries cannot fit");
-  }
-  for (std::int32_t i = 0; in.ok() && i < n; ++i) {
-    const rpointer p = read_pointer(in);
-    if (p.kind == rpointer::object) {
-      if (p.class_name == tf1_class.name) {
-        fs.push_back(read_tf1(in));
-      }
-      in.seek(p.end);
+  read_tlist_entries(in, [&](const rpointer& p) {
+    if (p.class_name == tf1_class.name) {
+      fs.push_back(read_tf1(in));
     }
-    if (f.version > 3) {
-      in.string();
-    }
-  }
-  check_frame_end(in, f, "TList");
+  });
   return fs;
 }
 

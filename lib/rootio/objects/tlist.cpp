@@ -15,11 +15,7 @@ void write_empty_tlist(wbuffer& out, std::uint32_t bits) {
   out.end_object(frame);
 }
 
-std::int32_t read_tlist(rbuffer& in) {
-  if (!in.enter("TList")) {
-    in.leave();
-    return 0;
-  }
+std::int32_t read_tlist_entries(rbuffer& in, const std::function<void(const rpointer&)>& object) {
   const rframe f = read_frame(in, "TList");
   if (f.version > 3) {
     read_tobject(in);
@@ -34,6 +30,7 @@ std::int32_t read_tlist(rbuffer& in) {
   for (std::int32_t i = 0; in.ok() && i < n; ++i) {
     const rpointer p = read_pointer(in);
     if (p.kind == rpointer::object) {
+      object(p);
       in.seek(p.end);
     }
     if (f.version > 3) {
@@ -41,6 +38,15 @@ std::int32_t read_tlist(rbuffer& in) {
     }
   }
   check_frame_end(in, f, "TList");
+  return n;
+}
+
+std::int32_t read_tlist(rbuffer& in) {
+  if (!in.enter("TList")) {
+    in.leave();
+    return 0;
+  }
+  const std::int32_t n = read_tlist_entries(in, [](const rpointer&) {});
   in.leave();
   return in.ok() ? n : 0;
 }

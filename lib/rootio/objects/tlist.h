@@ -6,6 +6,7 @@
 #include "streamer_info.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace rootio {
@@ -16,6 +17,9 @@ void write_empty_tlist(wbuffer& out, std::uint32_t bits);
 /// entries, then each entry's pointer and (v > 3) its option string. Entries are skipped by
 /// their byte counts; returns how many there are.
 std::int32_t read_tlist(rbuffer& in);
+/// The same frame, read in place: `object` is called at each entry that is an object, with the
+/// buffer at its start; the buffer is then set past it. The number of entries.
+std::int32_t read_tlist_entries(rbuffer& in, const std::function<void(const rpointer&)>& object);
 /// TList, THashList and TSortedList, which stream alike.
 bool is_list_class(const std::string& name);
 
